@@ -1,0 +1,39 @@
+// The desktop program's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct CommandLine {
+    bool headless = false;
+    bool noRender = false;
+    bool autoplay = false;
+    bool help = false;
+    std::string scriptFile;
+    std::string dataDir;
+    std::string contentDir;
+    std::optional<double> now;
+    int width = 432;
+    int height = 768;
+    std::string lang;
+    int notch = 0;
+    std::string ads = "simulated";
+    std::string contentUrl;
+    std::string timeUrl;
+    // SongIdx of a song to start at once, skipping the menus; 0 for none.
+    int playSong = 0;
+};
+
+// Empty error text on success.
+struct ParsedCommandLine {
+    CommandLine options;
+    std::string error;
+};
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+const char* commandLineUsage();
+
+} // namespace desktop
