@@ -1,0 +1,170 @@
+// The three backends: a window with the best renderer SDL offers, a software renderer on an
+// in-memory surface, and one that draws nothing.
+#include "engine/render/RenderBackend.h"
+
+#include "engine/base/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+uint64_t g_nextGeneration = 1;
+uint64_t g_liveGeneration = 0;
+
+int pixels(float value)
+{
+    return std::max(1, static_cast<int>(value + 0.5f));
+}
+
+class WindowBackend final : public RenderBackend {
+public:
+    WindowBackend() : RenderBackend("window") {}
+    ~WindowBackend() override
+    {
+        // The renderer goes before its window.
+        if (m_renderer) SDL_DestroyRenderer(std::exchange(m_renderer, nullptr));
+        if (m_window) SDL_DestroyWindow(m_window);
+    }
+
+    bool open(Size framePixels, const std::string& title)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            logError("Renderer: no video: %s", SDL_GetError());
+            return false;
+        }
+        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    pixels(framePixels.width), pixels(framePixels.height),
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!m_window) {
+            logError("Renderer: cannot open a window: %s", SDL_GetError());
+            return false;
+        }
+        SDL_Renderer* renderer =
+            SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) {
+            logWarning("Renderer: no accelerated renderer (%s), drawing in software", SDL_GetError());
+            renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer) {
+            logError("Renderer: cannot create a renderer: %s", SDL_GetError());
+            return false;
+        }
+        adoptRenderer(renderer);
+        return true;
+    }
+
+    SDL_Window* getWindow() const override { return m_window; }
+    Size getOutputSize() const override
+    {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    // The window manager owns the window's size; the renderer follows it by itself.
+    void resize(Size) override {}
+    void present() override { SDL_RenderPresent(m_renderer); }
+
+private:
+    SDL_Window* m_window = nullptr;
+};
+
+class OffscreenBackend final : public RenderBackend {
+public:
+    OffscreenBackend() : RenderBackend("offscreen") {}
+    ~OffscreenBackend() override { release(); }
+
+    bool open(Size framePixels)
+    {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, pixels(framePixels.width), pixels(framePixels.height),
+                                                   32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
+        if (!renderer) {
+            logError("Renderer: cannot create an offscreen surface: %s", SDL_GetError());
+            return false;
+        }
+        adoptRenderer(renderer);
+        return true;
+    }
+
+    SDL_Surface* getFrameSurface() const override { return m_surface; }
+    Size getOutputSize() const override
+    {
+        return {static_cast<float>(m_surface->w), static_cast<float>(m_surface->h)};
+    }
+    void resize(Size framePixels) override
+    {
+        if (pixels(framePixels.width) == m_surface->w && pixels(framePixels.height) == m_surface->h) return;
+        // A software renderer is bound to its surface: both are made anew, which also retires
+        // the textures uploaded to the old one.
+        release();
+        open(framePixels);
+    }
+    void present() override {}
+
+private:
+    void release()
+    {
+        if (m_renderer) SDL_DestroyRenderer(std::exchange(m_renderer, nullptr));
+        if (m_surface) SDL_FreeSurface(std::exchange(m_surface, nullptr));
+    }
+
+    SDL_Surface* m_surface = nullptr;
+};
+
+class NoneBackend final : public RenderBackend {
+public:
+    explicit NoneBackend(Size framePixels) : RenderBackend("none"), m_size(framePixels) {}
+    Size getOutputSize() const override { return m_size; }
+    void resize(Size framePixels) override { m_size = framePixels; }
+    void present() override {}
+
+private:
+    Size m_size;
+};
+
+} // namespace
+
+RenderBackend::RenderBackend(std::string name) : m_name(std::move(name)) {}
+
+RenderBackend::~RenderBackend()
+{
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_generation == g_liveGeneration) g_liveGeneration = 0;
+}
+
+void RenderBackend::adoptRenderer(SDL_Renderer* renderer)
+{
+    m_renderer = renderer;
+    m_generation = g_nextGeneration++;
+    g_liveGeneration = m_generation;
+}
+
+uint64_t RenderBackend::liveGeneration()
+{
+    return g_liveGeneration;
+}
+
+std::unique_ptr<RenderBackend> RenderBackend::create(const std::string& name, Size framePixels,
+                                                     const std::string& windowTitle)
+{
+    if (name == "none") return std::make_unique<NoneBackend>(framePixels);
+    if (name == "offscreen") {
+        auto backend = std::make_unique<OffscreenBackend>();
+        if (backend->open(framePixels)) return backend;
+        return nullptr;
+    }
+    if (name == "window") {
+        auto backend = std::make_unique<WindowBackend>();
+        if (backend->open(framePixels, windowTitle)) return backend;
+        return nullptr;
+    }
+    logError("Renderer: unknown backend \"%s\"", name.c_str());
+    return nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,322 @@
+// Batches triangles until the texture, the blend mode or the clip changes, then hands them to
+// SDL in one call; design coordinates become output pixels on the way in.
+#include "engine/render/Renderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/RenderBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+struct Renderer::Batch {
+    RefPtr<Texture2D> texture;
+    BlendMode blend = BlendMode::Normal;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+namespace {
+
+SDL_BlendMode toSDL(BlendMode blend)
+{
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+Color4B pixelOf(const SDL_Surface* surface, int x, int y)
+{
+    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {0, 0, 0, 0};
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    Uint32 value = 0;
+    std::memcpy(&value, row + x * surface->format->BytesPerPixel, sizeof value);
+    Color4B c;
+    SDL_GetRGBA(value, surface->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+} // namespace
+
+Renderer& Renderer::getInstance()
+{
+    static Renderer instance;
+    return instance;
+}
+
+Renderer::Renderer()
+    : m_backend(RenderBackend::create("none", {}, {})), m_batch(std::make_unique<Batch>())
+{
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::start(const std::string& backend, Size framePixels, const std::string& windowTitle)
+{
+    m_batch->texture.reset();
+    m_batch->vertices.clear();
+    m_batch->indices.clear();
+    m_clipStack.clear();
+    m_lastFrame.clear();
+    m_backend.reset();
+    m_backend = RenderBackend::create(backend, framePixels, windowTitle);
+    const bool started = m_backend != nullptr;
+    if (!started) m_backend = RenderBackend::create("none", framePixels, windowTitle);
+    m_framePixels = m_backend->getOutputSize();
+    m_scale = 1.f;
+    m_originPixels = {};
+    return started;
+}
+
+void Renderer::shutdown()
+{
+    start("none", m_framePixels, {});
+}
+
+const std::string& Renderer::getBackendName() const
+{
+    return m_backend->getName();
+}
+
+SDL_Window* Renderer::getWindow() const
+{
+    return m_backend->getWindow();
+}
+
+Size Renderer::getOutputSize() const
+{
+    return m_backend->getOutputSize();
+}
+
+void Renderer::resizeFrame(Size framePixels)
+{
+    flush();
+    m_backend->resize(framePixels);
+}
+
+void Renderer::setDesignMapping(Size framePixels, Size, float scale, Vec2 originPixels)
+{
+    flush();
+    m_framePixels = framePixels;
+    m_scale = scale;
+    m_originPixels = originPixels;
+}
+
+Vec2 Renderer::toPixels(const Vec2& design) const
+{
+    // The window's drawable may be larger than its frame (high-density screens).
+    const Size out = m_backend->getOutputSize();
+    const float sx = m_framePixels.width > 0 ? out.width / m_framePixels.width : 1.f;
+    const float sy = m_framePixels.height > 0 ? out.height / m_framePixels.height : 1.f;
+    const float x = m_originPixels.x + design.x * m_scale;
+    const float y = m_originPixels.y + design.y * m_scale;
+    return {x * sx, (m_framePixels.height - y) * sy};
+}
+
+Rect Renderer::designToPixels(const Rect& designRect) const
+{
+    const Vec2 a = toPixels(designRect.origin);
+    const Vec2 b = toPixels({designRect.getMaxX(), designRect.getMaxY()});
+    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Renderer::isDrawingEnabled() const
+{
+    if (!m_backend->getSDLRenderer()) return false;
+    return m_drawingEnabled || m_frameRequested || !m_screenshots.empty();
+}
+
+void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
+                             const uint16_t* indices, size_t indexCount, BlendMode blend)
+{
+    if (!m_backend->getSDLRenderer() || m_clippedAway || vertexCount == 0 || indexCount < 3) return;
+    if (!m_inFrame) {
+        logWarning("Renderer: triangles drawn outside a frame are dropped");
+        return;
+    }
+    for (size_t i = 0; i < indexCount; ++i) {
+        if (indices[i] >= vertexCount) {
+            logWarning("Renderer: index %u out of %zu vertices, triangles dropped",
+                       static_cast<unsigned>(indices[i]), vertexCount);
+            return;
+        }
+    }
+    Batch& batch = *m_batch;
+    if (batch.texture.get() != texture || batch.blend != blend) {
+        flush();
+        batch.texture = texture;
+        batch.blend = blend;
+    }
+    const int base = static_cast<int>(batch.vertices.size());
+    for (size_t i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        const Vec2 p = toPixels(v.position);
+        batch.vertices.push_back({{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a},
+                                  {v.texCoord.x, v.texCoord.y}});
+    }
+    const size_t whole = indexCount - indexCount % 3;
+    for (size_t i = 0; i < whole; ++i) batch.indices.push_back(base + indices[i]);
+}
+
+void Renderer::flush()
+{
+    Batch& batch = *m_batch;
+    SDL_Renderer* renderer = m_backend->getSDLRenderer();
+    if (renderer && !batch.indices.empty()) {
+        SDL_Texture* texture = nullptr;
+        if (batch.texture) texture = batch.texture->getSDLTexture(renderer, m_backend->getGeneration());
+        const SDL_BlendMode mode = toSDL(batch.blend);
+        if (texture) SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetRenderDrawBlendMode(renderer, mode);
+        if (batch.texture && !texture) {
+            // The upload failed (logged there): nothing sensible to draw.
+        } else if (SDL_RenderGeometry(renderer, texture, batch.vertices.data(),
+                                      static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                                      static_cast<int>(batch.indices.size())) != 0) {
+            logWarning("Renderer: drawing failed: %s", SDL_GetError());
+        } else {
+            ++m_stats.drawCalls;
+            m_stats.triangles += static_cast<int>(batch.indices.size() / 3);
+        }
+    }
+    batch.vertices.clear();
+    batch.indices.clear();
+}
+
+void Renderer::pushClipRect(const Rect& designRect)
+{
+    flush();
+    Rect pixels = designToPixels(designRect);
+    if (!m_clipStack.empty()) pixels = pixels.intersection(m_clipStack.back());
+    m_clipStack.push_back(pixels);
+    applyClip();
+}
+
+void Renderer::popClipRect()
+{
+    if (m_clipStack.empty()) {
+        logWarning("Renderer: clip popped that was never pushed");
+        return;
+    }
+    flush();
+    m_clipStack.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip()
+{
+    SDL_Renderer* renderer = m_backend->getSDLRenderer();
+    m_clippedAway = false;
+    if (m_clipStack.empty()) {
+        if (renderer) SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    const Rect& r = m_clipStack.back();
+    const int x0 = static_cast<int>(std::lround(r.getMinX()));
+    const int y0 = static_cast<int>(std::lround(r.getMinY()));
+    const int x1 = static_cast<int>(std::lround(r.getMaxX()));
+    const int y1 = static_cast<int>(std::lround(r.getMaxY()));
+    // An empty clip rectangle means "no clipping" to SDL, so nothing is sent at all instead.
+    if (x1 <= x0 || y1 <= y0) {
+        m_clippedAway = true;
+        return;
+    }
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    if (renderer) SDL_RenderSetClipRect(renderer, &rect);
+}
+
+void Renderer::beginFrame()
+{
+    m_stats = {};
+    m_inFrame = true;
+    m_clipStack.clear();
+    applyClip();
+    SDL_Renderer* renderer = m_backend->getSDLRenderer();
+    if (!renderer) return;
+    SDL_SetRenderDrawColor(renderer, m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
+    SDL_RenderClear(renderer);
+}
+
+void Renderer::endFrame()
+{
+    flush();
+    if (!m_clipStack.empty()) {
+        logWarning("Renderer: %zu clip rectangles left pushed at the end of the frame", m_clipStack.size());
+        m_clipStack.clear();
+        applyClip();
+    }
+    if (!m_screenshots.empty()) takeScreenshots();
+    m_backend->present();
+    m_inFrame = false;
+    m_frameRequested = false;
+    m_lastStats = m_stats;
+}
+
+void Renderer::requestScreenshot(const std::string& path, std::function<void(bool)> done)
+{
+    if (!m_backend->getSDLRenderer()) {
+        logWarning("Renderer: no screenshot without drawing (%s)", path.c_str());
+        if (done) done(false);
+        return;
+    }
+    m_screenshots.push_back({path, std::move(done)});
+}
+
+void Renderer::takeScreenshots()
+{
+    SDL_Renderer* renderer = m_backend->getSDLRenderer();
+    if (!m_backend->getFrameSurface()) {
+        // A window's pixels are only defined until it presents: copy them now.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        m_lastFrame.assign(static_cast<size_t>(w) * h * 4, 0);
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, m_lastFrame.data(), w * 4) == 0) {
+            m_lastFrameWidth = w;
+            m_lastFrameHeight = h;
+        } else {
+            logWarning("Renderer: cannot read the frame: %s", SDL_GetError());
+            m_lastFrame.clear();
+        }
+    }
+    std::vector<Screenshot> pending;
+    pending.swap(m_screenshots);
+    for (Screenshot& shot : pending) {
+        const bool written = saveScreenshot(shot.path);
+        if (shot.done) shot.done(written);
+    }
+}
+
+bool Renderer::saveScreenshot(const std::string& path)
+{
+    SDL_Surface* surface = m_backend->getFrameSurface();
+    SDL_Surface* wrapped = nullptr;
+    if (!surface && !m_lastFrame.empty()) {
+        wrapped = SDL_CreateRGBSurfaceWithFormatFrom(m_lastFrame.data(), m_lastFrameWidth, m_lastFrameHeight,
+                                                     32, m_lastFrameWidth * 4, SDL_PIXELFORMAT_RGBA32);
+        surface = wrapped;
+    }
+    if (!surface) {
+        logWarning("Renderer: no drawn frame to save as %s", path.c_str());
+        return false;
+    }
+    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!saved) logWarning("Renderer: cannot write %s: %s", path.c_str(), IMG_GetError());
+    if (wrapped) SDL_FreeSurface(wrapped);
+    return saved;
+}
+
+Color4B Renderer::readPixel(int x, int y) const
+{
+    if (const SDL_Surface* surface = m_backend->getFrameSurface()) return pixelOf(surface, x, y);
+    if (m_lastFrame.empty() || x < 0 || y < 0 || x >= m_lastFrameWidth || y >= m_lastFrameHeight) return {0, 0, 0, 0};
+    const uint8_t* p = &m_lastFrame[(static_cast<size_t>(y) * m_lastFrameWidth + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+} // namespace engine

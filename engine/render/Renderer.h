@@ -1,0 +1,121 @@
+// The one drawing interface of the engine: textured triangles in design coordinates, batched
+// by texture and blend mode, over a window, an offscreen surface or nothing at all.
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/Texture2D.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace engine {
+
+// position in design coordinates (origin bottom-left, y up); texCoord 0..1 with v = 0 at the
+// top row of the image
+struct Vertex {
+    Vec2 position;
+    Color4B color;
+    Vec2 texCoord;
+};
+
+enum class BlendMode { Normal, Additive };
+
+class RenderBackend;
+
+class Renderer {
+public:
+    struct FrameStats {
+        int drawCalls = 0;
+        int triangles = 0;
+    };
+
+    static Renderer& getInstance();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // "window" (SDL window, accelerated if possible, vsync), "offscreen" (software surface of the
+    // frame size) or "none" (draws nothing). Replaces the backend running before; false, with the
+    // "none" backend left running, when the asked one cannot start.
+    bool start(const std::string& backend, Size framePixels, const std::string& windowTitle = "Melodrift");
+    void shutdown();
+    const std::string& getBackendName() const;
+    // Null unless the window backend runs.
+    SDL_Window* getWindow() const;
+    // Pixels of the drawing surface (the window's drawable size, the offscreen surface's size).
+    Size getOutputSize() const;
+    // The offscreen surface follows the frame size; a window reports its own.
+    void resizeFrame(Size framePixels);
+
+    // texture null draws untextured colour
+    void drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount, BlendMode blend = BlendMode::Normal);
+    void pushClipRect(const Rect& designRect);   // intersects with the current clip
+    void popClipRect();
+    void beginFrame();                           // clears; Director calls around drawing
+    void endFrame();                             // flushes batches, presents
+    bool isDrawingEnabled() const;               // Director skips visiting/drawing when false
+    // Director calls this when the frame size or the fit changes. originPixels is where design
+    // (0, 0) lands, in pixels from the frame's bottom-left corner.
+    void setDesignMapping(Size framePixels, Size designSize, float scale, Vec2 originPixels);
+
+    // Headless runs turn drawing off; requestFrame still gets the next frame drawn.
+    void setDrawingEnabled(bool enabled) { m_drawingEnabled = enabled; }
+    void requestFrame() { m_frameRequested = true; }
+    void setClearColor(Color4B color) { m_clearColor = color; }
+
+    // Draws the next frame (even with drawing off) and writes it as a PNG once it is drawn;
+    // done, if given, learns whether the file was written.
+    void requestScreenshot(const std::string& path, std::function<void(bool)> done = {});
+    bool hasPendingScreenshot() const { return !m_screenshots.empty(); }
+    // The last drawn frame as a PNG: any time with the offscreen backend, after a requested
+    // screenshot with the window. False with a log line when there is no such frame.
+    bool saveScreenshot(const std::string& path);
+    // A pixel of the last drawn frame, origin top-left; transparent black outside or without one.
+    Color4B readPixel(int x, int y) const;
+
+    const FrameStats& getLastFrameStats() const { return m_lastStats; }
+    // Design rectangle to output pixels (origin top-left), as the clip uses it.
+    Rect designToPixels(const Rect& designRect) const;
+
+private:
+    struct Batch;
+    struct Screenshot {
+        std::string path;
+        std::function<void(bool)> done;
+    };
+
+    Renderer();
+    void flush();
+    void applyClip();
+    void takeScreenshots();
+    Vec2 toPixels(const Vec2& design) const;
+
+    std::unique_ptr<RenderBackend> m_backend;
+    std::unique_ptr<Batch> m_batch;
+    std::vector<Rect> m_clipStack;   // in output pixels, already intersected
+    std::vector<Screenshot> m_screenshots;
+    // The window's last captured frame, RGBA rows top-down; offscreen frames are read in place.
+    std::vector<uint8_t> m_lastFrame;
+    int m_lastFrameWidth = 0;
+    int m_lastFrameHeight = 0;
+    Color4B m_clearColor{0, 0, 0, 255};
+    Size m_framePixels;
+    float m_scale = 1.f;
+    Vec2 m_originPixels;
+    bool m_drawingEnabled = true;
+    bool m_frameRequested = false;
+    bool m_inFrame = false;
+    bool m_clippedAway = false;
+    FrameStats m_stats;
+    FrameStats m_lastStats;
+};
+
+} // namespace engine
