@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/TriangleClip.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -147,20 +148,33 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t 
             return;
         }
     }
+    // Plain colour goes through a white pixel: SDL's software renderer ignores the blend mode of
+    // untextured geometry, and every backend then blends the same way.
+    if (!texture) texture = whitePixel();
     Batch& batch = *m_batch;
     if (batch.texture.get() != texture || batch.blend != blend) {
         flush();
         batch.texture = texture;
         batch.blend = blend;
     }
-    const int base = static_cast<int>(batch.vertices.size());
-    for (size_t i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
+    const auto toSDLVertex = [this](const Vertex& v) {
         const Vec2 p = toPixels(v.position);
-        batch.vertices.push_back({{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a},
-                                  {v.texCoord.x, v.texCoord.y}});
-    }
+        return SDL_Vertex{{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.texCoord.x, v.texCoord.y}};
+    };
     const size_t whole = indexCount - indexCount % 3;
+    if (!m_clipStack.empty()) {
+        // Clipped geometry is cut on the CPU and sent as separate triangles.
+        for (size_t i = 0; i < whole; i += 3) {
+            const SDL_Vertex triangle[3] = {toSDLVertex(vertices[indices[i]]), toSDLVertex(vertices[indices[i + 1]]),
+                                            toSDLVertex(vertices[indices[i + 2]])};
+            const size_t before = batch.vertices.size();
+            appendClippedTriangle(triangle, m_clipStack.back(), batch.vertices);
+            for (size_t k = before; k < batch.vertices.size(); ++k) batch.indices.push_back(static_cast<int>(k));
+        }
+        return;
+    }
+    const int base = static_cast<int>(batch.vertices.size());
+    for (size_t i = 0; i < vertexCount; ++i) batch.vertices.push_back(toSDLVertex(vertices[i]));
     for (size_t i = 0; i < whole; ++i) batch.indices.push_back(base + indices[i]);
 }
 
@@ -169,33 +183,37 @@ void Renderer::flush()
     Batch& batch = *m_batch;
     SDL_Renderer* renderer = m_backend->getSDLRenderer();
     if (renderer && !batch.indices.empty()) {
-        SDL_Texture* texture = nullptr;
-        if (batch.texture) texture = batch.texture->getSDLTexture(renderer, m_backend->getGeneration());
-        const SDL_BlendMode mode = toSDL(batch.blend);
-        if (texture) SDL_SetTextureBlendMode(texture, mode);
-        SDL_SetRenderDrawBlendMode(renderer, mode);
-        if (batch.texture && !texture) {
-            // The upload failed (logged there): nothing sensible to draw.
-        } else if (SDL_RenderGeometry(renderer, texture, batch.vertices.data(),
-                                      static_cast<int>(batch.vertices.size()), batch.indices.data(),
-                                      static_cast<int>(batch.indices.size())) != 0) {
-            logWarning("Renderer: drawing failed: %s", SDL_GetError());
-        } else {
-            ++m_stats.drawCalls;
-            m_stats.triangles += static_cast<int>(batch.indices.size() / 3);
+        // A failed upload has been logged; the batch is dropped.
+        if (SDL_Texture* texture = batch.texture->getSDLTexture(renderer, m_backend->getGeneration())) {
+            SDL_SetTextureBlendMode(texture, toSDL(batch.blend));
+            if (SDL_RenderGeometry(renderer, texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
+                                   batch.indices.data(), static_cast<int>(batch.indices.size())) != 0) {
+                logWarning("Renderer: drawing failed: %s", SDL_GetError());
+            } else {
+                ++m_stats.drawCalls;
+                m_stats.triangles += static_cast<int>(batch.indices.size() / 3);
+            }
         }
     }
     batch.vertices.clear();
     batch.indices.clear();
 }
 
+Texture2D* Renderer::whitePixel()
+{
+    if (!m_white) {
+        const uint8_t white[4] = {255, 255, 255, 255};
+        m_white = Texture2D::createWithRGBA(white, 1, 1);
+    }
+    return m_white.get();
+}
+
 void Renderer::pushClipRect(const Rect& designRect)
 {
-    flush();
     Rect pixels = designToPixels(designRect);
     if (!m_clipStack.empty()) pixels = pixels.intersection(m_clipStack.back());
     m_clipStack.push_back(pixels);
-    applyClip();
+    m_clippedAway = pixels.size.width <= 0 || pixels.size.height <= 0;
 }
 
 void Renderer::popClipRect()
@@ -204,31 +222,8 @@ void Renderer::popClipRect()
         logWarning("Renderer: clip popped that was never pushed");
         return;
     }
-    flush();
     m_clipStack.pop_back();
-    applyClip();
-}
-
-void Renderer::applyClip()
-{
-    SDL_Renderer* renderer = m_backend->getSDLRenderer();
-    m_clippedAway = false;
-    if (m_clipStack.empty()) {
-        if (renderer) SDL_RenderSetClipRect(renderer, nullptr);
-        return;
-    }
-    const Rect& r = m_clipStack.back();
-    const int x0 = static_cast<int>(std::lround(r.getMinX()));
-    const int y0 = static_cast<int>(std::lround(r.getMinY()));
-    const int x1 = static_cast<int>(std::lround(r.getMaxX()));
-    const int y1 = static_cast<int>(std::lround(r.getMaxY()));
-    // An empty clip rectangle means "no clipping" to SDL, so nothing is sent at all instead.
-    if (x1 <= x0 || y1 <= y0) {
-        m_clippedAway = true;
-        return;
-    }
-    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-    if (renderer) SDL_RenderSetClipRect(renderer, &rect);
+    m_clippedAway = !m_clipStack.empty() && (m_clipStack.back().size.width <= 0 || m_clipStack.back().size.height <= 0);
 }
 
 void Renderer::beginFrame()
@@ -236,7 +231,7 @@ void Renderer::beginFrame()
     m_stats = {};
     m_inFrame = true;
     m_clipStack.clear();
-    applyClip();
+    m_clippedAway = false;
     SDL_Renderer* renderer = m_backend->getSDLRenderer();
     if (!renderer) return;
     SDL_SetRenderDrawColor(renderer, m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
@@ -249,7 +244,7 @@ void Renderer::endFrame()
     if (!m_clipStack.empty()) {
         logWarning("Renderer: %zu clip rectangles left pushed at the end of the frame", m_clipStack.size());
         m_clipStack.clear();
-        applyClip();
+        m_clippedAway = false;
     }
     if (!m_screenshots.empty()) takeScreenshots();
     m_backend->present();

@@ -4,6 +4,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
 
 #include <cstddef>
@@ -94,13 +95,16 @@ private:
 
     Renderer();
     void flush();
-    void applyClip();
     void takeScreenshots();
     Vec2 toPixels(const Vec2& design) const;
+    Texture2D* whitePixel();
 
     std::unique_ptr<RenderBackend> m_backend;
     std::unique_ptr<Batch> m_batch;
-    std::vector<Rect> m_clipStack;   // in output pixels, already intersected
+    RefPtr<Texture2D> m_white;
+    // In output pixels, each already intersected with the one below; applied to triangles as
+    // they come in, so clip changes do not break batches.
+    std::vector<Rect> m_clipStack;
     std::vector<Screenshot> m_screenshots;
     // The window's last captured frame, RGBA rows top-down; offscreen frames are read in place.
     std::vector<uint8_t> m_lastFrame;

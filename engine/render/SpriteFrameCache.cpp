@@ -28,10 +28,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     const size_t slash = plist.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : plist.substr(0, slash + 1);
     Texture2D* texture = TextureCache::getInstance().addImage(folder + textureName);
-    if (!texture) {
-        logWarning("Atlas: %s: its image %s cannot be loaded", plist.c_str(), textureName.c_str());
-        return false;
-    }
+    // The texture cache has said why.
+    if (!texture) return false;
     const Rect bounds(Vec2::zero(), texture->getContentSize());
     int skipped = 0;
     for (const auto& [name, entry] : frames.asValueMap()) {

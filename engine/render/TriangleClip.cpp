@@ -1,0 +1,74 @@
+// Sutherland-Hodgman against the four sides of the rectangle; a triangle gains at most one
+// corner per side, so seven vertices bound the result.
+#include "engine/render/TriangleClip.h"
+
+#include <array>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxVertices = 7;
+
+struct Polygon {
+    std::array<SDL_Vertex, kMaxVertices> v;
+    int count = 0;
+};
+
+uint8_t mix(uint8_t a, uint8_t b, float t)
+{
+    return static_cast<uint8_t>(std::lround(a + (b - a) * t));
+}
+
+SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t)
+{
+    return {{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+            {mix(a.color.r, b.color.r, t), mix(a.color.g, b.color.g, t), mix(a.color.b, b.color.b, t),
+             mix(a.color.a, b.color.a, t)},
+            {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+}
+
+// Keeps the side where distance(v) >= 0; distance is linear in the position.
+template <typename Distance>
+Polygon clipSide(const Polygon& in, Distance distance)
+{
+    Polygon out;
+    for (int i = 0; i < in.count; ++i) {
+        const SDL_Vertex& a = in.v[i];
+        const SDL_Vertex& b = in.v[(i + 1) % in.count];
+        const float da = distance(a), db = distance(b);
+        if (da >= 0) out.v[out.count++] = a;
+        if ((da >= 0) != (db >= 0)) out.v[out.count++] = lerp(a, b, da / (da - db));
+    }
+    return out;
+}
+
+} // namespace
+
+void appendClippedTriangle(const SDL_Vertex triangle[3], const Rect& clip, std::vector<SDL_Vertex>& out)
+{
+    const float x0 = clip.getMinX(), x1 = clip.getMaxX(), y0 = clip.getMinY(), y1 = clip.getMaxY();
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        const SDL_FPoint& p = triangle[i].position;
+        inside = inside && p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+    }
+    if (inside) {
+        out.insert(out.end(), triangle, triangle + 3);
+        return;
+    }
+    Polygon poly;
+    for (int i = 0; i < 3; ++i) poly.v[poly.count++] = triangle[i];
+    poly = clipSide(poly, [x0](const SDL_Vertex& v) { return v.position.x - x0; });
+    poly = clipSide(poly, [x1](const SDL_Vertex& v) { return x1 - v.position.x; });
+    poly = clipSide(poly, [y0](const SDL_Vertex& v) { return v.position.y - y0; });
+    poly = clipSide(poly, [y1](const SDL_Vertex& v) { return y1 - v.position.y; });
+    for (int i = 1; i + 1 < poly.count; ++i) {
+        out.push_back(poly.v[0]);
+        out.push_back(poly.v[i]);
+        out.push_back(poly.v[i + 1]);
+    }
+}
+
+} // namespace engine

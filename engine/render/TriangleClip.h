@@ -1,0 +1,17 @@
+// Cuts triangles to an axis-aligned rectangle on the CPU, so clipping looks the same on every
+// backend (SDL's software renderer mis-clips wide triangles).
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+#include <SDL_render.h>
+
+#include <vector>
+
+namespace engine {
+
+// Appends the part of the triangle inside clip (pixels) as a fan of whole triangles, with
+// colour and texture coordinates interpolated along the cut edges.
+void appendClippedTriangle(const SDL_Vertex triangle[3], const Rect& clip, std::vector<SDL_Vertex>& out);
+
+} // namespace engine

@@ -1,0 +1,247 @@
+#include "engine/render/NineSlice.h"
+#include "engine/render/Renderer.h"
+#include "tests/support/Images.h"
+#include "tests/support/TempDir.h"
+
+#include "engine/render/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using engine::BlendMode;
+using engine::Color4B;
+using engine::Rect;
+using engine::Renderer;
+using engine::Size;
+using engine::Vertex;
+
+void expectNear(Color4B actual, Color4B expected, const char* where, int tolerance = 6)
+{
+    const auto near = [&](uint8_t a, uint8_t b) { return std::abs(a - b) <= tolerance; };
+    EXPECT_TRUE(near(actual.r, expected.r) && near(actual.g, expected.g) && near(actual.b, expected.b))
+        << where << ": got " << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << " expected "
+        << int(expected.r) << "," << int(expected.g) << "," << int(expected.b);
+}
+
+void drawQuad(const Rect& r, Color4B color, engine::Texture2D* texture = nullptr, BlendMode blend = BlendMode::Normal)
+{
+    const Vertex v[4] = {{{r.getMinX(), r.getMaxY()}, color, {0, 0}},
+                         {{r.getMaxX(), r.getMaxY()}, color, {1, 0}},
+                         {{r.getMaxX(), r.getMinY()}, color, {1, 1}},
+                         {{r.getMinX(), r.getMinY()}, color, {0, 1}}};
+    const uint16_t i[6] = {0, 1, 2, 0, 2, 3};
+    Renderer::getInstance().drawTriangles(texture, v, 4, i, 6, blend);
+}
+
+engine::Texture2D* solid(Color4B color)
+{
+    const Color4B pixels[4] = {color, color, color, color};
+    return engine::Texture2D::createWithRGBA(&pixels[0].r, 2, 2);
+}
+
+// 100x60 offscreen frame, design units equal to pixels.
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(renderer.start("offscreen", {100, 60})); }
+    void TearDown() override { renderer.shutdown(); }
+    Renderer& renderer = Renderer::getInstance();
+};
+
+TEST_F(RendererTest, NineSliceCornersKeepTheirSizeInAScreenshot)
+{
+    // 24x24: 8-pixel red corners, green edges, blue middle.
+    engine::Texture2D* panel = nullptr;
+    {
+        std::vector<Color4B> pixels(24 * 24);
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 24; ++x) {
+                const int edges = (x < 8 || x >= 16) + (y < 8 || y >= 16);
+                pixels[y * 24 + x] = edges == 2 ? Color4B(255, 0, 0, 255)
+                                   : edges == 1 ? Color4B(0, 255, 0, 255)
+                                                : Color4B(0, 0, 255, 255);
+            }
+        }
+        panel = engine::Texture2D::createWithRGBA(&pixels[0].r, 24, 24);
+    }
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    engine::appendNineSlice({0, 0, 24, 24}, {24, 24}, {8, 8, 8, 8}, {80, 48}, {255, 255, 255, 255}, vertices, indices);
+    ASSERT_EQ(vertices.size(), 16u);
+    ASSERT_EQ(indices.size(), 54u);
+    for (Vertex& v : vertices) v.position += {10, 6};  // target pixels x 10..90, y 6..54
+
+    tests::TempDir dir;
+    const std::string shot = dir.path() + "/nine.png";
+    bool written = false;
+    renderer.requestScreenshot(shot, [&](bool ok) { written = ok; });
+    renderer.beginFrame();
+    renderer.drawTriangles(panel, vertices.data(), vertices.size(), indices.data(), indices.size());
+    renderer.endFrame();
+    ASSERT_TRUE(written);
+
+    // Read the file back, not the surface: the PNG is what a golden check compares.
+    engine::Texture2D* image = engine::TextureCache::getInstance().addImage(shot);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getContentSize(), Size(100, 60));
+    const struct { int x, y; Color4B expected; const char* where; } probes[] = {
+        {10, 6, {255, 0, 0, 255}, "top-left corner, outer pixel"},
+        {17, 13, {255, 0, 0, 255}, "top-left corner, inner pixel"},
+        {89, 53, {255, 0, 0, 255}, "bottom-right corner"},
+        {82, 6, {255, 0, 0, 255}, "top-right corner"},
+        {24, 8, {0, 255, 0, 255}, "top edge beyond where a plain stretch puts the corner"},
+        {12, 30, {0, 255, 0, 255}, "left edge"},
+        {50, 30, {0, 0, 255, 255}, "middle"},
+        {5, 30, {0, 0, 0, 255}, "outside"},
+        {50, 57, {0, 0, 0, 255}, "below"},
+    };
+    for (const auto& p : probes) expectNear(image->getPixel(p.x, p.y), p.expected, p.where);
+    engine::TextureCache::getInstance().removeAllTextures();
+}
+
+TEST(NineSlice, CapsShrinkInProportionWhenTheTargetIsTooSmall)
+{
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices = {0};
+    vertices.resize(3);  // appends after what is there
+    engine::appendNineSlice({0, 0, 30, 30}, {30, 30}, {10, 10, 20, 10}, {15, 40}, {}, vertices, indices);
+    ASSERT_EQ(vertices.size(), 19u);
+    EXPECT_EQ(indices[1], 3);
+    // Columns of the first row: left cap 10 of 30 -> 5, right cap 20 -> 10.
+    EXPECT_FLOAT_EQ(vertices[4].position.x, 5.f);
+    EXPECT_FLOAT_EQ(vertices[5].position.x, 5.f);
+    EXPECT_FLOAT_EQ(vertices[6].position.x, 15.f);
+    // Rows: the top cap keeps its 10 pixels, the first row sits at the top of the target.
+    EXPECT_FLOAT_EQ(vertices[3].position.y, 40.f);
+    EXPECT_FLOAT_EQ(vertices[7].position.y, 30.f);
+    EXPECT_FLOAT_EQ(vertices[7].texCoord.y, 10.f / 30.f);
+}
+
+TEST_F(RendererTest, BatchesBreakOnlyOnTextureOrBlendChanges)
+{
+    engine::Texture2D* a = solid({255, 0, 0, 255});
+    engine::Texture2D* b = solid({0, 255, 0, 255});
+    renderer.beginFrame();
+    for (int i = 0; i < 5; ++i) drawQuad({float(i), 0, 1, 1}, {255, 255, 255, 255}, a);  // 1
+    drawQuad({0, 0, 1, 1}, {255, 255, 255, 255}, b);                                      // 2
+    drawQuad({0, 0, 1, 1}, {255, 255, 255, 255}, b, BlendMode::Additive);                // 3
+    drawQuad({0, 0, 1, 1}, {255, 255, 255, 255});                                         // 4
+    drawQuad({0, 0, 1, 1}, {9, 9, 9, 255});
+    renderer.pushClipRect({0, 0, 50, 50});
+    drawQuad({0, 0, 1, 1}, {9, 9, 9, 255});
+    renderer.popClipRect();
+    drawQuad({0, 0, 1, 1}, {9, 9, 9, 255}, a);                                            // 5
+    renderer.endFrame();
+    EXPECT_EQ(renderer.getLastFrameStats().drawCalls, 5);
+    EXPECT_EQ(renderer.getLastFrameStats().triangles, 22);
+}
+
+TEST_F(RendererTest, VertexColoursBlendingAndClipping)
+{
+    renderer.setClearColor({0, 0, 0, 255});
+    renderer.beginFrame();
+    drawQuad({0, 40, 20, 20}, {255, 0, 0, 128});                                   // half-transparent red
+    drawQuad({20, 40, 20, 20}, {0, 200, 0, 255});
+    drawQuad({20, 40, 20, 20}, {200, 0, 0, 255}, nullptr, BlendMode::Additive);   // green + red
+    drawQuad({40, 40, 20, 20}, {255, 255, 255, 255}, solid({0, 0, 200, 255}));   // tinted by vertex colour
+    drawQuad({60, 40, 20, 20}, {255, 0, 0, 255}, solid({255, 255, 255, 255}));
+
+    renderer.pushClipRect({0, 0, 50, 20});
+    renderer.pushClipRect({30, 0, 70, 40});                                          // intersects: x 30..50
+    drawQuad({0, 0, 100, 40}, {255, 255, 255, 255});
+    renderer.pushClipRect({90, 0, 5, 5});                                            // outside: nothing at all
+    drawQuad({0, 0, 100, 40}, {255, 0, 0, 255});
+    renderer.popClipRect();
+    renderer.popClipRect();
+    renderer.popClipRect();
+
+    // Texture coordinates follow the cut: the right half of a red|blue texture stays blue.
+    const Color4B redBlue[2] = {{255, 0, 0, 255}, {0, 0, 255, 255}};
+    renderer.pushClipRect({50, 20, 50, 20});
+    drawQuad({0, 20, 100, 20}, {255, 255, 255, 255}, engine::Texture2D::createWithRGBA(&redBlue[0].r, 2, 1));
+    renderer.popClipRect();
+    renderer.endFrame();
+
+    const struct { int x, y; Color4B expected; const char* where; } probes[] = {
+        {10, 10, {128, 0, 0, 255}, "half-transparent red"},
+        {30, 10, {200, 200, 0, 255}, "additive"},
+        {50, 10, {0, 0, 200, 255}, "textured"},
+        {70, 10, {255, 0, 0, 255}, "white texture tinted red"},
+        {40, 50, {255, 255, 255, 255}, "inside both clips"},
+        {25, 50, {0, 0, 0, 255}, "inside the outer clip only"},
+        {55, 50, {0, 0, 0, 255}, "inside the inner clip only"},
+        {92, 57, {0, 0, 0, 255}, "empty clip"},
+        {53, 30, {0, 0, 255, 255}, "just inside a cut texture"},
+        {47, 30, {0, 0, 0, 255}, "just outside it"},
+    };
+    for (const auto& p : probes) expectNear(renderer.readPixel(p.x, p.y), p.expected, p.where, 3);
+}
+
+TEST_F(RendererTest, DesignMappingScalesAndOffsets)
+{
+    // A 200x100 frame showing a 360x200 design at scale 0.5, moved right by 10 pixels.
+    renderer.start("offscreen", {200, 100});
+    renderer.setDesignMapping({200, 100}, {360, 200}, 0.5f, {10, 0});
+    EXPECT_EQ(renderer.designToPixels({0, 0, 360, 200}), Rect(10, 0, 180, 100));
+    EXPECT_EQ(renderer.designToPixels({20, 40, 40, 20}), Rect(20, 70, 20, 10));
+    renderer.beginFrame();
+    drawQuad({20, 40, 40, 20}, {255, 255, 255, 255});
+    renderer.endFrame();
+    expectNear(renderer.readPixel(25, 75), {255, 255, 255, 255}, "inside");
+    expectNear(renderer.readPixel(15, 75), {0, 0, 0, 255}, "left of it");
+}
+
+TEST_F(RendererTest, DrawingOffStillDrawsRequestedFrames)
+{
+    renderer.setDrawingEnabled(false);
+    EXPECT_FALSE(renderer.isDrawingEnabled());
+    renderer.requestFrame();
+    EXPECT_TRUE(renderer.isDrawingEnabled());
+    renderer.beginFrame();
+    renderer.endFrame();
+    EXPECT_FALSE(renderer.isDrawingEnabled());
+    renderer.requestScreenshot("unused.png");
+    EXPECT_TRUE(renderer.isDrawingEnabled());
+    renderer.setDrawingEnabled(true);
+}
+
+TEST(RendererNone, DrawsNothingAndRefusesScreenshotsWithoutCrashing)
+{
+    Renderer& renderer = Renderer::getInstance();
+    tests::LogCounter logged;
+    EXPECT_FALSE(renderer.start("bogus", {10, 10}));
+    EXPECT_EQ(renderer.getBackendName(), "none");
+    EXPECT_FALSE(renderer.isDrawingEnabled());
+    bool answered = false, written = true;
+    renderer.requestScreenshot("never.png", [&](bool ok) {
+        answered = true;
+        written = ok;
+    });
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(written);
+    renderer.beginFrame();
+    drawQuad({0, 0, 5, 5}, {255, 255, 255, 255}, solid({1, 2, 3, 255}));
+    renderer.endFrame();
+    EXPECT_EQ(renderer.getLastFrameStats().drawCalls, 0);
+    EXPECT_FALSE(renderer.saveScreenshot("never.png"));
+    EXPECT_EQ(logged.count(), 3);  // unknown backend, two refused screenshots
+}
+
+TEST_F(RendererTest, TexturesSurviveAChangeOfBackend)
+{
+    engine::Texture2D* texture = solid({0, 0, 255, 255});
+    texture->retain();
+    renderer.beginFrame();
+    drawQuad({0, 0, 10, 10}, {255, 255, 255, 255}, texture);
+    renderer.endFrame();
+    ASSERT_TRUE(renderer.start("offscreen", {50, 50}));
+    renderer.beginFrame();
+    drawQuad({0, 0, 10, 10}, {255, 255, 255, 255}, texture);
+    renderer.endFrame();
+    expectNear(renderer.readPixel(5, 45), {0, 0, 255, 255}, "after restart");
+    texture->release();
+}
+
+} // namespace

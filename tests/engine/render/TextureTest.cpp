@@ -1,0 +1,146 @@
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "tests/support/Images.h"
+#include "tests/support/TempDir.h"
+
+#include "engine/platform/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Color4B;
+using engine::FileUtils;
+using engine::Rect;
+using engine::SpriteFrameCache;
+using engine::TextureCache;
+
+Color4B quadrants(int x, int y)
+{
+    return {static_cast<uint8_t>(x < 4 ? 255 : 0), static_cast<uint8_t>(y < 2 ? 255 : 0), 40, 255};
+}
+
+TEST(Texture, PngAndJpgDecodeFromFilesAndCorruptOnesGiveNullOnce)
+{
+    tests::TempDir dir;
+    ASSERT_TRUE(tests::writeImage(dir.path() + "/a.png", 8, 4, quadrants));
+    ASSERT_TRUE(tests::writeImage(dir.path() + "/a.jpg", 8, 4, quadrants));
+    FileUtils::getInstance().writeStringToFile("\x89PNG but not really", dir.path() + "/bad.png");
+    auto& cache = TextureCache::getInstance();
+
+    engine::Texture2D* png = cache.addImage(dir.path() + "/a.png");
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->getPixelsWide(), 8);
+    EXPECT_EQ(png->getPixelsHigh(), 4);
+    EXPECT_EQ(png->getPixel(0, 0), Color4B(255, 255, 40, 255));
+    EXPECT_EQ(png->getPixel(7, 3), Color4B(0, 0, 40, 255));
+    EXPECT_EQ(cache.addImage(dir.path() + "/a.png"), png);
+
+    engine::Texture2D* jpg = cache.addImage(dir.path() + "/a.jpg");
+    ASSERT_NE(jpg, nullptr);
+    EXPECT_EQ(jpg->getContentSize(), engine::Size(8, 4));
+
+    for (const std::string name : {"/bad.png", "/missing.png"}) {
+        tests::LogCounter logged;
+        EXPECT_EQ(cache.addImage(dir.path() + name), nullptr);
+        EXPECT_EQ(cache.addImage(dir.path() + name), nullptr);
+        EXPECT_EQ(logged.count(), 1) << name;
+        EXPECT_EQ(cache.addImageOrPlaceholder(dir.path() + name), cache.getPlaceholder());
+    }
+    EXPECT_EQ(cache.getPlaceholder()->getPixel(0, 0), Color4B(255, 0, 255, 255));
+    cache.removeAllTextures();
+}
+
+TEST(Texture, ImagesPassThroughTheDecodeHook)
+{
+    tests::TempDir dir;
+    auto& files = FileUtils::getInstance();
+    ASSERT_TRUE(tests::writeImage(dir.path() + "/plain.png", 8, 4, quadrants));
+    engine::Data scrambled = files.getDataFromFile(dir.path() + "/plain.png");
+    for (auto& byte : scrambled) byte ^= 0x5a;
+    files.writeDataToFile(scrambled, dir.path() + "/scrambled.png");
+    files.setDecodeFunc([](const std::string&, unsigned char* bytes, std::size_t* count, int key) {
+        for (std::size_t i = 0; i < *count; ++i) bytes[i] ^= static_cast<unsigned char>(key);
+    });
+    files.registerDecodeExtension("png", 0x5a);
+
+    engine::Texture2D* texture = TextureCache::getInstance().addImage(dir.path() + "/scrambled.png");
+    files.clearDecodeHook();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixel(7, 0), Color4B(0, 255, 40, 255));
+    TextureCache::getInstance().removeAllTextures();
+}
+
+class Atlas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tests::writeImage(m_dir.path() + "/pics.png", 16, 8, [](int x, int) {
+            return x < 8 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255);
+        }));
+    }
+    void TearDown() override
+    {
+        SpriteFrameCache::getInstance().removeSpriteFrames();
+        TextureCache::getInstance().removeAllTextures();
+    }
+    std::string writePlist(const std::string& name, const std::string& frames, const std::string& image = "pics.png")
+    {
+        const std::string path = m_dir.path() + "/" + name;
+        FileUtils::getInstance().writeStringToFile(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" +
+                frames + "</dict><key>metadata</key><dict><key>textureFileName</key><string>" + image +
+                "</string><key>width</key><integer>16</integer><key>height</key><integer>8</integer></dict></dict></plist>",
+            path);
+        return path;
+    }
+    static std::string frame(const std::string& name, int x, int y, int w, int h)
+    {
+        auto i = [](const char* k, int v) { return std::string("<key>") + k + "</key><integer>" + std::to_string(v) + "</integer>"; };
+        return "<key>" + name + "</key><dict>" + i("x", x) + i("y", y) + i("width", w) + i("height", h) + "</dict>";
+    }
+
+    tests::TempDir m_dir;
+};
+
+TEST_F(Atlas, FramesAreRectanglesOfTheImageBesideThePlist)
+{
+    const std::string plist = writePlist("pics.plist", frame("red.png", 0, 0, 8, 8) + frame("blue.png", 10, 2, 6, 4) +
+                                                           frame("outside.png", 12, 0, 8, 8));
+    auto& frames = SpriteFrameCache::getInstance();
+    tests::LogCounter logged;
+    ASSERT_TRUE(frames.addSpriteFramesWithFile(plist));
+    EXPECT_EQ(logged.count(), 1);  // the frame outside the image
+
+    engine::SpriteFrame* blue = frames.getSpriteFrameByName("blue.png");
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(blue->getRect(), Rect(10, 2, 6, 4));
+    EXPECT_EQ(blue->getOriginalSize(), engine::Size(6, 4));
+    EXPECT_EQ(blue->getTexture(), frames.getSpriteFrameByName("red.png")->getTexture());
+    EXPECT_EQ(blue->getTexture()->getPixel(10, 2), Color4B(0, 0, 255, 255));
+    EXPECT_FLOAT_EQ(blue->getTexCoordMin().x, 10.f / 16.f);
+    EXPECT_FLOAT_EQ(blue->getTexCoordMax().y, 6.f / 8.f);
+    EXPECT_EQ(frames.getSpriteFrameByName("outside.png"), nullptr);
+    EXPECT_EQ(frames.getSpriteFrameByName("nothing.png"), nullptr);
+}
+
+TEST_F(Atlas, BrokenAtlasesLoadNothing)
+{
+    FileUtils::getInstance().writeStringToFile("<plist><dict><key>frames", m_dir.path() + "/cut.plist");
+    FileUtils::getInstance().writeStringToFile("garbage", m_dir.path() + "/garbage.png");
+    const std::string cases[] = {
+        m_dir.path() + "/cut.plist",
+        m_dir.path() + "/missing.plist",
+        writePlist("noimage.plist", frame("a.png", 0, 0, 2, 2), "absent.png"),
+        writePlist("badimage.plist", frame("b.png", 0, 0, 2, 2), "garbage.png"),
+    };
+    auto& frames = SpriteFrameCache::getInstance();
+    for (const std::string& plist : cases) {
+        EXPECT_FALSE(frames.addSpriteFramesWithFile(plist)) << plist;
+        EXPECT_FALSE(frames.isSpriteFramesWithFileLoaded(plist));
+    }
+    EXPECT_EQ(frames.getSpriteFrameByName("a.png"), nullptr);
+    EXPECT_EQ(frames.getSpriteFrameByName("b.png"), nullptr);
+}
+
+} // namespace
