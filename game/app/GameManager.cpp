@@ -1,0 +1,33 @@
+// The current run's state.
+#include "game/app/GameManager.h"
+
+namespace melodrift {
+
+GameManager& GameManager::getInstance()
+{
+    static GameManager* instance = [] {
+        auto* manager = new GameManager();
+        manager->init();
+        return manager;
+    }();
+    return *instance;
+}
+
+void GameManager::init() { m_TileOffSpeed = 0.f; }
+
+void GameManager::initGameData()
+{
+    m_GamePlayState = GamePlayStateNone;
+    m_StateCount = 0;
+    m_GameScore = 0;
+    m_StarNum = 0;
+    m_TilePlayCount = 0;
+    m_CoinNum = 0;
+    m_ReliveCount = 0;
+    m_GamePause = nullptr;
+    m_GameResume = nullptr;
+    m_CurGameState = GameStateNew;
+    m_CurPercent = 0;
+}
+
+} // namespace melodrift

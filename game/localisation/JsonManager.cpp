@@ -1,0 +1,94 @@
+// Language selection and string lookups.
+#include "game/localisation/JsonManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "game/app/GDataManager.h"
+#include "game/storage/LocalDataManager.h"
+
+#include <rapidjson/error/en.h>
+
+namespace melodrift {
+
+namespace {
+
+// The configuration entry for a language id, or null.
+const rapidjson::Value* configEntry(const rapidjson::Document& config, int languageId)
+{
+    if (!config.IsObject()) return nullptr;
+    const auto member = config.FindMember(std::to_string(languageId).c_str());
+    return member == config.MemberEnd() ? nullptr : &member->value;
+}
+
+} // namespace
+
+JsonManager& JsonManager::getInstance()
+{
+    static JsonManager* instance = new JsonManager();
+    return *instance;
+}
+
+bool JsonManager::loadInto(rapidjson::Document& document, const std::string& file)
+{
+    auto& files = engine::FileUtils::getInstance();
+    const std::string path = files.fullPathForFilename(file);
+    if (path.empty()) {
+        engine::logWarning("Vantor json file not found: %s", file.c_str());
+        return false;
+    }
+    rapidjson::Document parsed;
+    parsed.Parse(files.getStringFromFile(path).c_str());
+    if (parsed.HasParseError()) {
+        engine::logWarning("Vantor json parse error in %s at %zu: %s", file.c_str(), parsed.GetErrorOffset(),
+                           rapidjson::GetParseError_En(parsed.GetParseError()));
+        return true;
+    }
+    document.Swap(parsed);
+    return true;
+}
+
+void JsonManager::loadLanguageConfig()
+{
+    // Without a configuration the device language is never used.
+    if (!loadInto(m_config, "LanConfig.json")) m_config.SetNull();
+}
+
+int JsonManager::getCurLanguageId() const
+{
+    const int chosen = LocalDataManager::getInstance().getUserIntValue("user_select_lan_id", -1);
+    if (chosen >= 0) return chosen;
+    const int device = static_cast<int>(engine::Device::getInstance().getCurrentLanguage());
+    return configEntry(m_config, device) ? device : 0;
+}
+
+std::string JsonManager::getCurStringFileName() const
+{
+    const auto* entry = configEntry(m_config, LocalDataManager::getInstance().getCurUserData().LanguageId);
+    const std::string file = entry ? getStringValue(*entry, "LanFile") : std::string();
+    return file.empty() ? "Strings_en.json" : file;
+}
+
+void JsonManager::loadLanguageStrings() { loadInto(m_strings, GDataManager::getInstance().getStringFile()); }
+
+std::string JsonManager::getMultyLanString(const std::string& key) const
+{
+    return m_strings.IsObject() ? getStringValue(m_strings, key) : std::string();
+}
+
+rapidjson::Document JsonManager::readJsonString(const std::string& text) const
+{
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    return document;
+}
+
+std::string JsonManager::getStringValue(const rapidjson::Value& object, const std::string& key) const
+{
+    if (!object.IsObject()) return {};
+    const auto member = object.FindMember(key.c_str());
+    if (member == object.MemberEnd() || !member->value.IsString()) return {};
+    return {member->value.GetString(), member->value.GetStringLength()};
+}
+
+} // namespace melodrift

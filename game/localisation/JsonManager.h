@@ -1,0 +1,40 @@
+// Language choice and localised strings: the language configuration "LanConfig.json", the
+// current language's string file, key lookups; and JSON parsing for server answers.
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+namespace melodrift {
+
+class JsonManager {
+public:
+    static JsonManager& getInstance();
+    JsonManager(const JsonManager&) = delete;
+    JsonManager& operator=(const JsonManager&) = delete;
+
+    void loadLanguageConfig();
+    // The player's choice, else the device language when the configuration lists it, else 0.
+    int getCurLanguageId() const;
+    // The string file of the current user's language, "Strings_en.json" by default.
+    std::string getCurStringFileName() const;
+    // Loads the file session state names; a missing or broken file keeps the previous strings.
+    void loadLanguageStrings();
+    // "" for a missing key.
+    std::string getMultyLanString(const std::string& key) const;
+
+    rapidjson::Document readJsonString(const std::string& text) const;
+    // "" unless object has a text member key.
+    std::string getStringValue(const rapidjson::Value& object, const std::string& key) const;
+
+private:
+    JsonManager() = default;
+    // Replaces document only when file exists and parses; false when it does not exist.
+    static bool loadInto(rapidjson::Document& document, const std::string& file);
+
+    rapidjson::Document m_config;
+    rapidjson::Document m_strings;
+};
+
+} // namespace melodrift

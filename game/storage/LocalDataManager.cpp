@@ -1,0 +1,522 @@
+// The SQLite half of the local data: one open/operate/close per operation, statements as text,
+// rows delivered through one shared callback.
+#include "game/storage/LocalDataManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "game/catalogue/CsvHelper.h"
+#include "game/sdk/PlatformFunc.h"
+
+#include <sqlite3.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace melodrift {
+
+namespace {
+
+const char* const kUserTableSql =
+    "create table UserRecord (id integer primary key autoincrement, Coin integer, CountryId integer, "
+    "BlockHeadId integer, BlockColorId integer, AnimalId integer, LastSignTime long, SingCount integer, "
+    "IsGetSignAnimal integer, UsedStarNum integer, EffectEnable integer, CreateTime text, UpdateTime text, "
+    "AverageRate double, Vibration integer);";
+const char* const kSongTableSql =
+    "create table SongRecord (id integer primary key autoincrement, SongId integer, SongName text, "
+    "AuthorName text, BestStarNum integer, BestScore integer, IsLike integer, IsUnlock integer, "
+    "CreateTime text, UpdateTime text);";
+const char* const kElementTableSql =
+    "create table ElementRecord (id integer primary key autoincrement, eId integer, eType integer, "
+    "CountryId integer, IsUnlock integer, IsInUse integer, CreateTime text, UpdateTime text);";
+const char* const kChallengeTableSql =
+    "create table ChallengeRecord (id integer primary key autoincrement, Year integer, Month integer, "
+    "Day integer, SongId integer, BestScore integer, BestStar integer, CountryId integer, IsUnlock integer, "
+    "IsFinish integer, IsEarned integer, CreateTime text, UpdateTime text);";
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, args);
+    va_end(args);
+    return out;
+}
+
+int column(char** values, int columns, int index)
+{
+    return index < columns && values[index] ? std::atoi(values[index]) : 0;
+}
+
+double columnDouble(char** values, int columns, int index)
+{
+    return index < columns && values[index] ? std::atof(values[index]) : 0.0;
+}
+
+// The first column of the first row, as text.
+int firstTextCallback(void* out, int columns, char** values, char**)
+{
+    auto* text = static_cast<std::string*>(out);
+    if (text->empty() && columns > 0 && values[0]) *text = values[0];
+    return 0;
+}
+
+int anyRowCallback(void* found, int, char**, char**)
+{
+    *static_cast<bool*>(found) = true;
+    return 0;
+}
+
+} // namespace
+
+bool tableIsExist(sqlite3* db, const std::string& name)
+{
+    if (!db) return false;
+    std::string count;
+    const std::string sql = "select count(type) from sqlite_master where type='table' and name ='" + name + "'";
+    if (sqlite3_exec(db, sql.c_str(), firstTextCallback, &count, nullptr) != SQLITE_OK) return false;
+    return !count.empty() && count[0] != '0';
+}
+
+bool fieldIsExist(sqlite3* db, const std::string& table, const std::string& column)
+{
+    if (!db) return false;
+    bool found = false;
+    const std::string sql = "select * from sqlite_master where name='" + table + "' and sql like '%" + column + "%'";
+    sqlite3_exec(db, sql.c_str(), anyRowCallback, &found, nullptr);
+    if (found) engine::log("field %s exists", column.c_str());
+    return found;
+}
+
+bool insertValueField(sqlite3* db, const std::string& table, const std::string& column, const std::string& type,
+                      double defaultValue)
+{
+    if (!db) return false;
+    const std::string sql =
+        format("alter table %s add %s %s default %f", table.c_str(), column.c_str(), type.c_str(), defaultValue);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) engine::logError("insert field failed，error code:%d ，error msg:%s\n", rc, error ? error : "");
+    sqlite3_free(error);
+    return rc == SQLITE_OK;
+}
+
+LocalDataManager& LocalDataManager::getInstance()
+{
+    static LocalDataManager* instance = [] {
+        auto* manager = new LocalDataManager();
+        manager->init();
+        return manager;
+    }();
+    return *instance;
+}
+
+LocalDataManager::LocalDataManager()
+{
+    m_curUser.id = 1;
+    m_curUser.CountryId = 1;
+    m_curUser.BlockHeadId = 1;
+    m_curUser.BlockColorId = 1;
+    m_curUser.AnimalId = 1;
+    m_curUser.EffectEnable = 1;
+    m_curUser.IsNewUser = true;
+    m_curUser.Vibration = 1;
+}
+
+void LocalDataManager::init() { m_showCmp = false; }
+
+std::string LocalDataManager::getDatabasePath() const
+{
+    return engine::FileUtils::getInstance().getWritablePath() + "LocalData.db";
+}
+
+bool LocalDataManager::openDatabase()
+{
+    const std::string path = getDatabasePath();
+    const int rc = sqlite3_open(path.c_str(), &m_db);
+    if (rc != SQLITE_OK) {
+        engine::logError("fail to open db，error code:%d ，error msg:%s\n", rc, m_db ? sqlite3_errmsg(m_db) : "");
+        closeDatabase();
+        return false;
+    }
+    if (m_checkedPath != path) {
+        if (!replaceIfNotDatabase()) return false;
+        m_checkedPath = path;
+    }
+    return true;
+}
+
+bool LocalDataManager::replaceIfNotDatabase()
+{
+    const int rc = sqlite3_exec(m_db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT) return true;
+    closeDatabase();
+    // Kept beside the new one: whatever can still be recovered from it is not thrown away.
+    const std::string path = getDatabasePath();
+    const std::string aside = format("%s.corrupt-%lld", path.c_str(), static_cast<long long>(PlatformFunc::getUnixTimeSecond()));
+    engine::logError("LocalData.db is not a usable database (error code %d); moved aside as %s", rc, aside.c_str());
+    auto& files = engine::FileUtils::getInstance();
+    if (!files.renameFile(path, aside)) return false;
+    files.removeFile(path + "-journal");
+    const int reopened = sqlite3_open(path.c_str(), &m_db);
+    if (reopened != SQLITE_OK) {
+        engine::logError("fail to open db，error code:%d ，error msg:%s\n", reopened, m_db ? sqlite3_errmsg(m_db) : "");
+        closeDatabase();
+        return false;
+    }
+    return true;
+}
+
+void LocalDataManager::closeDatabase()
+{
+    if (m_db) sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+bool LocalDataManager::execute(const std::string& sql, const char* label)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        m_errorMsg = error ? error : "";
+        engine::logError("implement: %s failed，error code:%d ，error msg:%s\n", label, rc, m_errorMsg.c_str());
+    }
+    sqlite3_free(error);
+    return rc == SQLITE_OK;
+}
+
+bool LocalDataManager::select(const std::string& sql, GetDataType type)
+{
+    if (!openDatabase()) return false;
+    m_getDataType = type;
+    m_rowFound = false;
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.c_str(), rowCallback, this, &error);
+    if (rc != SQLITE_OK) {
+        m_errorMsg = error ? error : "";
+        engine::logError("select failed，error code:%d ，error msg:%s\n", rc, m_errorMsg.c_str());
+    }
+    sqlite3_free(error);
+    m_getDataType = GetDataNone;
+    closeDatabase();
+    return rc == SQLITE_OK;
+}
+
+int LocalDataManager::rowCallback(void* self, int columns, char** values, char**)
+{
+    auto* manager = static_cast<LocalDataManager*>(self);
+    auto col = [&](int index) { return column(values, columns, index); };
+    switch (manager->m_getDataType) {
+    case GetDataUser: {
+        UserData& u = manager->m_userBuffer;
+        u.id = col(0);
+        u.Coin = col(1);
+        u.CountryId = col(2);
+        u.BlockHeadId = col(3);
+        u.BlockColorId = col(4);
+        u.AnimalId = col(5);
+        // 64-bit on purpose: a 32-bit read breaks in 2038.
+        u.LastSignTime = columns > 6 && values[6] ? std::atoll(values[6]) : 0;
+        u.SingCount = col(7);
+        u.IsGetSignAnimal = col(8) != 0;
+        u.UsedStarNum = col(9);
+        u.EffectEnable = col(10);
+        u.AverageRate = static_cast<float>(columnDouble(values, columns, 13));
+        u.Vibration = static_cast<int>(columnDouble(values, columns, 14));
+        break;
+    }
+    case GetDataSong: {
+        SongData& s = manager->m_songBuffer;
+        s.SongId = col(1);
+        s.BestStarNum = col(4);
+        s.BestScore = col(5);
+        s.IsLike = col(6) != 0;
+        s.IsUnlock = col(7) != 0;
+        break;
+    }
+    case GetDataElement: {
+        ElementData& e = manager->m_elementBuffer;
+        e.eId = col(1);
+        e.eType = col(2);
+        e.CountryId = col(3);
+        e.IsUnlock = col(4);
+        e.IsInUse = col(5);
+        break;
+    }
+    case GetDataChallenge:
+    case GetDataChallengeMonth: {
+        ChallengeData c;
+        c.Year = col(1);
+        c.Month = col(2);
+        c.Day = col(3);
+        c.SongId = col(4);
+        c.BestScore = col(5);
+        c.BestStar = col(6);
+        c.CountryId = col(7);
+        c.IsUnlock = col(8) != 0;
+        c.IsFinish = col(9) != 0;
+        c.IsEarned = col(10) != 0;
+        if (manager->m_getDataType == GetDataChallenge)
+            manager->m_challengeBuffer = c;
+        else
+            manager->m_challengeList.push_back(c);
+        break;
+    }
+    default: return 0;
+    }
+    manager->m_rowFound = true;
+    // A single-record load keeps only the first matching row.
+    if (manager->m_getDataType != GetDataChallengeMonth && manager->m_getDataType != GetDataElementList)
+        manager->m_getDataType = GetDataNone;
+    return 0;
+}
+
+void LocalDataManager::ensureTable(const char* name, const char* createSql, bool migrate)
+{
+    if (!openDatabase()) return;
+    if (!tableIsExist(m_db, name)) {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(m_db, createSql, nullptr, nullptr, &error);
+        if (rc != SQLITE_OK)
+            engine::logError("create table: %s failed，error code:%d ，error msg:%s\n", name, rc, error ? error : "");
+        sqlite3_free(error);
+    }
+    if (migrate) {
+        if (!fieldIsExist(m_db, name, "AverageRate")) insertValueField(m_db, name, "AverageRate", "double", 0);
+        if (!fieldIsExist(m_db, name, "Vibration")) insertValueField(m_db, name, "Vibration", "integer", 1);
+    }
+    closeDatabase();
+}
+
+void LocalDataManager::createUserRecordTable() { ensureTable("UserRecord", kUserTableSql, true); }
+void LocalDataManager::createSongRecordTable() { ensureTable("SongRecord", kSongTableSql, false); }
+void LocalDataManager::createElementRecordTable() { ensureTable("ElementRecord", kElementTableSql, false); }
+void LocalDataManager::createChallengeRecordTable() { ensureTable("ChallengeRecord", kChallengeTableSql, false); }
+
+UserData LocalDataManager::loadUserRecordById(int id)
+{
+    createUserRecordTable();
+    m_userBuffer = UserData();
+    select(format("select * from UserRecord where id = %d", id), GetDataUser);
+    return m_userBuffer;
+}
+
+void LocalDataManager::insertUserRecord(const UserData& user)
+{
+    if (loadUserRecordById(user.id).id > 0) {
+        updateUserRecord(user);
+        return;
+    }
+    if (!openDatabase()) return;
+    const std::string now = PlatformFunc::getLocalTime();
+    execute(format("insert into UserRecord (Coin, CountryId, BlockHeadId, BlockColorId, AnimalId, LastSignTime, "
+                   "SingCount, IsGetSignAnimal, UsedStarNum, EffectEnable, AverageRate, Vibration, CreateTime, "
+                   "UpdateTime) values (%d, %d, %d, %d, %d, %lld, %d, %d, %d, %d, %f, '%d', '%s', '%s')",
+                   user.Coin, user.CountryId, user.BlockHeadId, user.BlockColorId, user.AnimalId,
+                   static_cast<long long>(user.LastSignTime), user.SingCount, user.IsGetSignAnimal ? 1 : 0,
+                   user.UsedStarNum, user.EffectEnable, static_cast<double>(user.AverageRate), user.Vibration,
+                   now.c_str(), now.c_str()),
+            "Insert UserData");
+    closeDatabase();
+}
+
+void LocalDataManager::updateUserRecord(const UserData& user)
+{
+    if (!openDatabase()) return;
+    execute(format("update UserRecord set Coin=%d, CountryId=%d, BlockHeadId=%d, BlockColorId=%d, AnimalId=%d, "
+                   "LastSignTime=%lld, SingCount=%d, IsGetSignAnimal=%d, UsedStarNum=%d, EffectEnable=%d, "
+                   "AverageRate=%f, Vibration=%d, UpdateTime='%s' where id=%d",
+                   user.Coin, user.CountryId, user.BlockHeadId, user.BlockColorId, user.AnimalId,
+                   static_cast<long long>(user.LastSignTime), user.SingCount, user.IsGetSignAnimal ? 1 : 0,
+                   user.UsedStarNum, user.EffectEnable, static_cast<double>(user.AverageRate), user.Vibration,
+                   PlatformFunc::getLocalTime().c_str(), user.id),
+            "Update UserData");
+    closeDatabase();
+}
+
+SongData LocalDataManager::loadSongRecordById(int songId)
+{
+    createSongRecordTable();
+    m_songBuffer = SongData();
+    m_songBuffer.UnlockType = 0;
+    select(format("select * from SongRecord where SongId = %d", songId), GetDataSong);
+    return m_songBuffer;
+}
+
+void LocalDataManager::insertSongRecord(const SongData& song)
+{
+    if (loadSongRecordById(song.SongId).SongId > 0) {
+        updateSongRecord(song);
+        return;
+    }
+    if (!openDatabase()) return;
+    const std::string now = PlatformFunc::getLocalTime();
+    execute(format("insert into SongRecord (SongId, SongName, AuthorName, BestStarNum, BestScore, IsLike, IsUnlock, "
+                   "CreateTime, UpdateTime) values (%d, '%s', '%s', %d, %d, %d, %d, '%s', '%s')",
+                   song.SongId, "", "", song.BestStarNum, song.BestScore, song.IsLike ? 1 : 0, song.IsUnlock ? 1 : 0,
+                   now.c_str(), now.c_str()),
+            "Insert SongData");
+    closeDatabase();
+}
+
+void LocalDataManager::updateSongRecord(const SongData& song)
+{
+    if (!openDatabase()) return;
+    execute(format("update SongRecord set SongName='%s', AuthorName='%s', BestStarNum=%d, BestScore=%d, IsLike=%d, "
+                   "IsUnlock=%d, UpdateTime='%s' where SongId=%d",
+                   "", "", song.BestStarNum, song.BestScore, song.IsLike ? 1 : 0, song.IsUnlock ? 1 : 0,
+                   PlatformFunc::getLocalTime().c_str(), song.SongId),
+            "Update SongData");
+    closeDatabase();
+}
+
+ElementData LocalDataManager::loadElementRecord(int eId, int eType, int countryId)
+{
+    createElementRecordTable();
+    m_elementBuffer = ElementData();
+    m_elementBuffer.UnlockType = 0;
+    select(format("select * from ElementRecord where eId = %d and eType=%d and CountryId=%d", eId, eType, countryId),
+           GetDataElement);
+    return m_elementBuffer;
+}
+
+void LocalDataManager::insertElementRecord(const ElementData& element)
+{
+    if (loadElementRecord(element.eId, element.eType, element.CountryId).eId > 0) {
+        updateElementRecord(element);
+        return;
+    }
+    if (!openDatabase()) return;
+    const std::string now = PlatformFunc::getLocalTime();
+    execute(format("insert into ElementRecord (eId, eType, CountryId, IsUnlock, IsInUse, CreateTime, UpdateTime) "
+                   "values (%d, %d, %d, %d, %d, '%s', '%s')",
+                   element.eId, element.eType, element.CountryId, element.IsUnlock, element.IsInUse, now.c_str(),
+                   now.c_str()),
+            "Insert ElementData");
+    closeDatabase();
+}
+
+void LocalDataManager::updateElementRecord(const ElementData& element)
+{
+    if (!openDatabase()) return;
+    execute(format("update ElementRecord set IsUnlock=%d, IsInUse=%d, UpdateTime='%s' where eId=%d and eType=%d and "
+                   "CountryId=%d",
+                   element.IsUnlock, element.IsInUse, PlatformFunc::getLocalTime().c_str(), element.eId,
+                   element.eType, element.CountryId),
+            "Update ElementData");
+    closeDatabase();
+}
+
+ChallengeData LocalDataManager::loadChallengeRecordByDate(int year, int month, int day)
+{
+    createChallengeRecordTable();
+    m_challengeBuffer = ChallengeData();
+    select(format("select * from ChallengeRecord where Year = %d and Month=%d and Day=%d", year, month, day),
+           GetDataChallenge);
+    return m_challengeBuffer;
+}
+
+void LocalDataManager::insertChallengeRecord(const ChallengeData& day)
+{
+    loadChallengeRecordByDate(day.Year, day.Month, day.Day);
+    if (m_rowFound) {
+        updateChallengeRecord(day);
+        return;
+    }
+    if (!openDatabase()) return;
+    const std::string now = PlatformFunc::getLocalTime();
+    execute(format("insert into ChallengeRecord (Year, Month, Day, SongId, BestScore, BestStar, CountryId, IsUnlock, "
+                   "IsFinish, IsEarned, CreateTime, UpdateTime) values (%d, %d, %d, %d, %d, %d, %d, %d, %d, %d, "
+                   "'%s', '%s')",
+                   day.Year, day.Month, day.Day, day.SongId, day.BestScore, day.BestStar, day.CountryId,
+                   day.IsUnlock ? 1 : 0, day.IsFinish ? 1 : 0, day.IsEarned ? 1 : 0, now.c_str(), now.c_str()),
+            "Insert ChallengeData");
+    closeDatabase();
+}
+
+void LocalDataManager::updateChallengeRecord(const ChallengeData& day)
+{
+    if (!openDatabase()) return;
+    execute(format("update ChallengeRecord set SongId=%d, BestScore=%d, BestStar=%d, CountryId=%d, IsUnlock=%d, "
+                   "IsFinish=%d, IsEarned=%d, UpdateTime='%s' where Year=%d and Month=%d and Day=%d",
+                   day.SongId, day.BestScore, day.BestStar, day.CountryId, day.IsUnlock ? 1 : 0,
+                   day.IsFinish ? 1 : 0, day.IsEarned ? 1 : 0, PlatformFunc::getLocalTime().c_str(), day.Year,
+                   day.Month, day.Day),
+            "Update ChallengeData");
+    closeDatabase();
+}
+
+std::vector<ChallengeData> LocalDataManager::loadMonthChallengeRecord(int year, int month)
+{
+    createChallengeRecordTable();
+    m_challengeList.clear();
+    select(format("select * from ChallengeRecord where Year = %d and Month=%d", year, month), GetDataChallengeMonth);
+    return m_challengeList;
+}
+
+void LocalDataManager::updateUserData(const UserData& user)
+{
+    setCurUserData(user);
+    insertUserRecord(user);
+}
+
+void LocalDataManager::loadAllElements()
+{
+    m_elements.clear();
+    CsvHelper csv;
+    if (!csv.loadCsvFile("db/ElementList.csv", false) || csv.getRowCount() < 2) return;
+    for (unsigned row = 1; row < csv.getRowCount(); ++row) {
+        ElementData element;
+        element.eId = std::atoi(csv.getData(row, 0));
+        element.eType = std::atoi(csv.getData(row, 1));
+        element.CountryId = std::atoi(csv.getData(row, 2));
+        element.UnlockType = std::atoi(csv.getData(row, 3));
+        element.UnlockValue = std::atoi(csv.getData(row, 4));
+        element.IsUnlock = element.UnlockType == 1 ? 1 : 0;
+        element.IsInUse = 0;
+        const ElementData stored = loadElementRecord(element.eId, element.eType, element.CountryId);
+        if (stored.eId > 0) {
+            element.IsUnlock = stored.IsUnlock;
+            element.IsInUse = stored.IsInUse;
+        }
+        m_elements.push_back(element);
+    }
+}
+
+ElementData LocalDataManager::getElementData(int eId, int eType, int countryId) const
+{
+    for (const auto& e : m_elements)
+        if (e.eId == eId && e.eType == eType && e.CountryId == countryId) return e;
+    return ElementData();
+}
+
+void LocalDataManager::updateElementData(const ElementData& element)
+{
+    for (auto& e : m_elements) {
+        if (e.eId == element.eId && e.eType == element.eType && e.CountryId == element.CountryId) {
+            e = element;
+            insertElementRecord(element);
+            return;
+        }
+    }
+}
+
+std::vector<ElementData> LocalDataManager::getLockedElementList(int eType) const
+{
+    std::vector<ElementData> locked;
+    for (const auto& e : m_elements) {
+        if (e.eType != eType || e.IsUnlock != 0 || e.UnlockType == 5) continue;
+        // Head 4 and animal 4 belong to the daily sign-in.
+        if (e.eId == 4 && (eType == ElementTypeHead || eType == ElementTypeAnimal)) continue;
+        locked.push_back(e);
+    }
+    return locked;
+}
+
+} // namespace melodrift

@@ -1,0 +1,124 @@
+// The player's lasting progress: the SQLite database "LocalData.db" (user, songs, elements,
+// challenge days), the current user record and element list in memory, and typed preferences
+// with the launch-time checks (new user, daily reset, tutorial step).
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "game/catalogue/SongData.h"
+#include "game/storage/ChallengeData.h"
+#include "game/storage/ElementData.h"
+#include "game/storage/UserData.h"
+
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace melodrift {
+
+// What the shared row callback is loading.
+enum GetDataType : int {
+    GetDataNone = 0,
+    GetDataUser = 1,
+    GetDataSong = 2,
+    GetDataElement = 4,
+    GetDataElementList = 5,
+    GetDataChallenge = 6,
+    GetDataChallengeMonth = 7,
+};
+
+// Table helpers over an open database; all false when db is null.
+bool tableIsExist(sqlite3* db, const std::string& name);
+bool fieldIsExist(sqlite3* db, const std::string& table, const std::string& column);
+bool insertValueField(sqlite3* db, const std::string& table, const std::string& column, const std::string& type,
+                      double defaultValue);
+
+class LocalDataManager : public engine::Ref {
+public:
+    static LocalDataManager& getInstance();
+    void init();
+
+    // Each opens the database, makes the table if it is missing, and closes it.
+    void createUserRecordTable();
+    void createSongRecordTable();
+    void createElementRecordTable();
+    void createChallengeRecordTable();
+
+    // Loads return a zeroed record when there is no row.
+    UserData loadUserRecordById(int id);
+    void insertUserRecord(const UserData& user);
+    void updateUserRecord(const UserData& user);
+    SongData loadSongRecordById(int songId);
+    void insertSongRecord(const SongData& song);
+    void updateSongRecord(const SongData& song);
+    ElementData loadElementRecord(int eId, int eType, int countryId);
+    void insertElementRecord(const ElementData& element);
+    void updateElementRecord(const ElementData& element);
+    ChallengeData loadChallengeRecordByDate(int year, int month, int day);
+    void insertChallengeRecord(const ChallengeData& day);
+    void updateChallengeRecord(const ChallengeData& day);
+    std::vector<ChallengeData> loadMonthChallengeRecord(int year, int month);
+
+    UserData getCurUserData() const { return m_curUser; }
+    void setCurUserData(const UserData& user) { m_curUser = user; }
+    // Makes the record current and writes it.
+    void updateUserData(const UserData& user);
+
+    // The element list file merged with the database.
+    void loadAllElements();
+    const std::vector<ElementData>& getAllElements() const { return m_elements; }
+    ElementData getElementData(int eId, int eType, int countryId) const;
+    void updateElementData(const ElementData& element);
+    // Locked elements a wheel or reel may hand out: no task unlocks, no sign-in head or animal.
+    std::vector<ElementData> getLockedElementList(int eType) const;
+
+    bool getShowCmp() const { return m_showCmp; }
+    void setShowCmp(bool value) { m_showCmp = value; }
+
+    // Typed preferences, read and written straight through to the store.
+    int getUserIntValue(const char* key, int defaultValue) const;
+    void setUserIntValue(const char* key, int value);
+    bool getUserBoolValue(const char* key, bool defaultValue) const;
+    void setUserBoolValue(const char* key, bool value);
+    std::string getUserStringValue(const char* key, const std::string& defaultValue) const;
+    void setUserStringValue(const char* key, const std::string& value);
+
+    // True during the first two whole days after the first launch.
+    bool checkIsNewUser();
+    int lastPlayedSongIdx() const;
+    // Resets the daily counters at the first launch after each UTC midnight.
+    void checkLocalDataStatistics();
+    void updateNoviceStep();
+
+    std::string getDatabasePath() const;
+
+private:
+    LocalDataManager();
+
+    bool openDatabase();
+    void closeDatabase();
+    // Opens when the checked file turns out not to be a database: moves it aside, starts anew.
+    bool replaceIfNotDatabase();
+    bool execute(const std::string& sql, const char* label);
+    // Runs one select through the row callback; false when the database could not be used.
+    bool select(const std::string& sql, GetDataType type);
+    void ensureTable(const char* name, const char* createSql, bool migrate);
+    static int rowCallback(void* self, int columns, char** values, char** names);
+
+    sqlite3* m_db = nullptr;
+    std::string m_errorMsg;
+    GetDataType m_getDataType = GetDataNone;
+    bool m_rowFound = false;
+    UserData m_userBuffer;
+    UserData m_curUser;
+    SongData m_songBuffer;
+    ElementData m_elementBuffer;
+    ChallengeData m_challengeBuffer;
+    std::vector<ChallengeData> m_challengeList;
+    std::vector<ElementData> m_elements;
+    bool m_showCmp = false;
+    // The database file already checked in this process.
+    std::string m_checkedPath;
+};
+
+} // namespace melodrift

@@ -1,0 +1,78 @@
+#include "game/catalogue/CsvHelper.h"
+
+#include "tests/support/GameSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using melodrift::CsvHelper;
+using Fields = std::vector<std::string>;
+
+TEST(CsvHelper, FieldSplittingRules)
+{
+    struct Case {
+        std::string line;
+        Fields expected;
+    };
+    const std::vector<Case> cases = {
+        {"a,b,c", {"a", "b", "c"}},
+        {"a,b,", {"a", "b", ""}},
+        // A quoted field is followed by one empty field: parsing resumes right after its quote.
+        {"\"x,y\",z", {"x,y", "", "z"}},
+        {"a,\"q\"", {"a", "q", ""}},
+        {"a,b\r", {"a", "b"}},
+        {"\r", {}},
+        {"", {}},
+        {",", {"", ""}},
+        // Unterminated: the line's last character is not collected.
+        {"\"abc", {"ab", ""}},
+        // An opening quote in the last two places gives an empty field.
+        {"a,\"", {"a", ""}},
+        {"a,\"b", {"a", "", ""}},
+    };
+    CsvHelper csv;
+    for (const auto& c : cases) {
+        Fields fields;
+        csv.fieldSplit(fields, c.line);
+        EXPECT_EQ(fields, c.expected) << '"' << c.line << '"';
+    }
+}
+
+TEST(CsvHelper, LineEndingsBlankLinesAndShortRows)
+{
+    tests::GameSandbox sandbox;
+    const std::string lf = sandbox.write("lf.csv", "h1,h2,h3\n\n1,2,3\n\n\n4,5\n6,7,8");
+    const std::string crlf = sandbox.write("crlf.csv", "h1,h2,h3\r\n\r\n1,2,3\r\n4,5\r\n6,7,8\r\n");
+    for (const std::string& path : {lf, crlf}) {
+        CsvHelper csv;
+        ASSERT_TRUE(csv.loadCsvFile(path.c_str(), false)) << path;
+        EXPECT_EQ(csv.getRowCount(), 4u) << path;
+        EXPECT_EQ(csv.getMaxColumns(), 3) << path;
+        EXPECT_STREQ(csv.getData(1, 2), "3") << path;
+        EXPECT_STREQ(csv.getData(2, 1), "5") << path;
+        EXPECT_STREQ(csv.getData(2, 2), "") << path; // short row
+        EXPECT_STREQ(csv.getData(3, 2), "8") << path;
+        EXPECT_STREQ(csv.getData(3, 3), "") << path; // past max
+        EXPECT_STREQ(csv.getData(9, 0), "") << path; // past the last row
+    }
+}
+
+TEST(CsvHelper, MissingEmptyAndRepeatedLoads)
+{
+    tests::GameSandbox sandbox;
+    CsvHelper csv;
+    EXPECT_FALSE(csv.loadCsvFile((sandbox.writable() + "none.csv").c_str(), false));
+    EXPECT_FALSE(csv.loadCsvFile("", false));
+    EXPECT_TRUE(csv.loadCsvFile(sandbox.write("empty.csv", "").c_str(), false));
+    EXPECT_EQ(csv.getRowCount(), 0u);
+    const std::string one = sandbox.write("one.csv", "a,b\n");
+    csv.loadCsvFile(one.c_str(), false);
+    csv.loadCsvFile(one.c_str(), false);
+    EXPECT_EQ(csv.getRowCount(), 2u); // appended
+}
+
+} // namespace
