@@ -1,0 +1,40 @@
+// The engine's own input events, as the platform edge translates them: touches in design
+// coordinates with their time stamps, and key presses.
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+struct TouchEvent {
+    using Phase = TouchPhase;
+    TouchPhase phase = TouchPhase::Began;
+    int id = 0;
+    Vec2 designLocation;
+    double timestamp = 0.0;
+};
+
+enum class KeyCode {
+    Unknown,
+    Back,
+    Escape,
+    Enter,
+    Space,
+    Backspace,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+};
+
+struct KeyEvent {
+    KeyCode code = KeyCode::Unknown;
+    bool pressed = true;
+};
+
+} // namespace engine

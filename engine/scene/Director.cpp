@@ -1,0 +1,230 @@
+// One frame at a time, always in the same order, so headless runs with a fixed dt repeat
+// exactly; scene switches happen only at the start of a frame.
+#include "engine/scene/Director.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// 1536 / 1.6 should be 960, not 959.99994.
+float snapped(double value)
+{
+    const double rounded = std::round(value);
+    return static_cast<float>(std::abs(value - rounded) < 1e-3 ? rounded : value);
+}
+
+void leaveStage(Node* node, bool cleanup)
+{
+    if (!node) return;
+    if (node->isRunning()) {
+        node->onExitTransitionDidStart();
+        node->onExit();
+    }
+    if (cleanup) node->cleanup();
+}
+
+void enterStage(Node* node)
+{
+    node->onEnter();
+    node->onEnterTransitionDidFinish();
+}
+
+} // namespace
+
+Director& Director::getInstance()
+{
+    // Never destroyed: nodes still alive at exit unregister themselves through it.
+    static Director* director = new Director();
+    return *director;
+}
+
+Director::Director()
+{
+    m_frameSize = DesignSize;
+}
+
+EventDispatcher& Director::getEventDispatcher() { return EventDispatcher::getInstance(); }
+
+void Director::setFrameSize(Size framePixels)
+{
+    if (framePixels.width <= 0.f || framePixels.height <= 0.f) {
+        logError("Director: frame size %.0fx%.0f is not usable", framePixels.width, framePixels.height);
+        return;
+    }
+    const double scale = std::min(static_cast<double>(framePixels.width) / DesignSize.width,
+                                  static_cast<double>(framePixels.height) / DesignSize.height);
+    m_frameSize = framePixels;
+    m_fitScale = static_cast<float>(scale);
+    m_winSize = {snapped(framePixels.width / scale), snapped(framePixels.height / scale)};
+    Renderer::getInstance().setDesignMapping(framePixels, m_winSize, m_fitScale, Vec2::zero());
+}
+
+Vec2 Director::convertFramePointToDesign(Vec2 windowPixels) const
+{
+    return {windowPixels.x / m_fitScale, m_winSize.height - windowPixels.y / m_fitScale};
+}
+
+Vec2 Director::convertDesignPointToFrame(Vec2 designPoint) const
+{
+    return {designPoint.x * m_fitScale, (m_winSize.height - designPoint.y) * m_fitScale};
+}
+
+// --- scenes
+
+void Director::runWithScene(Scene* scene)
+{
+    if (!scene) return;
+    if (!m_sceneStack.empty()) {
+        logWarning("Director::runWithScene: a scene already runs; replacing it");
+        replaceScene(scene);
+        return;
+    }
+    pushScene(scene);
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    if (!scene) return;
+    if (m_sceneStack.empty()) {
+        pushScene(scene);
+        return;
+    }
+    m_sceneStack.back() = scene;
+    m_nextScene = scene;
+    m_cleanupLeavingScene = true;
+}
+
+void Director::pushScene(Scene* scene)
+{
+    if (!scene) return;
+    m_sceneStack.emplace_back(scene);
+    m_nextScene = scene;
+    m_cleanupLeavingScene = false;
+}
+
+void Director::popScene()
+{
+    if (m_sceneStack.size() < 2) {
+        logWarning("Director::popScene: no scene below to return to");
+        return;
+    }
+    m_sceneStack.pop_back();
+    m_nextScene = m_sceneStack.back();
+    m_cleanupLeavingScene = true;
+}
+
+void Director::applyNextScene()
+{
+    if (!m_nextScene) return;
+    RefPtr<Scene> next = std::move(m_nextScene);
+    m_nextScene = nullptr;
+    RefPtr<Scene> leaving = m_runningScene;
+    if (leaving == next) return;
+    leaveStage(leaving.get(), m_cleanupLeavingScene);
+    m_runningScene = next;
+    // A replaced scene is gone before the next one enters.
+    leaving.reset();
+    enterStage(next.get());
+}
+
+// --- the frame
+
+void Director::mainLoop(float dt)
+{
+    {
+        // Copied: a listener may add or remove listeners.
+        const auto listeners = m_frameListeners;
+        for (const auto& [id, listener] : listeners) {
+            if (m_frameListeners.count(id)) listener(dt);
+        }
+    }
+    if (m_animationStopped) {
+        InputQueue::getInstance().clear();
+        MainThreadQueue::getInstance().runPending();
+        AutoreleasePool::getInstance().clear();
+        return;
+    }
+    applyNextScene();
+    ++m_totalFrames;
+    m_deltaTime = dt;
+    dispatchInput();
+    m_scheduler.update(dt);
+    m_actionManager.update(dt * m_scheduler.getTimeScale());
+    MainThreadQueue::getInstance().runPending();
+    if (Renderer::getInstance().isDrawingEnabled()) drawFrame();
+    AutoreleasePool::getInstance().clear();
+}
+
+void Director::dispatchInput()
+{
+    InputQueue::getInstance().takeAll(m_inputScratch);
+    EventDispatcher& dispatcher = EventDispatcher::getInstance();
+    for (const auto& event : m_inputScratch) {
+        if (const auto* touch = std::get_if<TouchEvent>(&event)) {
+            dispatcher.dispatchTouchEvent(*touch);
+        } else {
+            dispatcher.dispatchKeyEvent(std::get<KeyEvent>(event));
+        }
+    }
+    m_inputScratch.clear();
+}
+
+void Director::drawFrame()
+{
+    Renderer& renderer = Renderer::getInstance();
+    renderer.beginFrame();
+    const AffineTransform identity;
+    if (m_runningScene) m_runningScene->visit(identity, 255, Color3B::white());
+    if (m_overlay) m_overlay->visit(identity, 255, Color3B::white());
+    renderer.endFrame();
+}
+
+int Director::addFrameListener(std::function<void(float)> listener)
+{
+    if (!listener) return 0;
+    const int id = m_nextListenerId++;
+    m_frameListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Director::removeFrameListener(int id)
+{
+    m_frameListeners.erase(id);
+}
+
+void Director::setOverlayNode(Node* node)
+{
+    if (node == m_overlay.get()) return;
+    RefPtr<Node> old = m_overlay;
+    m_overlay = node;
+    leaveStage(old.get(), true);
+    if (node) enterStage(node);
+}
+
+void Director::reset()
+{
+    RefPtr<Scene> running = m_runningScene;
+    m_runningScene = nullptr;
+    m_nextScene = nullptr;
+    m_sceneStack.clear();
+    leaveStage(running.get(), true);
+    setOverlayNode(nullptr);
+    m_frameListeners.clear();
+    m_animationStopped = false;
+    InputQueue::getInstance().clear();
+    EventDispatcher::getInstance().removeAllEventListeners();
+    m_scheduler.unscheduleAll();
+    m_actionManager.removeAllActions();
+    AutoreleasePool::getInstance().clear();
+}
+
+} // namespace engine
