@@ -1,0 +1,265 @@
+#include "engine/net/Downloader.h"
+
+#include "tests/support/ContentServerProcess.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <curl/curl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::DownloadError;
+using engine::Downloader;
+using engine::DownloaderSettings;
+using engine::DownloadTask;
+
+std::string patternBytes(std::size_t size, unsigned seed)
+{
+    std::string bytes(size, '\0');
+    unsigned state = seed;
+    for (auto& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Everything one downloader reported, in order.
+struct Record {
+    struct Progress {
+        std::int64_t now, total, expected;
+    };
+    std::vector<Progress> progress;
+    std::vector<std::string> succeeded; // request URLs
+    int errors = 0;
+    int errorCode = 0;
+    int errorInternal = 0;
+    std::string errorText;
+    bool offMainThread = false;
+
+    void attach(Downloader& downloader)
+    {
+        const auto mainThread = std::this_thread::get_id();
+        auto check = [this, mainThread] { offMainThread |= std::this_thread::get_id() != mainThread; };
+        downloader.setOnTaskProgress([this, check](const DownloadTask&, std::int64_t now, std::int64_t total, std::int64_t expected) {
+            check();
+            progress.push_back({now, total, expected});
+        });
+        downloader.setOnFileTaskSuccess([this, check](const DownloadTask& task) {
+            check();
+            succeeded.push_back(task.requestURL);
+        });
+        downloader.setOnTaskError([this, check](const DownloadTask&, int code, int internal, const std::string& text) {
+            check();
+            ++errors;
+            errorCode = code;
+            errorInternal = internal;
+            errorText = text;
+        });
+    }
+    bool ended() const { return !succeeded.empty() || errors > 0; }
+};
+
+class DownloaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_small = patternBytes(5000, 1);
+        m_large = patternBytes(300 * 1024, 2);
+        writeFile(served("Songs/small.mp3"), m_small);
+        writeFile(served("Tiles/large.csv"), m_large);
+    }
+    fs::path served(const std::string& name) const { return fs::path(m_served.path()) / name; }
+    // Under a folder that does not exist yet: the downloader has to make it.
+    std::string target(const std::string& name = "Songs/song.mp3") const { return (fs::path(m_storage.path()) / "new" / name).string(); }
+
+    static DownloaderSettings quick(int timeoutSeconds = 1) { return DownloaderSettings{1, timeoutSeconds, ".tmp"}; }
+
+    void expectNothingAt(const std::string& path) const
+    {
+        EXPECT_FALSE(fs::exists(path)) << path;
+        EXPECT_FALSE(fs::exists(path + ".tmp")) << path << ".tmp";
+    }
+
+    tests::TempDir m_served;
+    tests::TempDir m_storage;
+    std::string m_small;
+    std::string m_large;
+};
+
+TEST_F(DownloaderTest, LandsCompleteWithMonotonicProgressAndNoTempFile)
+{
+    tests::ContentServerProcess server(m_served.path());
+    ASSERT_NE(server.port(), 0);
+    Downloader downloader(quick());
+    Record record;
+    record.attach(downloader);
+    const std::string path = target("Tiles/large.csv");
+    downloader.createDownloadFileTask(server.url("Tiles/large.csv"), path, "");
+
+    ASSERT_TRUE(tests::pumpMainThreadUntil([&] { return record.ended(); }));
+    ASSERT_EQ(record.errors, 0) << record.errorText;
+    ASSERT_EQ(record.succeeded.size(), 1u);
+    EXPECT_FALSE(record.offMainThread);
+    EXPECT_EQ(readFile(path), m_large);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+
+    ASSERT_FALSE(record.progress.empty());
+    std::int64_t sum = 0, last = 0;
+    for (const auto& p : record.progress) {
+        EXPECT_GT(p.now, 0);
+        EXPECT_GT(p.total, last);
+        EXPECT_EQ(p.expected, static_cast<std::int64_t>(m_large.size()));
+        sum += p.now;
+        last = p.total;
+    }
+    EXPECT_EQ(sum, last);
+    EXPECT_EQ(last, static_cast<std::int64_t>(m_large.size()));
+}
+
+// A failed download leaves neither a file nor a temporary one, and an older complete file at
+// the storage path survives.
+TEST_F(DownloaderTest, FailuresLeaveNoFile)
+{
+    const auto closedPort = [] {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        close(fd);
+        return static_cast<int>(ntohs(address.sin_port));
+    }();
+    struct Case {
+        const char* name;
+        std::vector<std::string> flags;
+        const char* file;
+        DownloadError code;
+        int internal;
+    };
+    const Case cases[] = {
+        {"missing file", {}, "Songs/none.mp3", DownloadError::HttpStatus, 404},
+        {"status 404", {"--status", "404"}, "Songs/small.mp3", DownloadError::HttpStatus, 404},
+        {"status 500", {"--status", "500"}, "Songs/small.mp3", DownloadError::HttpStatus, 500},
+        {"cut short", {"--close-after", "1000"}, "Songs/small.mp3", DownloadError::Network, CURLE_PARTIAL_FILE},
+        {"stall", {"--stall-after", "1000"}, "Songs/small.mp3", DownloadError::Network, CURLE_OPERATION_TIMEDOUT},
+        {"no answer", {"--delay-ms", "3000"}, "Songs/small.mp3", DownloadError::Network, CURLE_OPERATION_TIMEDOUT},
+        {"refused", {}, nullptr, DownloadError::Network, CURLE_COULDNT_CONNECT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::ContentServerProcess server(m_served.path(), c.flags);
+        ASSERT_NE(server.port(), 0);
+        const std::string url = c.file ? server.url(c.file) : "http://127.0.0.1:" + std::to_string(closedPort) + "/Songs/small.mp3";
+        const std::string path = target();
+        const std::string pristine = (fs::path(m_storage.path()) / "kept.mp3").string();
+        writeFile(pristine, "complete old file");
+
+        Downloader downloader(DownloaderSettings{2, 1, ".tmp"});
+        Record record;
+        record.attach(downloader);
+        downloader.createDownloadFileTask(url, path);
+        downloader.createDownloadFileTask(url, pristine);
+        ASSERT_TRUE(tests::pumpMainThreadUntil([&] { return record.errors == 2; }));
+        EXPECT_TRUE(record.succeeded.empty());
+        EXPECT_EQ(record.errorCode, static_cast<int>(c.code));
+        EXPECT_EQ(record.errorInternal, c.internal);
+        EXPECT_FALSE(record.errorText.empty());
+        expectNothingAt(path);
+        EXPECT_EQ(readFile(pristine), "complete old file");
+        EXPECT_FALSE(fs::exists(pristine + ".tmp"));
+    }
+}
+
+// The timeout bounds silence, not the transfer: 5000 bytes at 2500 bytes a second take twice
+// the timeout and still arrive.
+TEST_F(DownloaderTest, SlowSteadyTransferOutlivesTheTimeout)
+{
+    tests::ContentServerProcess server(m_served.path(), {"--rate", "2500"});
+    ASSERT_NE(server.port(), 0);
+    Downloader downloader(quick(1));
+    Record record;
+    record.attach(downloader);
+    const std::string path = target();
+    const auto started = std::chrono::steady_clock::now();
+    downloader.createDownloadFileTask(server.url("Songs/small.mp3"), path);
+    ASSERT_TRUE(tests::pumpMainThreadUntil([&] { return record.ended(); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    ASSERT_EQ(record.errors, 0) << record.errorText;
+    EXPECT_EQ(readFile(path), m_small);
+    EXPECT_GT(record.progress.size(), 2u);
+}
+
+TEST_F(DownloaderTest, NewTaskForTheSamePathReplacesTheOld)
+{
+    writeFile(served("Songs/other.mp3"), patternBytes(4000, 3));
+    tests::ContentServerProcess server(m_served.path(), {"--rate", "20000"});
+    ASSERT_NE(server.port(), 0);
+    Downloader downloader(quick());
+    Record record;
+    record.attach(downloader);
+    const std::string path = target();
+    downloader.createDownloadFileTask(server.url("Songs/other.mp3"), path);
+    downloader.createDownloadFileTask(server.url("Songs/small.mp3"), path);
+
+    ASSERT_TRUE(tests::pumpMainThreadUntil([&] { return record.ended(); }));
+    tests::pumpMainThreadUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(record.errors, 0) << record.errorText;
+    ASSERT_EQ(record.succeeded.size(), 1u);
+    EXPECT_EQ(record.succeeded[0], server.url("Songs/small.mp3"));
+    EXPECT_EQ(readFile(path), m_small);
+    EXPECT_EQ(record.progress.back().total, static_cast<std::int64_t>(m_small.size()));
+}
+
+// Destroyed mid-transfer, and also from inside its own callback: no callback afterwards, no
+// file left behind.
+TEST_F(DownloaderTest, DestroyingCancelsSilently)
+{
+    tests::ContentServerProcess server(m_served.path(), {"--rate", "10000"});
+    ASSERT_NE(server.port(), 0);
+    const std::string path = target();
+    auto downloader = std::make_unique<Downloader>(quick());
+    int calls = 0;
+    downloader->setOnTaskProgress([&](const DownloadTask&, std::int64_t, std::int64_t, std::int64_t) {
+        ++calls;
+        downloader.reset();
+    });
+    downloader->setOnFileTaskSuccess([&](const DownloadTask&) { ++calls; });
+    downloader->setOnTaskError([&](const DownloadTask&, int, int, const std::string&) { ++calls; });
+    downloader->createDownloadFileTask(server.url("Songs/small.mp3"), path);
+
+    ASSERT_TRUE(tests::pumpMainThreadUntil([&] { return !downloader; }));
+    tests::pumpMainThreadUntil([] { return false; }, std::chrono::milliseconds(700));
+    EXPECT_EQ(calls, 1);
+    expectNothingAt(path);
+}
+
+} // namespace
