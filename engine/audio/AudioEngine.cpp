@@ -1,0 +1,312 @@
+// Sounds up to a few seconds long are decoded once and shared; longer ones stream through a
+// bounded ring. The main thread keeps a record per id and reaches the mixer only by commands.
+#include "engine/audio/AudioEngine.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr int64_t kMaxBufferedFrames = int64_t(10) * kAudioRate;
+// Decoded before a stream is handed over, so the first buffers never find it empty.
+constexpr size_t kPrefillFrames = 8192;
+constexpr size_t kChunkFrames = 1024;
+} // namespace
+
+AudioEngine& AudioEngine::getInstance()
+{
+    static AudioEngine engine;
+    return engine;
+}
+
+AudioEngine::AudioEngine()
+{
+    m_chunk.resize(kChunkFrames * kAudioChannels);
+    m_released.reserve(AudioMixer::kMaxVoices);
+}
+
+AudioEngine::~AudioEngine()
+{
+    m_device.close();
+    m_feeder.stop();
+    m_mixer.post({AudioMixer::CommandType::StopAll});
+    m_mixer.applyCommands();
+    m_mixer.takeReleased(m_released);
+    for (Voice* voice : m_released) delete voice;
+}
+
+void AudioEngine::reportOnce(const std::string& key, const char* problem)
+{
+    if (m_reported.insert(key).second) logWarning("%s: %s", problem, key.c_str());
+}
+
+bool AudioEngine::load(const std::string& path, const std::string& fullPath, Loaded& out)
+{
+    if (auto it = m_buffers.find(fullPath); it != m_buffers.end()) {
+        out.buffer = it->second;
+        return true;
+    }
+    if (auto it = m_preloadedBytes.find(fullPath); it != m_preloadedBytes.end()) {
+        out.bytes = it->second;
+    } else {
+        auto data = FileUtils::getInstance().getDataFromFile(path);
+        if (data.empty()) {
+            reportOnce(path, "cannot read audio file");
+            return false;
+        }
+        out.bytes = std::make_shared<const Data>(std::move(data));
+    }
+    auto decoder = std::make_unique<Mp3Decoder>();
+    if (!decoder->open(out.bytes)) {
+        reportOnce(path, "cannot decode audio file");
+        return false;
+    }
+    if (decoder->getFrameCount() > kMaxBufferedFrames) {
+        out.decoder = std::move(decoder);
+        return true;
+    }
+    auto buffer = std::make_shared<SoundBuffer>();
+    buffer->samples.resize(static_cast<size_t>(decoder->getFrameCount()) * kAudioChannels);
+    // A damaged file may decode to less than its frames promised; keep what decodes.
+    buffer->frames = static_cast<int64_t>(decoder->read(buffer->samples.data(), static_cast<size_t>(decoder->getFrameCount())));
+    buffer->samples.resize(static_cast<size_t>(buffer->frames) * kAudioChannels);
+    buffer->duration = std::min(decoder->getDuration(), framesToSeconds(buffer->frames));
+    if (buffer->frames == 0) {
+        reportOnce(path, "cannot decode audio file");
+        return false;
+    }
+    m_buffers[fullPath] = buffer;
+    out.buffer = std::move(buffer);
+    return true;
+}
+
+int AudioEngine::nextId()
+{
+    do {
+        m_nextId = m_nextId == INT_MAX ? 0 : m_nextId + 1;
+    } while (m_records.count(m_nextId));
+    return m_nextId;
+}
+
+int AudioEngine::play(const std::string& path, bool loop, float volume)
+{
+    if (m_liveVoices >= AudioMixer::kMaxVoices) {
+        logWarning("too many sounds at once; not playing %s", path.c_str());
+        return kInvalidId;
+    }
+    const std::string fullPath = FileUtils::getInstance().fullPathForFilename(path);
+    if (fullPath.empty()) {
+        reportOnce(path, "audio file not found");
+        return kInvalidId;
+    }
+    Loaded loaded;
+    if (!load(path, fullPath, loaded)) return kInvalidId;
+
+    auto* voice = new Voice;
+    voice->id = nextId();
+    voice->volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    voice->loop = loop;
+    Record record;
+    record.voice = voice;
+    record.path = path;
+    if (loaded.buffer) {
+        voice->frameCount = loaded.buffer->frames;
+        record.duration = static_cast<float>(loaded.buffer->duration);
+        voice->buffer = std::move(loaded.buffer);
+    } else {
+        voice->frameCount = loaded.decoder->getFrameCount();
+        record.duration = static_cast<float>(loaded.decoder->getDuration());
+        voice->stream = std::make_shared<MusicStream>(std::move(loaded.decoder), loop);
+        voice->stream->fill(kPrefillFrames);
+        m_feeder.add(voice->stream);
+    }
+    const int id = voice->id;
+    m_records.emplace(id, std::move(record));
+    ++m_liveVoices;
+    m_mixer.post({AudioMixer::CommandType::Add, id, voice});
+    return id;
+}
+
+const AudioEngine::Record* AudioEngine::find(int id) const
+{
+    auto it = m_records.find(id);
+    return it == m_records.end() ? nullptr : &it->second;
+}
+
+void AudioEngine::pause(int id)
+{
+    auto it = m_records.find(id);
+    if (it == m_records.end() || it->second.paused) return;
+    it->second.paused = true;
+    m_mixer.post({AudioMixer::CommandType::Pause, id});
+}
+
+void AudioEngine::resume(int id)
+{
+    auto it = m_records.find(id);
+    if (it == m_records.end() || !it->second.paused) return;
+    it->second.paused = false;
+    m_mixer.post({AudioMixer::CommandType::Resume, id});
+}
+
+void AudioEngine::stop(int id)
+{
+    if (m_records.erase(id)) m_mixer.post({AudioMixer::CommandType::Stop, id});
+}
+
+void AudioEngine::stopAll()
+{
+    m_records.clear();
+    m_mixer.post({AudioMixer::CommandType::StopAll});
+}
+
+float AudioEngine::getCurrentTime(int id) const
+{
+    const Record* record = find(id);
+    if (!record) return 0.0f;
+    const Voice& voice = *record->voice;
+    const int64_t frames = voice.appliedSeeks.load(std::memory_order_acquire) == record->seeks
+                               ? voice.position.load(std::memory_order_relaxed)
+                               : record->seekFrame;
+    return static_cast<float>(framesToSeconds(frames));
+}
+
+float AudioEngine::getDuration(int id) const
+{
+    const Record* record = find(id);
+    return record ? record->duration : 0.0f;
+}
+
+bool AudioEngine::setCurrentTime(int id, float seconds)
+{
+    auto it = m_records.find(id);
+    if (it == m_records.end()) return false;
+    Record& record = it->second;
+    const double wanted = std::isfinite(seconds) ? std::max(0.0, double(seconds)) : 0.0;
+    const int64_t frame = std::min<int64_t>(std::llround(wanted * kAudioRate), record.voice->frameCount);
+    ++record.seeks;
+    record.seekFrame = frame;
+    m_mixer.post({AudioMixer::CommandType::Seek, id, nullptr, frame});
+    return true;
+}
+
+AudioState AudioEngine::getState(int id) const
+{
+    const Record* record = find(id);
+    if (!record) return AudioState::Invalid;
+    return record->paused ? AudioState::Paused : AudioState::Playing;
+}
+
+void AudioEngine::setFinishCallback(int id, FinishCallback callback)
+{
+    auto it = m_records.find(id);
+    if (it != m_records.end()) it->second.onFinish = std::move(callback);
+}
+
+bool AudioEngine::preload(const std::string& path)
+{
+    const std::string fullPath = FileUtils::getInstance().fullPathForFilename(path);
+    if (fullPath.empty()) {
+        reportOnce(path, "audio file not found");
+        return false;
+    }
+    if (m_buffers.count(fullPath) || m_preloadedBytes.count(fullPath)) return true;
+    Loaded loaded;
+    if (!load(path, fullPath, loaded)) return false;
+    if (loaded.decoder) m_preloadedBytes[fullPath] = loaded.bytes;
+    return true;
+}
+
+void AudioEngine::uncache(const std::string& path)
+{
+    std::string key = FileUtils::getInstance().fullPathForFilename(path);
+    if (key.empty()) key = path;
+    m_buffers.erase(key);
+    m_preloadedBytes.erase(key);
+}
+
+void AudioEngine::uncacheAll()
+{
+    m_buffers.clear();
+    m_preloadedBytes.clear();
+}
+
+void AudioEngine::collectReleased()
+{
+    m_mixer.takeReleased(m_released);
+    std::vector<std::pair<int, Record>> finished;
+    for (Voice* voice : m_released) {
+        if (voice->stream) m_feeder.remove(voice->stream.get());
+        auto it = m_records.find(voice->id);
+        if (it != m_records.end() && it->second.voice == voice) {
+            if (it->second.onFinish) finished.emplace_back(voice->id, std::move(it->second));
+            m_records.erase(it);
+        }
+        delete voice;
+        --m_liveVoices;
+    }
+    m_released.clear();
+    // Callbacks last: they may well play or stop other sounds.
+    for (auto& [id, record] : finished) record.onFinish(id, record.path);
+}
+
+void AudioEngine::onFeederRound()
+{
+    if (!m_mixer.hasReleased() || m_collectPosted.exchange(true)) return;
+    MainThreadQueue::getInstance().post([this] {
+        m_collectPosted = false;
+        collectReleased();
+    });
+}
+
+void AudioEngine::useVirtualSink()
+{
+    m_device.close();
+    m_feeder.stop();
+    collectReleased();
+}
+
+bool AudioEngine::useDeviceSink()
+{
+    if (m_device.isOpen()) return true;
+    if (!m_device.open()) {
+        logWarning("audio stays on the virtual sink");
+        return false;
+    }
+    m_feeder.start([this] { onFeederRound(); });
+    return true;
+}
+
+void AudioEngine::advance(float dt)
+{
+    if (isUsingDevice()) return;
+    size_t frames = m_virtual.framesFor(dt);
+    // Seeks reach the streams before they refill.
+    m_mixer.applyCommands();
+    while (frames > 0) {
+        const size_t n = std::min(frames, kChunkFrames);
+        m_feeder.fillAll();
+        m_mixer.mix(m_chunk.data(), n);
+        m_virtual.deliver(m_chunk.data(), n);
+        frames -= n;
+    }
+    collectReleased();
+}
+
+bool AudioEngine::startRecording(const std::string& path)
+{
+    if (isUsingDevice()) {
+        logWarning("recording needs the virtual audio sink");
+        return false;
+    }
+    return m_virtual.startRecording(path);
+}
+
+void AudioEngine::stopRecording() { m_virtual.stopRecording(); }
+
+} // namespace engine
