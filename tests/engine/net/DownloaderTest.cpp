@@ -218,6 +218,27 @@ TEST_F(DownloaderTest, SlowSteadyTransferOutlivesTheTimeout)
     EXPECT_GT(record.progress.size(), 2u);
 }
 
+// With one task at a time the others wait their turn, start as soon as a slot frees, and keep
+// their identifiers.
+TEST_F(DownloaderTest, QueuedTasksRunOneAtATime)
+{
+    tests::ContentServerProcess server(m_served.path(), {"--rate", "50000"});
+    ASSERT_NE(server.port(), 0);
+    Downloader downloader(quick());
+    std::vector<std::string> events;
+    downloader.setOnTaskProgress([&](const DownloadTask& task, std::int64_t, std::int64_t, std::int64_t) {
+        if (events.empty() || events.back() != "progress " + task.identifier) events.push_back("progress " + task.identifier);
+    });
+    downloader.setOnFileTaskSuccess([&](const DownloadTask& task) { events.push_back("done " + task.identifier); });
+    downloader.setOnTaskError([&](const DownloadTask& task, int, int, const std::string& text) { events.push_back("error " + task.identifier + " " + text); });
+    for (const char* id : {"a", "b", "c"}) downloader.createDownloadFileTask(server.url("Songs/small.mp3"), target(std::string(id) + ".mp3"), id);
+
+    ASSERT_TRUE(tests::pumpMainThreadUntil([&] { return events.size() >= 6; }));
+    const std::vector<std::string> expected = {"progress a", "done a", "progress b", "done b", "progress c", "done c"};
+    EXPECT_EQ(events, expected);
+    for (const char* id : {"a", "b", "c"}) EXPECT_EQ(readFile(target(std::string(id) + ".mp3")), m_small);
+}
+
 TEST_F(DownloaderTest, NewTaskForTheSamePathReplacesTheOld)
 {
     writeFile(served("Songs/other.mp3"), patternBytes(4000, 3));
