@@ -1,13 +1,18 @@
-// Clock operations over the engine clock.
+// Clock operations over the engine clock, and the static calls into the Java platform class.
 #include "game/sdk/PlatformFunc.h"
 
 #include "engine/platform/Clock.h"
+#include "game/sdk/JavaBridge.h"
 
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
 namespace melodrift {
+
+namespace {
+const char* const kFunctionsClass = "Tools/FunctionLibrary";
+}
 
 PlatformFunc& PlatformFunc::getInstance()
 {
@@ -44,6 +49,30 @@ std::string PlatformFunc::getLocalTime()
     std::snprintf(text, sizeof text, "%d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     return text;
+}
+
+void PlatformFunc::initAndroidData(int width, int height)
+{
+    JavaBridge::callVoid(kFunctionsClass, "initAndroidData", "(II)V", {width, height});
+}
+
+bool PlatformFunc::isSupportAdDevice() { return JavaBridge::callBool(kFunctionsClass, "isSupportAdDevice", "()Z"); }
+
+std::string PlatformFunc::getVersionName()
+{
+    return JavaBridge::callString(kFunctionsClass, "getVersionName", "()Ljava/lang/String;");
+}
+
+std::string PlatformFunc::getFirstSongName()
+{
+    return JavaBridge::callString(kFunctionsClass, "getFirstSongName", "()Ljava/lang/String;");
+}
+
+void PlatformFunc::rateGame() { JavaBridge::callVoid(kFunctionsClass, "doRate", "()V"); }
+
+void PlatformFunc::shareText(const std::string& text)
+{
+    JavaBridge::callVoid(kFunctionsClass, "doShareText", "(Ljava/lang/String;)V", {text});
 }
 
 } // namespace melodrift

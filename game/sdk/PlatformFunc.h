@@ -21,6 +21,17 @@ public:
     // "%d/%02d/%02d %02d:%02d:%02d" in local time: the stamp written into database rows.
     static std::string getLocalTime();
 
+    // Calls into the Java platform-functions class; without it they do nothing and answer
+    // false or the empty text.
+    static void initAndroidData(int width, int height);
+    static bool isSupportAdDevice();
+    static std::string getVersionName();
+    // Title of the first-run song, shown wherever song index 0 is named.
+    static std::string getFirstSongName();
+    // Opens the store page.
+    static void rateGame();
+    static void shareText(const std::string& text);
+
 private:
     PlatformFunc() = default;
 };

@@ -1,0 +1,67 @@
+// A clean stage and SDK facade for each test of the SDK layer: own writable folder and
+// preferences, virtual clock, no bridge installed unless the test installs one, and frames
+// that move the clock with them.
+#pragma once
+
+#include "engine/platform/Clock.h"
+#include "engine/scene/Director.h"
+#include "game/sdk/JavaBridge.h"
+#include "game/sdk/SdkTools.h"
+#include "tests/support/GameSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace tests {
+
+class SdkTest : public ::testing::Test {
+protected:
+    static constexpr float Frame = 1.f / 60.f;
+
+    void SetUp() override
+    {
+        engine::Director::getInstance().reset();
+        m_sandbox = std::make_unique<GameSandbox>();
+        auto& sdk = melodrift::SdkTools::getInstance();
+        sdk.setBackgroundTime(0);
+        sdk.setLoadStep(0);
+        sdk.setIsAdInited(false);
+        sdk.setIsSupportAdDevice(false);
+        sdk.setIsRemoteUpdated(false);
+        sdk.setIsShowGDPR(false);
+        sdk.setIsAdStartLoaded(false);
+        sdk.setIsInBackground(false);
+        sdk.setIsInGameScene(false);
+        sdk.setAppResumeType(melodrift::AppResumeTypeEnum::Normal);
+        sdk.setBannerHeight(0.f);
+        sdk.setIsGdprShown(false);
+        sdk.setTouchEnableHandler(nullptr);
+    }
+
+    void TearDown() override
+    {
+        engine::Director::getInstance().reset();
+        melodrift::SdkTools::getInstance().setTouchEnableHandler(nullptr);
+        melodrift::JavaBridge::setInstance(nullptr);
+        m_sandbox.reset();
+    }
+
+    // Runs whole frames covering `seconds`, the virtual clock moving with each one.
+    static void advance(float seconds)
+    {
+        const int count = static_cast<int>(std::lround(seconds / Frame));
+        for (int i = 0; i < count; ++i) {
+            engine::Clock::getInstance().advance(Frame);
+            engine::Director::getInstance().mainLoop(Frame);
+        }
+    }
+
+    const GameSandbox& sandbox() const { return *m_sandbox; }
+
+private:
+    std::unique_ptr<GameSandbox> m_sandbox;
+};
+
+} // namespace tests
