@@ -69,9 +69,14 @@ Data FileUtils::getDataFromFile(const std::string& name) const
 {
     const std::string path = fullPathForFilename(name);
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return {};
-    Data data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Sized up front: a song read by growing the buffer would briefly hold twice its size.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return {};
+    Data data(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), size)) return {};
     decodeIfRegistered(name, data);
     return data;
 }
