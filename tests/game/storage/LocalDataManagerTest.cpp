@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -257,6 +259,33 @@ TEST(LocalDatabase, MissingOrHeaderOnlyElementListIsEmpty)
     local.loadAllElements();
     EXPECT_TRUE(local.getAllElements().empty());
     EXPECT_EQ(local.getElementData(1, 1, 0).UnlockType, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LocalDatabase, ShippedElementListHasEveryItem)
+{
+    tests::GameSandbox sandbox({std::string(MELODRIFT_BUILD_DIR) + "/content"});
+    auto& local = melodrift::LocalDataManager::getInstance();
+    local.loadAllElements();
+    for (const auto& [type, count] : {std::pair{1, 11}, std::pair{2, 4}, std::pair{7, 11}}) {
+        for (int id = 1; id <= count; ++id) {
+            const auto element = local.getElementData(id, type, 0);
+            EXPECT_EQ(element.eId, id) << "type " << type;
+            // Only the first of each kind is owned from the start.
+            EXPECT_EQ(element.IsUnlock, id == 1 ? 1 : 0) << "type " << type << " id " << id;
+        }
+    }
+    // The task items: colour 2 after the first song, head 4 after the second, animal 4 from the
+    // seventh sign-in day.
+    for (const auto& [type, id, task] : {std::tuple{2, 2, 1}, std::tuple{1, 4, 2}, std::tuple{7, 4, 3}}) {
+        const auto element = local.getElementData(id, type, 0);
+        EXPECT_EQ(element.UnlockType, 5) << type;
+        EXPECT_EQ(element.UnlockValue, task) << type;
+    }
+    EXPECT_EQ(local.getAllElements().size(), 26u);
 }
 
 } // namespace
