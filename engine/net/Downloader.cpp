@@ -109,6 +109,7 @@ public:
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DownloadJob::onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         m_easy = easy;
+        m_started = std::chrono::steady_clock::now();
         if (m_timeout > 0) {
             // Connecting and stalls are bounded, the whole transfer is not: a large file on a
             // slow link must still arrive. curl's low-speed limit averages over several
@@ -165,14 +166,16 @@ private:
         return static_cast<DownloadJob*>(user)->watchStall(received + sent) ? 1 : 0;
     }
 
-    // True once connected and no byte has moved for the timeout: that aborts the transfer.
+    // True once the request is on its way and no byte has moved for the timeout: that aborts
+    // the transfer. Before that the connect timeout rules; the pre-transfer time is set on a
+    // reused connection too, where no connect happens.
     bool watchStall(curl_off_t moved)
     {
         const auto now = std::chrono::steady_clock::now();
         if (!m_connected) {
-            curl_off_t connectTime = 0;
-            curl_easy_getinfo(m_easy, CURLINFO_CONNECT_TIME_T, &connectTime);
-            if (connectTime <= 0) return false;
+            curl_off_t pretransfer = 0;
+            curl_easy_getinfo(m_easy, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+            if (pretransfer <= 0 && now - m_started < std::chrono::seconds(m_timeout)) return false;
             m_connected = true;
             m_lastActivity = now;
         }
@@ -278,6 +281,7 @@ private:
     bool m_connected = false;
     bool m_stalled = false;
     curl_off_t m_moved = 0;
+    std::chrono::steady_clock::time_point m_started;
     std::chrono::steady_clock::time_point m_lastActivity;
     bool m_refusedStatus = false;
     char m_error[CURL_ERROR_SIZE];

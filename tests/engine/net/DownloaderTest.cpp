@@ -239,6 +239,22 @@ TEST_F(DownloaderTest, QueuedTasksRunOneAtATime)
     for (const char* id : {"a", "b", "c"}) EXPECT_EQ(readFile(target(std::string(id) + ".mp3")), m_small);
 }
 
+// The second task goes over the connection the first one left open, and stalls there.
+TEST_F(DownloaderTest, StallOnAReusedConnectionFails)
+{
+    tests::ContentServerProcess server(m_served.path(), {"--stall-after", "6000"});
+    ASSERT_NE(server.port(), 0);
+    Downloader downloader(quick());
+    Record record;
+    record.attach(downloader);
+    downloader.createDownloadFileTask(server.url("Songs/small.mp3"), target("small.mp3"));
+    downloader.createDownloadFileTask(server.url("Tiles/large.csv"), target("large.csv"));
+    ASSERT_TRUE(tests::pumpMainThreadUntil([&] { return record.errors > 0; }, std::chrono::seconds(4)));
+    EXPECT_EQ(record.succeeded.size(), 1u);
+    EXPECT_EQ(record.errorInternal, CURLE_OPERATION_TIMEDOUT);
+    expectNothingAt(target("large.csv"));
+}
+
 TEST_F(DownloaderTest, NewTaskForTheSamePathReplacesTheOld)
 {
     writeFile(served("Songs/other.mp3"), patternBytes(4000, 3));
@@ -264,7 +280,7 @@ TEST_F(DownloaderTest, NewTaskForTheSamePathReplacesTheOld)
 // file left behind.
 TEST_F(DownloaderTest, DestroyingCancelsSilently)
 {
-    tests::ContentServerProcess server(m_served.path(), {"--rate", "10000"});
+    tests::ContentServerProcess server(m_served.path(), {"--rate", "2000"});
     ASSERT_NE(server.port(), 0);
     const std::string path = target();
     auto downloader = std::make_unique<Downloader>(quick());
