@@ -3,13 +3,12 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "game/storage/EncodingKeys.h"
 #include "game/storage/LocalDataManager.h"
+#include "tests/support/ChartEncoding.h"
 #include "tests/support/GameSandbox.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -165,13 +164,9 @@ TEST_F(Catalogue, EncodedChartReadsLikeThePlainOne)
     SongData plain = m_songs.getSongDataById(10001);
     ASSERT_TRUE(m_songs.loadTileData(plain));
 
-    // Encoded by coreutils: standard base64 on one line, then mapped onto the program's alphabet.
     std::filesystem::create_directories(m_sandbox.writable() + "Tiles");
-    const std::string encoded = m_sandbox.writable() + "Tiles/chart_enc.csv";
-    const std::string command = "base64 -w0 '" + tests::dataFixtures() + "/chart_plain.csv' | tr " +
-                                "'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/' '" +
-                                kChartBase64Alphabet + "' > '" + encoded + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(tests::encodeChartWithCoreutils(tests::dataFixtures() + "/chart_plain.csv",
+                                                m_sandbox.writable() + "Tiles/chart_enc.csv"));
 
     SongData song = m_songs.getSongDataById(10001);
     song.TilePath = m_sandbox.writable() + "Tiles/";
