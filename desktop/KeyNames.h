@@ -1,10 +1,24 @@
-// Names of the keys the automation script's `key` command can press.
+// Keys by name (the automation script's `key` command) and by SDL key code (the keyboard), both
+// as the engine's key codes.
 #pragma once
 
+#include "engine/input/InputEvents.h"
+
+#include <SDL_keycode.h>
+
+#include <optional>
 #include <string>
 
 namespace desktop {
 
-bool isKnownKeyName(const std::string& name);
+// "back", "escape", "enter", "space", "backspace", "up", "down", "left", "right", "a"-"z", "0"-"9".
+std::optional<engine::KeyCode> keyCodeForName(const std::string& name);
+inline bool isKnownKeyName(const std::string& name) { return keyCodeForName(name).has_value(); }
+
+// Escape is the phone's back key here. Keys the game has no use for give nothing.
+std::optional<engine::KeyCode> keyCodeForSDL(SDL_Keycode key);
+
+// The column (0-3) that D, F, J, K tap; nothing for other keys.
+std::optional<int> columnForKey(engine::KeyCode code);
 
 } // namespace desktop

@@ -1,5 +1,6 @@
 // The desktop program's entry point.
 #include "desktop/CommandLine.h"
+#include "desktop/DesktopRunner.h"
 
 #include <cstdio>
 
@@ -14,5 +15,5 @@ int main(int argc, char** argv)
         std::fputs(desktop::commandLineUsage(), stdout);
         return 0;
     }
-    return 0;
+    return desktop::runDesktop(parsed.options);
 }

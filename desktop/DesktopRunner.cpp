@@ -1,0 +1,224 @@
+// Headless runs step 1/60 s per frame as fast as the machine goes and draw only for screenshots;
+// window runs follow the real time between frames.
+#include "desktop/DesktopRunner.h"
+
+#include "desktop/DataPaths.h"
+#include "desktop/KeyNames.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace desktop {
+
+namespace {
+
+// Longer frames (a debugger stop, a dragged window) are cut so the game never jumps ahead.
+constexpr float kMaxFrameTime = 0.1f;
+
+double wallClockNow()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+DesktopRunner::DesktopRunner(CommandLine options)
+    : m_options(std::move(options)),
+      m_input({[this] { m_quit = true; }, [this](bool background) { setBackground(background); },
+               [](engine::Size size) { engine::Director::getInstance().setFrameSize(size); }})
+{
+}
+
+DesktopRunner::~DesktopRunner()
+{
+    if (!m_ready) return;
+    engine::Director::getInstance().reset();
+    engine::AudioEngine::getInstance().stopAll();
+    engine::AudioEngine::getInstance().useVirtualSink();
+    engine::Renderer::getInstance().shutdown();
+    engine::Renderer::getInstance().setDrawingEnabled(true);
+    engine::Clock::getInstance().useReal();
+    engine::FileUtils::getInstance().setSearchPaths(m_savedSearchPaths);
+    engine::FileUtils::getInstance().setWritablePath(m_savedWritablePath);
+    engine::Log::openFile("");
+}
+
+std::optional<int> DesktopRunner::setUp()
+{
+    // The script is checked before anything else happens.
+    if (!m_options.scriptFile.empty()) {
+        std::ifstream in(m_options.scriptFile, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "melodrift: cannot read the script %s\n", m_options.scriptFile.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        ParsedScript parsed = parseScript(text.str());
+        if (parsed.errorLine) {
+            std::fprintf(stderr, "melodrift: %s:%d: %s\n", m_options.scriptFile.c_str(), parsed.errorLine,
+                         parsed.error.c_str());
+            return 2;
+        }
+        m_script = std::make_unique<ScriptRunner>(
+            std::move(parsed.commands), m_options.scriptFile,
+            ScriptRunner::Hooks{[this](const std::string& name, bool pressed) {
+                                    if (const auto code = keyCodeForName(name)) m_input.key(*code, pressed);
+                                },
+                                [this](double seconds) { backgroundFor(seconds); }});
+    }
+
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string writable = writableFolder(m_options.dataDir, [](const char* name) { return std::getenv(name); });
+    if (writable.empty() || !files.createDirectory(writable)) {
+        std::fprintf(stderr, "melodrift: no writable folder (%s); set MELODRIFT_DATA or --data-dir\n",
+                     writable.empty() ? "HOME is not set" : writable.c_str());
+        return 1;
+    }
+    m_savedSearchPaths = files.getSearchPaths();
+    m_savedWritablePath = files.getWritablePath();
+    m_ready = true;
+    files.setWritablePath(writable);
+    engine::Log::openFile(files.getWritablePath() + "melodrift.log");
+    const std::string content = contentFolder(m_options.contentDir, executablePath());
+    if (!files.isDirectoryExist(content)) engine::logWarning("Content folder %s not found", content.c_str());
+    files.addSearchPath(content, true);
+    if (!m_options.lang.empty()) engine::Device::getInstance().setLocale(m_options.lang);
+
+    engine::Director& director = engine::Director::getInstance();
+    engine::Clock& clock = engine::Clock::getInstance();
+    if (m_options.headless || m_options.now) {
+        clock.useVirtual(m_options.now ? *m_options.now : wallClockNow());
+        director.addFrameListener([](float dt) { engine::Clock::getInstance().advance(dt); });
+    }
+
+    // Headless runs hear nothing: the mixer moves with the frames. So does a window's when the
+    // sound device cannot open (the audio engine has said so).
+    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+    if (m_options.headless) audio.useVirtualSink();
+    else audio.useDeviceSink();
+    if (!audio.isUsingDevice()) director.addFrameListener([](float dt) { engine::AudioEngine::getInstance().advance(dt); });
+
+    const engine::Size size(static_cast<float>(m_options.width), static_cast<float>(m_options.height));
+    engine::Renderer& renderer = engine::Renderer::getInstance();
+    const std::string backend = m_options.noRender ? "none" : m_options.headless ? "offscreen" : "window";
+    if (!renderer.start(backend, size, "Melodrift")) {
+        std::fprintf(stderr, "melodrift: cannot start the %s renderer (see the log)\n", backend.c_str());
+        return 1;
+    }
+    renderer.setDrawingEnabled(!m_options.headless);
+    engine::Size frameSize = size;
+    if (SDL_Window* window = renderer.getWindow()) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        frameSize = {static_cast<float>(w), static_cast<float>(h)};
+    }
+    director.setFrameSize(frameSize);
+    engine::log("Melodrift %s: writable folder %s, content %s", m_options.headless ? "headless" : backend.c_str(),
+                writable.c_str(), content.c_str());
+    return std::nullopt;
+}
+
+bool DesktopRunner::launch()
+{
+    if (engine::Application* app = engine::Application::getInstance()) return app->applicationDidFinishLaunching();
+    engine::Director::getInstance().runWithScene(engine::Scene::create());
+    return true;
+}
+
+void DesktopRunner::setBackground(bool background)
+{
+    if (background == m_background) return;
+    m_background = background;
+    engine::log("Application %s", background ? "entered the background" : "returned to the foreground");
+    engine::Application* app = engine::Application::getInstance();
+    if (!app) return;
+    if (background) app->applicationDidEnterBackground();
+    else app->applicationWillEnterForeground();
+}
+
+void DesktopRunner::backgroundFor(double seconds)
+{
+    setBackground(true);
+    engine::Clock& clock = engine::Clock::getInstance();
+    if (clock.isVirtual()) clock.advance(seconds);
+    else SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+    setBackground(false);
+}
+
+void DesktopRunner::frame(float dt)
+{
+    // The script starts once the first frame has put the launched scene on stage.
+    if (m_script && m_framesRun > 0 && m_script->getState() == ScriptRunner::State::Running) {
+        m_script->beforeFrame(dt);
+        switch (m_script->getState()) {
+        case ScriptRunner::State::Running: break;
+        case ScriptRunner::State::Failed: m_quit = true; return;
+        // A window stays open after its script unless the script said quit.
+        case ScriptRunner::State::Finished:
+            if (m_options.headless || m_script->quitRequested()) {
+                m_quit = true;
+                return;
+            }
+            break;
+        }
+    }
+    engine::Director::getInstance().mainLoop(dt);
+    ++m_framesRun;
+}
+
+int DesktopRunner::run()
+{
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!m_quit) {
+        float dt = kHeadlessFrameTime;
+        if (!m_options.headless) {
+            for (SDL_Event event; SDL_PollEvent(&event);) m_input.handle(event);
+            Uint64 now = SDL_GetPerformanceCounter();
+            // Without vsync (software drawing, no rendering, a minimised window) keep to about
+            // 120 frames a second instead of spinning.
+            if (static_cast<double>(now - last) / frequency < 1.0 / 120.0) {
+                SDL_Delay(m_background ? 16 : 4);
+                now = SDL_GetPerformanceCounter();
+            }
+            dt = std::min(kMaxFrameTime, static_cast<float>(static_cast<double>(now - last) / frequency));
+            last = now;
+        }
+        frame(dt);
+    }
+    if (m_script && m_script->getState() == ScriptRunner::State::Failed) {
+        std::fprintf(stderr, "melodrift: %s\n", m_script->getFailure().c_str());
+        engine::logError("%s", m_script->getFailure().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int runDesktop(const CommandLine& options)
+{
+    DesktopRunner runner(options);
+    if (const auto failed = runner.setUp()) return *failed;
+    if (!runner.launch()) {
+        std::fprintf(stderr, "melodrift: the game did not launch (see the log)\n");
+        return 1;
+    }
+    return runner.run();
+}
+
+} // namespace desktop

@@ -1,0 +1,50 @@
+// The edge between SDL and the engine: mouse, fingers and keys become the engine's queued input
+// events in design coordinates; window events become lifecycle and size reports.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/input/InputEvents.h"
+
+#include <SDL_events.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace desktop {
+
+class InputTranslator {
+public:
+    // Touch ids: the mouse is 0, fingers count up from 1, the column keys use these four.
+    static constexpr int kMouseTouchId = 0;
+    static constexpr int kColumnTouchIdBase = 100;
+
+    struct Handlers {
+        std::function<void()> quit;
+        // true: the app leaves the foreground (minimised, focus lost); false: it is back.
+        std::function<void(bool background)> lifecycle;
+        // Window size in pixels, when it changes.
+        std::function<void(engine::Size)> resized;
+    };
+
+    explicit InputTranslator(Handlers handlers) : m_handlers(std::move(handlers)) {}
+
+    void handle(const SDL_Event& event);
+    // Keys from the keyboard and from scripts alike: D F J K also press and release their column
+    // at the pitch line when the game has set the points.
+    void key(engine::KeyCode code, bool pressed);
+
+    static void pushTouch(engine::TouchPhase phase, int id, engine::Vec2 designLocation);
+
+private:
+    void finger(const SDL_TouchFingerEvent& event, engine::TouchPhase phase);
+
+    Handlers m_handlers;
+    bool m_mouseDown = false;
+    std::map<SDL_FingerID, int> m_fingers;
+    // Where each held column key went down, so its release ends the same touch.
+    std::array<std::optional<engine::Vec2>, 4> m_heldColumns;
+};
+
+} // namespace desktop

@@ -1,0 +1,260 @@
+#include "desktop/DesktopRunner.h"
+#include "tests/support/TempDir.h"
+
+#include "engine/input/ColumnKeys.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+using engine::Vec2;
+
+class TextNode : public engine::Node {
+public:
+    static TextNode* create(const std::string& text)
+    {
+        auto* node = new TextNode;
+        node->m_text = text;
+        node->autorelease();
+        return node;
+    }
+    std::string getAutomationText() const override { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+// What the game would see: every touch with its time, every key, the lifecycle calls.
+struct Seen {
+    std::vector<std::string> touches;
+    std::vector<double> touchTimes;
+    std::vector<engine::KeyCode> keys;
+    std::vector<std::string> lifecycle;
+};
+
+class PanelScene : public engine::Scene {
+public:
+    static PanelScene* create(Seen& seen)
+    {
+        auto* scene = createAndInit(new PanelScene);
+        scene->build(seen);
+        return scene;
+    }
+
+private:
+    void build(Seen& seen)
+    {
+        auto* button = engine::LayerColor::create({255, 0, 0, 255}, 100, 100);
+        button->setName("Button");
+        button->setPosition(50, 50);
+        addChild(button);
+
+        auto* hidden = engine::Node::create();
+        hidden->setVisible(false);
+        auto* inner = engine::Node::create();
+        inner->setName("Inner");
+        hidden->addChild(inner);
+        addChild(hidden);
+
+        auto* title = TextNode::create("Hello world");
+        title->setName("Title");
+        addChild(title);
+
+        scheduleOnce([this](float) {
+            auto* later = engine::Node::create();
+            later->setName("Later");
+            addChild(later);
+        }, 0.5f, "later");
+
+        auto* touches = engine::EventListenerTouchOneByOne::create();
+        const auto record = [&seen](const char* phase, engine::Touch* t) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%s %d %.0f,%.0f", phase, t->getId(), t->getLocation().x, t->getLocation().y);
+            seen.touches.push_back(line);
+            seen.touchTimes.push_back(t->getTimestamp());
+        };
+        touches->onTouchBegan = [record](engine::Touch* t) { record("began", t); return true; };
+        touches->onTouchMoved = [record](engine::Touch* t) { record("moved", t); };
+        touches->onTouchEnded = [record](engine::Touch* t) { record("ended", t); };
+        engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+
+        auto* keys = engine::EventListenerKeyboard::create();
+        keys->onKeyPressed = [&seen](engine::KeyCode code) { seen.keys.push_back(code); };
+        engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+    }
+};
+
+class TestApp : public engine::Application {
+public:
+    explicit TestApp(Seen& seen) : m_seen(seen) {}
+    bool applicationDidFinishLaunching() override
+    {
+        m_seen.lifecycle.push_back("launched");
+        engine::Director::getInstance().runWithScene(PanelScene::create(m_seen));
+        return true;
+    }
+    void applicationDidEnterBackground() override
+    {
+        m_seen.lifecycle.push_back("background at " + std::to_string(std::lround(engine::Clock::getInstance().now())));
+    }
+    void applicationWillEnterForeground() override
+    {
+        m_seen.lifecycle.push_back("foreground at " + std::to_string(std::lround(engine::Clock::getInstance().now())));
+    }
+
+private:
+    Seen& m_seen;
+};
+
+class AutomationRun : public ::testing::Test {
+protected:
+    // Runs the script headless in this process against PanelScene; the exit status.
+    int run(const std::string& script)
+    {
+        const std::string path = m_dir.path() + "/script.txt";
+        engine::FileUtils::getInstance().writeStringToFile(script, path);
+        desktop::CommandLine options;
+        options.headless = true;
+        options.scriptFile = path;
+        options.dataDir = m_dir.path() + "/data";
+        options.now = 1000.0;
+        TestApp app(seen);
+        desktop::DesktopRunner runner(options);
+        if (const auto failed = runner.setUp()) return *failed;
+        EXPECT_TRUE(runner.launch());
+        return runner.run();
+    }
+    std::string log() const { return engine::FileUtils::getInstance().getStringFromFile(m_dir.path() + "/data/melodrift.log"); }
+
+    tests::TempDir m_dir;
+    Seen seen;
+};
+
+TEST_F(AutomationRun, EveryCommandAgainstASmallScene)
+{
+    engine::ColumnKeys::getInstance().setColumnPoints({Vec2(90, 200), Vec2(270, 200), Vec2(450, 200), Vec2(630, 200)});
+    const std::string dir = m_dir.path();
+    const int status = run("# every command once\n"
+                           "wait-scene PanelScene 1\n"
+                           "expect-scene PanelScene\n"
+                           "expect-node Button visible\n"
+                           "expect-node Inner hidden\n"
+                           "expect-node Missing hidden\n"
+                           "expect-text Title Hello world\n"
+                           "wait-node Later 2\n"
+                           "frames 2\n"
+                           "press 10 20 3\n"
+                           "move 15 25 3\n"
+                           "release 15 25 3\n"
+                           "tap 300 400\n"
+                           "key back\n"
+                           "key d\n"
+                           "hold-node Button 0.5\n"
+                           "wait 0.25\n"
+                           "background 30\n"
+                           "screenshot " + dir + "/shots/panel.png\n"
+                           "dump-tree " + dir + "/tree.json\n"
+                           "tap-node Button\n"
+                           "quit\n"
+                           "expect-scene NeverChecked\n");
+    engine::ColumnKeys::getInstance().clearColumnPoints();
+    ASSERT_EQ(status, 0) << log();
+
+    const std::vector<std::string> expectedTouches = {
+        "began 3 10,20", "moved 3 15,25", "ended 3 15,25",      // press, move, release
+        "began 0 300,400", "ended 0 300,400",                   // tap
+        "began 100 90,200", "ended 100 90,200",                 // key d at column 0
+        "began 0 100,100", "ended 0 100,100",                   // hold-node at the button's centre
+        "began 0 100,100", "ended 0 100,100",                   // tap-node
+    };
+    EXPECT_EQ(seen.touches, expectedTouches);
+    ASSERT_EQ(seen.touchTimes.size(), expectedTouches.size());
+    EXPECT_NEAR(seen.touchTimes[8] - seen.touchTimes[7], 0.5, 1.0 / 60 + 1e-6);
+    EXPECT_EQ(seen.keys, (std::vector<engine::KeyCode>{engine::KeyCode::Back, engine::KeyCode::D}));
+    ASSERT_EQ(seen.lifecycle.size(), 3u);
+    EXPECT_EQ(seen.lifecycle[0], "launched");
+    // wait-node Later: 0.5 s; frames, input commands and hold-node add a few more; then 30 s away.
+    const long away = std::stol(seen.lifecycle[1].substr(seen.lifecycle[1].rfind(' ')));
+    EXPECT_GE(away, 1001);
+    EXPECT_LE(away, 1003);
+    EXPECT_EQ(seen.lifecycle[2], "foreground at " + std::to_string(away + 30));
+
+    // 432x768 shows the 720x1280 design at 0.6: the button covers pixels 30..90, 678..738.
+    engine::Texture2D* shot = engine::TextureCache::getInstance().addImage(dir + "/shots/panel.png");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->getPixel(60, 708), engine::Color4B(255, 0, 0, 255));
+    EXPECT_EQ(shot->getPixel(120, 708), engine::Color4B(0, 0, 0, 255));
+    engine::TextureCache::getInstance().removeAllTextures();
+
+    const std::string tree = engine::FileUtils::getInstance().getStringFromFile(dir + "/tree.json");
+    for (const char* part : {"\"class\": \"PanelScene\"", "\"name\": \"Button\"", "\"class\": \"LayerColor\"",
+                             "\"text\": \"Hello world\"", "\"name\": \"Later\"", "\"visible\": false",
+                             "\"opacity\": 255"}) {
+        EXPECT_NE(tree.find(part), std::string::npos) << part << "\n" << tree;
+    }
+}
+
+TEST_F(AutomationRun, FailedExpectationsExitOneWithTheLineAndReason)
+{
+    const struct { const char* script; const char* reason; } cases[] = {
+        {"frames 1\nexpect-scene MainScene\n", "script.txt:2: expect-scene MainScene: the running scene is PanelScene"},
+        {"expect-node Button hidden\n", "script.txt:1: expect-node Button hidden: it is shown"},
+        {"expect-node Inner visible\n", "no node of that name is shown"},
+        {"expect-text Title Goodbye\n", "its text is \"Hello world\""},
+        {"expect-text Nobody x\n", "no node called \"Nobody\""},
+        {"wait-node Never 0.2\n", "wait-node Never 0.2: not shown in time"},
+        {"wait-scene OtherScene 0.1\n", "not running in time (the running scene is PanelScene)"},
+        {"tap-node Inner\n", "no shown node called \"Inner\""},
+    };
+    for (const auto& c : cases) {
+        seen = {};
+        EXPECT_EQ(run(c.script), 1) << c.script;
+        EXPECT_NE(log().find(c.reason), std::string::npos) << c.script << "\n" << log();
+    }
+}
+
+TEST_F(AutomationRun, MalformedScriptExitsTwoBeforeAnythingRuns)
+{
+    EXPECT_EQ(run("frames 1\n# fine\nwait-node\nquit\n"), 2);
+    EXPECT_TRUE(seen.lifecycle.empty());
+}
+
+// The real program, as CI and scripts/play start it.
+TEST(MelodriftProgram, RunsAScriptHeadlessAndReportsBadLines)
+{
+    tests::TempDir dir;
+    auto& files = engine::FileUtils::getInstance();
+    files.writeStringToFile("frames 2\nexpect-scene Scene\nscreenshot " + dir.path() + "/s.png\nquit\n", dir.path() + "/good.txt");
+    files.writeStringToFile("frames 2\n\ntap 1\n", dir.path() + "/bad.txt");
+    const auto runProgram = [&](const std::string& script, std::string& errors) {
+        const std::string command = std::string(MELODRIFT_BUILD_DIR) + "/melodrift --headless --data-dir " + dir.path() +
+                                    "/data --script " + dir.path() + "/" + script + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[512];
+        while (pipe && fgets(buffer, sizeof buffer, pipe)) errors += buffer;
+        const int status = pipe ? pclose(pipe) : -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string output;
+    EXPECT_EQ(runProgram("good.txt", output), 0) << output;
+    EXPECT_TRUE(files.isFileExist(dir.path() + "/s.png"));
+    output.clear();
+    EXPECT_EQ(runProgram("bad.txt", output), 2);
+    EXPECT_NE(output.find("bad.txt:3: usage: tap X Y"), std::string::npos) << output;
+}
+
+} // namespace
