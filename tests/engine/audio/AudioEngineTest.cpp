@@ -178,16 +178,25 @@ TEST_F(AudioEngineTest, CurrentTimeIsTheSumOfFrameTimesAndPauseHoldsIt)
     }
 }
 
-TEST_F(AudioEngineTest, ResumedVoiceContinuesWhereItPaused)
+TEST_F(AudioEngineTest, SeekWhilePausedTakesEffectOnResume)
 {
-    const int id = audio().play("tone.mp3");
-    audio().advance(0.5f);
-    audio().pause(id);
-    audio().advance(0.3f);
-    audio().resume(id);
-    const auto wav = record(0.05);
-    const SineFit fit = fitSine(wav, 440.0, 0, 441);
-    EXPECT_LT(phaseDistance(fit.phase, 2.0 * std::numbers::pi * 440.0 * 0.5), 0.02);
+    // After a miss the game pauses the music, moves it back, and resumes it later.
+    for (const char* file : {"tone.mp3", "long.mp3"}) {
+        SCOPED_TRACE(file);
+        const int id = audio().play(file);
+        audio().advance(0.8f);
+        audio().pause(id);
+        audio().advance(0.1f);
+        ASSERT_TRUE(audio().setCurrentTime(id, audio().getCurrentTime(id) - 0.3f));
+        audio().advance(0.5f);
+        EXPECT_NEAR(audio().getCurrentTime(id), 0.5, kFrame);
+        audio().resume(id);
+        const auto wav = record(0.05);
+        const SineFit fit = fitSine(wav, 440.0, 0, 441);
+        EXPECT_LT(phaseDistance(fit.phase, 2.0 * std::numbers::pi * 440.0 * 0.5), 0.01);
+        EXPECT_NEAR(audio().getCurrentTime(id), 0.55, kFrame);
+        audio().stop(id);
+    }
 }
 
 TEST_F(AudioEngineTest, TwoVoicesMixAsTheirSum)
@@ -315,13 +324,16 @@ TEST_F(AudioEngineTest, DamagedOrMissingFilesGiveMinusOneOrPlayWhatDecodes)
         EXPECT_TRUE(finished);
     }
 
+    // Reports are remembered for the life of the process, so each run needs a name of its own.
+    static int run = 0;
+    const std::string missing = "missing-" + std::to_string(++run) + ".mp3";
     int lines = 0;
     engine::Log::setObserver([&](engine::LogLevel, const std::string& line) {
-        if (line.find("missing.mp3") != std::string::npos || line.find("text.mp3") != std::string::npos) ++lines;
+        if (line.find(missing) != std::string::npos || line.find("text.mp3") != std::string::npos) ++lines;
     });
-    EXPECT_EQ(audio().play("missing.mp3"), -1);
-    EXPECT_EQ(audio().play("missing.mp3"), -1);
-    EXPECT_FALSE(audio().preload("missing.mp3"));
+    EXPECT_EQ(audio().play(missing), -1);
+    EXPECT_EQ(audio().play(missing), -1);
+    EXPECT_FALSE(audio().preload(missing));
     EXPECT_EQ(audio().play("text.mp3"), -1);
     engine::Log::setObserver(nullptr);
     EXPECT_EQ(lines, 1); // text.mp3 was already reported above
