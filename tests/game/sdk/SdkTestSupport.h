@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         engine::Director::getInstance().reset();
-        m_sandbox = std::make_unique<GameSandbox>();
+        m_sandbox = std::make_unique<GameSandbox>(std::vector<std::string>{dataFixtures()});
         auto& sdk = melodrift::SdkTools::getInstance();
         sdk.setBackgroundTime(0);
         sdk.setLoadStep(0);

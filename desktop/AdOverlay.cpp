@@ -1,0 +1,109 @@
+// Layout of the ad overlay, its countdown and its touch handling.
+#include "desktop/AdOverlay.h"
+
+#include "desktop/HostOverlay.h"
+#include "engine/base/RefPtr.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace desktop {
+
+namespace {
+const float kMargin = 40.f;
+const float kCloseSize = 88.f;
+const float kBarHeight = 16.f;
+} // namespace
+
+AdOverlay* AdOverlay::create(float length, bool closesItself, engine::Color3B adColor,
+                             std::function<void(bool watched)> closed)
+{
+    auto* overlay = new AdOverlay();
+    if (!overlay->initOverlay(length, closesItself, adColor, std::move(closed))) {
+        delete overlay;
+        return nullptr;
+    }
+    overlay->autorelease();
+    return overlay;
+}
+
+bool AdOverlay::initOverlay(float length, bool closesItself, engine::Color3B adColor, std::function<void(bool)> closed)
+{
+    const engine::Size win = engine::Director::getInstance().getWinSize();
+    if (!initWithColor(engine::Color4B(10, 10, 14, 235), win.width, win.height)) return false;
+    setName("Layer_AdOverlay");
+    m_length = length;
+    m_closesItself = closesItself;
+    m_onClosed = std::move(closed);
+
+    // The "ad" itself: a panel filling most of the screen.
+    engine::LayerColor* picture = engine::LayerColor::create(engine::Color4B(adColor, 255), win.width - 2 * kMargin,
+                                                             win.height * 0.6f);
+    picture->setName("Img_AdPicture");
+    picture->setPosition(kMargin, win.height * 0.2f);
+    addChild(picture);
+
+    m_countdown = engine::LayerColor::create(engine::Color4B(240, 240, 240, 255), win.width - 2 * kMargin, kBarHeight);
+    m_countdown->setName("Node_AdCountdown");
+    m_countdown->setPosition(kMargin, win.height * 0.2f - 2 * kBarHeight);
+    addChild(m_countdown);
+
+    m_closeButton = makeHostButton("ImgBtn_AdClose", engine::Color4B(200, 200, 200, 255), {kCloseSize, kCloseSize},
+                                   {win.width - kMargin - kCloseSize * 0.5f, win.height - kMargin - kCloseSize * 0.5f});
+    // A cross on the button, two bars turned either way.
+    for (float angle : {45.f, -45.f}) {
+        engine::LayerColor* bar = engine::LayerColor::create(engine::Color4B(30, 30, 30, 255), kCloseSize * 0.7f, 8.f);
+        bar->setAnchorPoint({0.5f, 0.5f});
+        bar->setPosition(kCloseSize * 0.5f, kCloseSize * 0.5f);
+        bar->setRotation(angle);
+        m_closeButton->addChild(bar);
+    }
+    addChild(m_closeButton);
+    return true;
+}
+
+void AdOverlay::onEnter()
+{
+    engine::LayerColor::onEnter();
+    scheduleUpdate();
+    // Every touch stops here while the ad is up; a release on the close button closes it.
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*) { return true; };
+    listener->onTouchEnded = [this](engine::Touch* touch) {
+        if (hitsNode(m_closeButton, touch->getLocation())) close();
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+float AdOverlay::getRemaining() const { return std::max(0.f, m_length - m_elapsed); }
+
+std::string AdOverlay::getAutomationText() const
+{
+    return std::to_string(static_cast<int>(std::ceil(getRemaining() - 1e-4f)));
+}
+
+void AdOverlay::update(float dt)
+{
+    if (m_closed) return;
+    m_elapsed += dt;
+    const float full = getContentSize().width - 2 * kMargin;
+    m_countdown->setContentSize({full * (m_length > 0.f ? getRemaining() / m_length : 0.f), kBarHeight});
+    if (m_closesItself && m_elapsed >= m_length - 1e-4f) close();
+}
+
+void AdOverlay::close()
+{
+    if (m_closed) return;
+    m_closed = true;
+    const bool watched = m_elapsed >= m_length - 1e-4f;
+    // Keep this node alive through the report, which may show the next ad.
+    engine::RefPtr<AdOverlay> self(this);
+    auto closed = std::move(m_onClosed);
+    removeFromParent();
+    if (closed) closed(watched);
+}
+
+} // namespace desktop

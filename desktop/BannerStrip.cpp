@@ -1,0 +1,40 @@
+// The banner strip's layout and its one touch listener.
+#include "desktop/BannerStrip.h"
+
+#include "desktop/HostOverlay.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
+
+namespace desktop {
+
+BannerStrip* BannerStrip::create(float height, std::function<void()> clicked)
+{
+    auto* strip = new BannerStrip();
+    const float width = engine::Director::getInstance().getWinSize().width;
+    if (!strip->initWithColor(engine::Color4B(250, 196, 60, 255), width, height)) {
+        delete strip;
+        return nullptr;
+    }
+    strip->setName("Img_Banner");
+    strip->m_clicked = std::move(clicked);
+    // A darker inner band, so the strip reads as an ad and not as part of the game.
+    engine::LayerColor* band = engine::LayerColor::create(engine::Color4B(120, 70, 20, 255), width * 0.6f, height * 0.4f);
+    band->setPosition(width * 0.2f, height * 0.3f);
+    strip->addChild(band);
+    strip->autorelease();
+    return strip;
+}
+
+void BannerStrip::onEnter()
+{
+    engine::LayerColor::onEnter();
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* touch) { return hitsNode(this, touch->getLocation()); };
+    listener->onTouchEnded = [this](engine::Touch* touch) {
+        if (hitsNode(this, touch->getLocation()) && m_clicked) m_clicked();
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+} // namespace desktop

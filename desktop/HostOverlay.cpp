@@ -1,0 +1,36 @@
+// The overlay root and button helpers shared by the ad overlay and the consent dialog.
+#include "desktop/HostOverlay.h"
+
+#include "engine/scene/Director.h"
+
+namespace desktop {
+
+engine::Node* hostOverlayRoot()
+{
+    auto& director = engine::Director::getInstance();
+    if (!director.getOverlayNode()) {
+        engine::Node* root = engine::Node::create();
+        root->setName("Node_Overlay");
+        director.setOverlayNode(root);
+    }
+    return director.getOverlayNode();
+}
+
+engine::LayerColor* makeHostButton(const std::string& name, const engine::Color4B& color, const engine::Size& size,
+                                   const engine::Vec2& centre)
+{
+    engine::LayerColor* button = engine::LayerColor::create(color, size.width, size.height);
+    button->setName(name);
+    button->setPosition(centre.x - size.width * 0.5f, centre.y - size.height * 0.5f);
+    return button;
+}
+
+bool hitsNode(const engine::Node* node, const engine::Vec2& location)
+{
+    if (!node || !node->isShown()) return false;
+    const engine::Vec2 local = node->convertToNodeSpace(location);
+    const engine::Size& size = node->getContentSize();
+    return local.x >= 0.f && local.y >= 0.f && local.x <= size.width && local.y <= size.height;
+}
+
+} // namespace desktop

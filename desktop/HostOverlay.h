@@ -1,0 +1,23 @@
+// Pieces the desktop host draws above the game: the Director's overlay node (made when nobody
+// has set one), plain rectangular buttons, and the test of whether a touch hits one.
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+
+#include <string>
+
+namespace desktop {
+
+// The node everything of the host goes under; it stays across scene changes.
+engine::Node* hostOverlayRoot();
+
+// A filled rectangle named for automation (tap-node NAME), centred on `centre`.
+engine::LayerColor* makeHostButton(const std::string& name, const engine::Color4B& color, const engine::Size& size,
+                                   const engine::Vec2& centre);
+
+// True when the touch location (design coordinates) falls inside the node's box.
+bool hitsNode(const engine::Node* node, const engine::Vec2& location);
+
+} // namespace desktop
