@@ -9,20 +9,20 @@
 
 namespace tests {
 
-double sineSample(const SineSpec& spec, double n)
+double sineSample(const SineTone& tone, double n)
 {
-    return spec.amplitude * std::sin(2.0 * std::numbers::pi * spec.frequency * n / spec.sampleRate);
+    return tone.amplitude * std::sin(2.0 * std::numbers::pi * tone.frequency * n / tone.sampleRate);
 }
 
-std::vector<unsigned char> encodeSineMp3(const SineSpec& spec)
+std::vector<unsigned char> encodeSineMp3(const SineTone& tone)
 {
     lame_t lame = lame_init();
     if (!lame) return {};
-    lame_set_in_samplerate(lame, spec.sampleRate);
-    lame_set_out_samplerate(lame, spec.sampleRate);
-    lame_set_num_channels(lame, spec.channels);
-    lame_set_mode(lame, spec.channels == 1 ? MONO : JOINT_STEREO);
-    lame_set_brate(lame, spec.kbps);
+    lame_set_in_samplerate(lame, tone.sampleRate);
+    lame_set_out_samplerate(lame, tone.sampleRate);
+    lame_set_num_channels(lame, tone.channels);
+    lame_set_mode(lame, tone.channels == 1 ? MONO : JOINT_STEREO);
+    lame_set_brate(lame, tone.kbps);
     lame_set_quality(lame, 5);
     lame_set_bWriteVbrTag(lame, 1);
     if (lame_init_params(lame) < 0) {
@@ -30,14 +30,14 @@ std::vector<unsigned char> encodeSineMp3(const SineSpec& spec)
         return {};
     }
 
-    const int total = static_cast<int>(std::lround(spec.seconds * spec.sampleRate));
+    const int total = static_cast<int>(std::lround(tone.seconds * tone.sampleRate));
     constexpr int kChunk = 4096;
     std::vector<float> left(kChunk), right(kChunk);
     std::vector<unsigned char> out;
     std::vector<unsigned char> buffer(kChunk * 5 / 4 + 7200);
     for (int start = 0; start < total; start += kChunk) {
         const int n = std::min(kChunk, total - start);
-        for (int i = 0; i < n; ++i) left[i] = right[i] = static_cast<float>(sineSample(spec, start + i));
+        for (int i = 0; i < n; ++i) left[i] = right[i] = static_cast<float>(sineSample(tone, start + i));
         const int bytes = lame_encode_buffer_ieee_float(lame, left.data(), right.data(), n, buffer.data(),
                                                         static_cast<int>(buffer.size()));
         if (bytes < 0) break;
@@ -60,9 +60,9 @@ bool writeBytes(const std::string& path, const std::vector<unsigned char>& bytes
     return std::fclose(f) == 0 && ok;
 }
 
-bool writeSineMp3(const std::string& path, const SineSpec& spec)
+bool writeSineMp3(const std::string& path, const SineTone& tone)
 {
-    const auto bytes = encodeSineMp3(spec);
+    const auto bytes = encodeSineMp3(tone);
     return !bytes.empty() && writeBytes(path, bytes);
 }
 

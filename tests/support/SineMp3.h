@@ -7,7 +7,7 @@
 
 namespace tests {
 
-struct SineSpec {
+struct SineTone {
     double seconds = 1.0;
     double frequency = 440.0;
     int sampleRate = 44100;
@@ -17,10 +17,10 @@ struct SineSpec {
 };
 
 // Sample n of the sine before encoding: amplitude * sin(2 pi f n / rate).
-double sineSample(const SineSpec& spec, double n);
+double sineSample(const SineTone& tone, double n);
 
-std::vector<unsigned char> encodeSineMp3(const SineSpec& spec);
-bool writeSineMp3(const std::string& path, const SineSpec& spec);
+std::vector<unsigned char> encodeSineMp3(const SineTone& tone);
+bool writeSineMp3(const std::string& path, const SineTone& tone);
 bool writeBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
 } // namespace tests

@@ -22,29 +22,29 @@ namespace {
 
 using engine::AudioEngine;
 using engine::AudioState;
-using tests::SineSpec;
+using tests::SineTone;
 
 constexpr double kFrame = 1.0 / 44100.0;
 
 // Written once for the whole suite: encoding is the slow part.
-const SineSpec kTone{2.0, 440.0, 44100, 2, 0.5f};
-const SineSpec kLong{12.0, 440.0, 44100, 2, 0.5f}; // long enough to stream
-const SineSpec kMono22k{1.5, 440.0, 22050, 1, 0.5f};
-const SineSpec kTone48k{2.0, 440.0, 48000, 2, 0.5f};
-const SineSpec kLong48k{11.0, 440.0, 48000, 2, 0.5f};
+const SineTone kTone{2.0, 440.0, 44100, 2, 0.5f};
+const SineTone kLong{12.0, 440.0, 44100, 2, 0.5f}; // long enough to stream
+const SineTone kMono22k{1.5, 440.0, 22050, 1, 0.5f};
+const SineTone kTone48k{2.0, 440.0, 48000, 2, 0.5f};
+const SineTone kLong48k{11.0, 440.0, 48000, 2, 0.5f};
 
 class AudioEngineTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         s_dir = std::make_unique<tests::TempDir>();
-        for (const auto& [name, spec] : files()) ASSERT_TRUE(tests::writeSineMp3(path(name), spec)) << name;
+        for (const auto& [name, tone] : files()) ASSERT_TRUE(tests::writeSineMp3(path(name), tone)) << name;
     }
     static void TearDownTestSuite() { s_dir.reset(); }
 
-    static const std::vector<std::pair<std::string, SineSpec>>& files()
+    static const std::vector<std::pair<std::string, SineTone>>& files()
     {
-        static const std::vector<std::pair<std::string, SineSpec>> list = {
+        static const std::vector<std::pair<std::string, SineTone>> list = {
             {"tone.mp3", kTone},         {"long.mp3", kLong},         {"mono22k.mp3", kMono22k},
             {"tone48k.mp3", kTone48k},   {"long48k.mp3", kLong48k}};
         return list;
@@ -73,8 +73,9 @@ protected:
     static AudioEngine& audio() { return AudioEngine::getInstance(); }
 
     // Mixes `seconds` into a WAV file in frame-sized steps and reads it back.
-    tests::WavData record(double seconds, float step = 1.0f / 60.0f)
+    tests::WavData record(double seconds)
     {
+        const double step = 1.0 / 60.0;
         const std::string file = m_out.path() + "/mix.wav";
         EXPECT_TRUE(audio().startRecording(file));
         for (double t = 0; t < seconds - 1e-9; t += step) audio().advance(static_cast<float>(std::min<double>(step, seconds - t)));
@@ -89,16 +90,16 @@ protected:
     std::vector<std::string> m_savedPaths;
 };
 
-// Least-squares fit of A sin(wk + phase) with known w to the left channel.
+// Least-squares fit of A sin(wk + phase), w known, to the first 10 ms of the left channel.
 struct SineFit {
     double amplitude, phase;
 };
-SineFit fitSine(const tests::WavData& wav, double frequency, size_t first, size_t count)
+SineFit fitSine(const tests::WavData& wav, double frequency)
 {
     const double w = 2.0 * std::numbers::pi * frequency / wav.sampleRate;
     double ss = 0, cc = 0, sc = 0, xs = 0, xc = 0;
-    for (size_t k = 0; k < count; ++k) {
-        const double s = std::sin(w * k), c = std::cos(w * k), x = wav.samples[(first + k) * 2];
+    for (size_t k = 0; k < 441; ++k) {
+        const double s = std::sin(w * k), c = std::cos(w * k), x = wav.samples[k * 2];
         ss += s * s, cc += c * c, sc += s * c, xs += x * s, xc += x * c;
     }
     const double det = ss * cc - sc * sc;
@@ -114,10 +115,10 @@ double phaseDistance(double a, double b)
 
 TEST_F(AudioEngineTest, DurationIsExactForEveryRateLayoutAndPath)
 {
-    for (const auto& [name, spec] : files()) {
+    for (const auto& [name, tone] : files()) {
         const int id = audio().play(name);
         ASSERT_NE(id, AudioEngine::kInvalidId) << name;
-        EXPECT_NEAR(audio().getDuration(id), spec.seconds, 0.001) << name;
+        EXPECT_NEAR(audio().getDuration(id), tone.seconds, 0.001) << name;
         EXPECT_EQ(audio().getState(id), AudioState::Playing);
     }
 }
@@ -126,13 +127,14 @@ TEST_F(AudioEngineTest, SeekThenPlayStartsAtTheRightSample)
 {
     struct Case {
         const char* file;
-        SineSpec spec;
+        SineTone tone;
         // Radians; one output frame at 440 Hz is 0.063. A resampled file starts on the nearest
         // source frame, up to half an output frame away.
         double tolerance;
     };
     for (const Case& c : {Case{"tone.mp3", kTone, 0.01}, Case{"long.mp3", kLong, 0.01},
-                          Case{"tone48k.mp3", kTone48k, 0.05}, Case{"long48k.mp3", kLong48k, 0.05}}) {
+                          Case{"tone48k.mp3", kTone48k, 0.05}, Case{"long48k.mp3", kLong48k, 0.05},
+                          Case{"mono22k.mp3", kMono22k, 0.05}}) {
         SCOPED_TRACE(c.file);
         const int id = audio().play(c.file);
         ASSERT_NE(id, -1);
@@ -140,11 +142,12 @@ TEST_F(AudioEngineTest, SeekThenPlayStartsAtTheRightSample)
         EXPECT_NEAR(audio().getCurrentTime(id), 1.234, kFrame);
         const auto wav = record(0.05);
         ASSERT_GE(wav.frames(), 2000u);
-        const SineFit fit = fitSine(wav, c.spec.frequency, 0, 441);
+        const SineFit fit = fitSine(wav, c.tone.frequency);
         // The seek lands on the nearest output frame.
         const double start = std::round(1.234 * 44100) / 44100;
-        EXPECT_LT(phaseDistance(fit.phase, 2.0 * std::numbers::pi * c.spec.frequency * start), c.tolerance);
-        EXPECT_NEAR(fit.amplitude, c.spec.amplitude, 0.03);
+        EXPECT_LT(phaseDistance(fit.phase, 2.0 * std::numbers::pi * c.tone.frequency * start), c.tolerance);
+        EXPECT_NEAR(fit.amplitude, c.tone.amplitude, 0.03);
+        for (size_t n = 0; n < wav.frames(); ++n) ASSERT_EQ(wav.samples[n * 2], wav.samples[n * 2 + 1]) << n;
         audio().stop(id);
     }
 }
@@ -192,7 +195,7 @@ TEST_F(AudioEngineTest, SeekWhilePausedTakesEffectOnResume)
         EXPECT_NEAR(audio().getCurrentTime(id), 0.5, kFrame);
         audio().resume(id);
         const auto wav = record(0.05);
-        const SineFit fit = fitSine(wav, 440.0, 0, 441);
+        const SineFit fit = fitSine(wav, 440.0);
         EXPECT_LT(phaseDistance(fit.phase, 2.0 * std::numbers::pi * 440.0 * 0.5), 0.01);
         EXPECT_NEAR(audio().getCurrentTime(id), 0.55, kFrame);
         audio().stop(id);
@@ -374,6 +377,24 @@ TEST_F(AudioEngineTest, PreloadedEffectsAreSharedAndStillPlayAfterTheFileGoes)
     EXPECT_NEAR(audio().getDuration(song), kLong.seconds, 0.001);
     audio().uncacheAll();
     EXPECT_EQ(audio().play("blip.mp3"), -1);
+}
+
+TEST_F(AudioEngineTest, DeviceThatCannotOpenLeavesTheVirtualSinkWorking)
+{
+    int warnings = 0;
+    engine::Log::setObserver([&](engine::LogLevel level, const std::string&) {
+        if (level == engine::LogLevel::Warning) ++warnings;
+    });
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const bool opened = audio().useDeviceSink();
+    unsetenv("SDL_AUDIODRIVER");
+    engine::Log::setObserver(nullptr);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(audio().isUsingDevice());
+    EXPECT_GT(warnings, 0);
+    const int id = audio().play("tone.mp3");
+    audio().advance(0.25f);
+    EXPECT_NEAR(audio().getCurrentTime(id), 0.25, kFrame);
 }
 
 TEST_F(AudioEngineTest, DeviceSinkPlaysInRealTimeOnTheDummyDriver)
