@@ -76,3 +76,28 @@ TEST(CsvHelper, MissingEmptyAndRepeatedLoads)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CsvHelper, GarbageNeverBreaksTheReader)
+{
+    tests::GameSandbox sandbox;
+    // Bytes rich in quotes, separators, line ends and zeros, as a damaged download might hold.
+    std::string junk;
+    unsigned state = 12345;
+    const char alphabet[] = {'"', ',', '\n', '\r', '\0', 'a', '7', '\xff'};
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1103515245u + 12345u;
+        junk.push_back(alphabet[(state >> 16) % sizeof alphabet]);
+    }
+    const std::string path = sandbox.write("junk.csv", junk);
+    for (const bool encoded : {false, true}) {
+        melodrift::CsvHelper csv;
+        ASSERT_TRUE(csv.loadCsvFile(path.c_str(), encoded));
+        for (unsigned row = 0; row <= csv.getRowCount(); ++row)
+            for (unsigned col = 0; col <= static_cast<unsigned>(csv.getMaxColumns()); ++col)
+                ASSERT_NE(csv.getData(row, col), nullptr);
+    }
+}
+
+} // namespace
