@@ -113,8 +113,9 @@ bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) c
         logWarning("cannot write %s: %s", tmp.c_str(), std::strerror(errno));
         return false;
     }
-    const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size() && std::fflush(f) == 0 &&
-                         fsync(fileno(f)) == 0;
+    // An empty vector may hold no buffer at all, which fwrite must not be given.
+    const bool written = (data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size()) &&
+                         std::fflush(f) == 0 && fsync(fileno(f)) == 0;
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed || std::rename(tmp.c_str(), fullPath.c_str()) != 0) {
         logWarning("cannot write %s: %s", fullPath.c_str(), std::strerror(errno));

@@ -184,7 +184,8 @@ bool SongDataManager::loadTileData(SongData& song)
         tile.IsLong = hold > 0;
         // A long tile is as tall as the distance the field scrolls while it is held.
         tile.Height = tile.IsLong ? static_cast<float>(hold / (row / speed) * row) : row;
-        if (tile.Height < row) engine::logWarning("Vantor error long tile height: %d-%f", i, static_cast<double>(tile.Height));
+        // Tolerated: such a row still plays, so this is a note for the chart's author, not a warning.
+        if (tile.Height < row) engine::log("Vantor error long tile height: %d-%f", i, static_cast<double>(tile.Height));
         for (int lane = 0; lane < 4; ++lane) tile.Lanes[static_cast<size_t>(lane)] = std::atoi(csv.getData(i, 3u + static_cast<unsigned>(lane)));
         song.TileList.push_back(std::move(tile));
     }
