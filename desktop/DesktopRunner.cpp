@@ -3,6 +3,7 @@
 #include "desktop/DesktopRunner.h"
 
 #include "desktop/DataPaths.h"
+#include "desktop/DesktopJavaHost.h"
 #include "desktop/KeyNames.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -56,6 +57,7 @@ DesktopRunner::~DesktopRunner()
     engine::FileUtils::getInstance().setSearchPaths(m_savedSearchPaths);
     engine::FileUtils::getInstance().setWritablePath(m_savedWritablePath);
     engine::Log::openFile("");
+    melodrift::JavaBridge::setInstance(nullptr);
 }
 
 std::optional<int> DesktopRunner::setUp()
@@ -129,6 +131,12 @@ std::optional<int> DesktopRunner::setUp()
         frameSize = {static_cast<float>(w), static_cast<float>(h)};
     }
     director.setFrameSize(frameSize);
+    // The game reaches its Java half through the desktop host, which starts by itself as a
+    // phone's SDKs do: its first reports come with the first frames.
+    auto host = std::make_unique<DesktopJavaHost>(DesktopJavaHost::settingsFromEnvironment(
+        m_options.ads, m_options.headless, m_options.notch, files.getWritablePath()));
+    host->start();
+    melodrift::JavaBridge::setInstance(std::move(host));
     engine::log("Melodrift %s: writable folder %s, content %s", m_options.headless ? "headless" : backend.c_str(),
                 writable.c_str(), content.c_str());
     return std::nullopt;
