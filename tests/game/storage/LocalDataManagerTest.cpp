@@ -67,6 +67,29 @@ TEST(LocalDatabase, FreshSchemaIsTheFourStatements)
                      "IsUnlock integer, IsFinish integer, IsEarned integer, CreateTime text, UpdateTime text);"));
 }
 
+TEST(LocalDatabase, FirstLaunchLeavesOneDefaultPlayerRow)
+{
+    tests::GameSandbox sandbox;
+    auto& local = LocalDataManager::getInstance();
+    // The loading screen's order: save the loaded (empty) record with the language, then fill in
+    // the first-run defaults when it had no row.
+    UserData user = local.loadUserRecordById(1);
+    user.LanguageId = 2;
+    local.updateUserData(user);
+    user = local.getCurUserData();
+    ASSERT_LT(user.id, 1);
+    user.id = 1;
+    user.CountryId = user.BlockHeadId = user.BlockColorId = user.AnimalId = 1;
+    user.EffectEnable = user.Vibration = 1;
+    local.insertUserRecord(user);
+    local.setCurUserData(user);
+
+    EXPECT_EQ(sqliteShell(local.getDatabasePath(),
+                          "select id, Coin, CountryId, BlockHeadId, BlockColorId, AnimalId, EffectEnable, Vibration "
+                          "from UserRecord"),
+              "1|0|1|1|1|1|1|1\n");
+}
+
 TEST(LocalDatabase, OldUserTableGainsRateAndVibration)
 {
     tests::GameSandbox sandbox;
