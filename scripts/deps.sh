@@ -6,7 +6,7 @@ MELODRIFT_PACKAGES=(
   libmpg123-dev libmp3lame-dev libsamplerate0-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev sqlite3 rapidjson-dev libtinyxml2-dev
-  libcairo2-dev libpango1.0-dev
+  libcairo2-dev libpango1.0-dev libfontconfig-dev
   libfluidsynth-dev fluid-soundfont-gm
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless

@@ -1,7 +1,7 @@
 // Layers start at the window size; a colour layer draws one untextured quad.
 #include "engine/scene/Layer.h"
 
-#include "engine/render/Renderer.h"
+#include "engine/scene/TexturedQuad.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -43,15 +43,7 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height)
 
 void LayerColor::draw(const AffineTransform& nodeToWorld)
 {
-    const Size size = getContentSize();
-    const Color4B c(m_displayedColor, m_displayedOpacity);
-    if (c.a == 0) return;
-    const Vertex v[4] = {{nodeToWorld.apply({0.f, size.height}), c, {0.f, 0.f}},
-                         {nodeToWorld.apply({size.width, size.height}), c, {1.f, 0.f}},
-                         {nodeToWorld.apply({0.f, 0.f}), c, {0.f, 1.f}},
-                         {nodeToWorld.apply({size.width, 0.f}), c, {1.f, 1.f}}};
-    static constexpr uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
-    Renderer::getInstance().drawTriangles(nullptr, v, 4, indices, 6);
+    drawColoredQuad(getContentSize(), nodeToWorld, Color4B(m_displayedColor, m_displayedOpacity));
 }
 
 } // namespace engine

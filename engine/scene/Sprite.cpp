@@ -3,8 +3,7 @@
 
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-
-#include <utility>
+#include "engine/scene/TexturedQuad.h"
 
 namespace engine {
 
@@ -105,22 +104,8 @@ bool Sprite::setSpriteFrame(const std::string& frameName)
 
 void Sprite::draw(const AffineTransform& nodeToWorld)
 {
-    if (!m_texture || m_displayedOpacity == 0) return;
-    const Size size = getContentSize();
-    const float texW = static_cast<float>(m_texture->getPixelsWide());
-    const float texH = static_cast<float>(m_texture->getPixelsHigh());
-    if (texW <= 0.f || texH <= 0.f) return;
-    float u0 = m_rect.getMinX() / texW, u1 = m_rect.getMaxX() / texW;
-    float v0 = m_rect.getMinY() / texH, v1 = m_rect.getMaxY() / texH;
-    if (m_flippedX) std::swap(u0, u1);
-    if (m_flippedY) std::swap(v0, v1);
-    const Color4B c(m_displayedColor, m_displayedOpacity);
-    const Vertex v[4] = {{nodeToWorld.apply({0.f, size.height}), c, {u0, v0}},
-                         {nodeToWorld.apply({size.width, size.height}), c, {u1, v0}},
-                         {nodeToWorld.apply({0.f, 0.f}), c, {u0, v1}},
-                         {nodeToWorld.apply({size.width, 0.f}), c, {u1, v1}}};
-    static constexpr uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
-    Renderer::getInstance().drawTriangles(m_texture.get(), v, 4, indices, 6, m_blend);
+    drawTexturedQuad(m_texture.get(), m_rect, getContentSize(), nodeToWorld, Color4B(m_displayedColor, m_displayedOpacity),
+                     m_flippedX, m_flippedY, m_blend);
 }
 
 } // namespace engine

@@ -1,0 +1,124 @@
+// Font look-up through fontconfig and font opening through SDL2_ttf; fonts stay open for the
+// life of the program, as labels share them.
+#include "engine/ui/FontLibrary.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+namespace engine {
+
+namespace {
+
+bool looksLikeFontFile(const std::string& name)
+{
+    for (const char* ext : {".ttf", ".otf", ".ttc", ".TTF", ".OTF"}) {
+        const std::string e(ext);
+        if (name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0) return true;
+    }
+    return false;
+}
+
+// fontconfig spells traditional Chinese "zh-tw".
+std::string fontconfigLanguage(const std::string& code)
+{
+    std::string lang;
+    for (char c : code) lang += (c == '_') ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lang == "zh-hant" || lang == "zh-hk") return "zh-tw";
+    if (lang == "zh" || lang == "zh-hans") return "zh-cn";
+    return lang;
+}
+
+} // namespace
+
+FontLibrary& FontLibrary::getInstance()
+{
+    static FontLibrary* library = new FontLibrary();
+    return *library;
+}
+
+void FontLibrary::setSystemFontLanguage(const std::string& code)
+{
+    m_language = code;
+}
+
+const std::string& FontLibrary::getSystemFontLanguage() const
+{
+    if (m_language.empty()) m_language = Device::getInstance().getLanguageCode();
+    if (m_language.empty()) m_language = "en";
+    return m_language;
+}
+
+std::string FontLibrary::resolve(const std::string& fontName)
+{
+    const std::string key = fontName.empty() ? "\n" + getSystemFontLanguage() : fontName;
+    if (auto it = m_resolved.find(key); it != m_resolved.end()) return it->second;
+    std::string file;
+    if (fontName.empty()) {
+        file = matchFamily("Noto Sans", fontconfigLanguage(getSystemFontLanguage()));
+    } else if (looksLikeFontFile(fontName)) {
+        file = FileUtils::getInstance().fullPathForFilename(fontName);
+        if (file.empty()) logWarning("Font file '%s' not found; using %s", fontName.c_str(), DefaultFamily);
+    }
+    if (file.empty()) file = matchFamily(fontName.empty() || looksLikeFontFile(fontName) ? DefaultFamily : fontName, "");
+    m_resolved[key] = file;
+    return file;
+}
+
+std::string FontLibrary::matchFamily(const std::string& family, const std::string& language)
+{
+    if (!FcInit()) {
+        logError("fontconfig could not start");
+        return {};
+    }
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (!pattern) return {};
+    if (!language.empty()) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    // Sorted by closeness: the first face that covers the language wins, so "Noto Sans" for
+    // Thai lands on a Thai face rather than Latin Noto Sans.
+    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    std::string file;
+    if (fonts) {
+        for (int i = 0; i < fonts->nfont && file.empty(); ++i) {
+            FcPattern* font = fonts->fonts[i];
+            FcLangSet* langs = nullptr;
+            if (!language.empty() &&
+                (FcPatternGetLangSet(font, FC_LANG, 0, &langs) != FcResultMatch ||
+                 FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(language.c_str())) == FcLangDifferentLang))
+                continue;
+            FcChar8* path = nullptr;
+            if (FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+        }
+        FcFontSetDestroy(fonts);
+    }
+    FcPatternDestroy(pattern);
+    if (file.empty()) logWarning("No font for '%s' (language '%s')", family.c_str(), language.c_str());
+    return file;
+}
+
+TTF_Font* FontLibrary::getFont(const std::string& file, int pointSize, int outline)
+{
+    if (file.empty() || pointSize <= 0) return nullptr;
+    const auto key = std::make_tuple(file, pointSize, outline);
+    if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        logError("SDL_ttf could not start: %s", TTF_GetError());
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pointSize);
+    if (!font) {
+        logError("Cannot open font %s: %s", file.c_str(), TTF_GetError());
+    } else if (outline > 0) {
+        TTF_SetFontOutline(font, outline);
+    }
+    m_fonts[key] = font;
+    return font;
+}
+
+} // namespace engine

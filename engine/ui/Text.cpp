@@ -1,0 +1,245 @@
+// Labels render through SDL2_ttf only when their text or font changes; drawing reuses the
+// textures. Glyphs are rendered white and coloured by the vertex colour, so colour and opacity
+// changes cost nothing.
+#include "engine/ui/Text.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/TexturedQuad.h"
+#include "engine/ui/FontLibrary.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+struct Rendered {
+    RefPtr<Texture2D> texture;
+    Size size;
+};
+
+int wrappedAlign(TextHAlignment alignment)
+{
+    switch (alignment) {
+    case TextHAlignment::Center: return TTF_WRAPPED_ALIGN_CENTER;
+    case TextHAlignment::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+    case TextHAlignment::Left: break;
+    }
+    return TTF_WRAPPED_ALIGN_LEFT;
+}
+
+// wrapWidth 0: lines break only at line feeds.
+Rendered renderText(TTF_Font* font, const std::string& text, int wrapWidth, TextHAlignment alignment)
+{
+    if (!font || text.empty()) return {};
+    TTF_SetFontWrappedAlign(font, wrappedAlign(alignment));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255},
+                                                          static_cast<Uint32>(std::max(0, wrapWidth)));
+    if (!surface) {
+        logWarning("Cannot render text: %s", TTF_GetError());
+        return {};
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) return {};
+    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+        std::copy(row, row + rgba->w * 4, pixels.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    Rendered out;
+    out.texture = Texture2D::createWithRGBA(pixels.data(), rgba->w, rgba->h);
+    out.size = {static_cast<float>(rgba->w), static_cast<float>(rgba->h)};
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+} // namespace
+
+Text* Text::create() { return createAndInit(new Text()); }
+
+Text* Text::create(const std::string& text, const std::string& fontName, float fontSize)
+{
+    Text* label = create();
+    if (!label) return nullptr;
+    label->m_fontName = fontName;
+    label->m_fontSize = fontSize;
+    label->setString(text);
+    return label;
+}
+
+void Text::changed()
+{
+    m_dirty = true;
+    // The size of an adapting label is the text's: it must be right at once.
+    if (m_adaptToText) rebuild();
+}
+
+void Text::setString(const std::string& text)
+{
+    if (text == m_text && !m_dirty) return;
+    m_text = text;
+    changed();
+}
+
+void Text::setFontName(const std::string& fontName)
+{
+    m_fontName = fontName;
+    changed();
+}
+
+void Text::setFontSize(float size)
+{
+    m_fontSize = size;
+    changed();
+}
+
+void Text::setTextHorizontalAlignment(TextHAlignment alignment)
+{
+    m_hAlign = alignment;
+    changed();
+}
+
+void Text::setOverflow(Overflow overflow)
+{
+    m_overflow = overflow;
+    if (overflow != Overflow::None && m_adaptToText) m_adaptToText = false;
+    changed();
+}
+
+void Text::ignoreContentAdaptWithSize(bool ignore)
+{
+    m_adaptToText = ignore;
+    changed();
+}
+
+void Text::setTextAreaSize(const Size& size)
+{
+    m_adaptToText = false;
+    Widget::setContentSize(size);
+    changed();
+}
+
+void Text::setContentSize(const Size& size)
+{
+    if (m_adaptToText) {
+        // An adapting label's size is its text's; a size given from outside makes it a box.
+        if (size == getContentSize()) return;
+        m_adaptToText = false;
+    }
+    Widget::setContentSize(size);
+    changed();
+}
+
+void Text::enableOutline(const Color4B& color, int size)
+{
+    m_outlineColor = color;
+    m_outlineSize = std::max(0, size);
+    changed();
+}
+
+void Text::enableShadow(const Color4B& color, const Size& offset)
+{
+    m_shadow = true;
+    m_shadowColor = color;
+    m_shadowOffset = offset;
+}
+
+void Text::disableEffect()
+{
+    m_shadow = false;
+    m_outlineSize = 0;
+    changed();
+}
+
+Size Text::getRenderedSize()
+{
+    if (m_dirty) rebuild();
+    return m_renderedSize;
+}
+
+float Text::getRenderedFontSize()
+{
+    if (m_dirty) rebuild();
+    return m_renderedFontSize;
+}
+
+void Text::rebuild()
+{
+    m_dirty = false;
+    m_fill = nullptr;
+    m_outline = nullptr;
+    m_renderedSize = {};
+    FontLibrary& fonts = FontLibrary::getInstance();
+    const std::string file = fonts.resolve(m_fontName);
+    const Size box = getContentSize();
+    const bool boxed = !m_adaptToText;
+    const int wrap = boxed ? static_cast<int>(box.width) : 0;
+    int size = std::max(1, static_cast<int>(std::lround(m_fontSize)));
+    Rendered fill;
+    for (;;) {
+        fill = renderText(fonts.getFont(file, size), m_text, wrap, m_hAlign);
+        if (!boxed || m_overflow != Overflow::Shrink || size <= 1 || !fill.texture) break;
+        const float over = std::max(fill.size.width / std::max(1.f, box.width), fill.size.height / std::max(1.f, box.height));
+        if (over <= 1.f) break;
+        // Jump close to the fitting size, then step down one point at a time.
+        const int next = std::min(size - 1, static_cast<int>(std::floor(size / over)));
+        size = std::max(1, next);
+    }
+    m_renderedFontSize = static_cast<float>(size);
+    m_fill = fill.texture;
+    m_renderedSize = fill.size;
+    if (m_outlineSize > 0 && !m_text.empty()) {
+        Rendered outline = renderText(fonts.getFont(file, size, m_outlineSize), m_text, wrap + 2 * m_outlineSize, m_hAlign);
+        m_outline = outline.texture;
+    }
+    if (!boxed) Widget::setContentSize(m_renderedSize);
+}
+
+void Text::draw(const AffineTransform& nodeToWorld)
+{
+    if (m_dirty) rebuild();
+    if (!m_fill || m_displayedOpacity == 0) return;
+    const Size box = getContentSize();
+    Vec2 origin;
+    if (!m_adaptToText) {
+        const float freeX = box.width - m_renderedSize.width;
+        const float freeY = box.height - m_renderedSize.height;
+        origin.x = m_hAlign == TextHAlignment::Left ? 0.f : (m_hAlign == TextHAlignment::Center ? freeX / 2.f : freeX);
+        origin.y = m_vAlign == TextVAlignment::Bottom ? 0.f : (m_vAlign == TextVAlignment::Center ? freeY / 2.f : freeY);
+    }
+    auto tint = [&](const Color4B& c) {
+        return Color4B(static_cast<uint8_t>(c.r * m_displayedColor.r / 255), static_cast<uint8_t>(c.g * m_displayedColor.g / 255),
+                       static_cast<uint8_t>(c.b * m_displayedColor.b / 255),
+                       static_cast<uint8_t>(c.a * m_displayedOpacity / 255));
+    };
+    const bool clamp = m_overflow == Overflow::Clamp && !m_adaptToText;
+    if (clamp) Renderer::getInstance().pushClipRect(nodeToWorld.applyToRect({0.f, 0.f, box.width, box.height}));
+    const Rect fillRect(0.f, 0.f, m_renderedSize.width, m_renderedSize.height);
+    auto at = [&](Vec2 offset) {
+        AffineTransform shift;
+        shift.tx = offset.x;
+        shift.ty = offset.y;
+        return nodeToWorld * shift;
+    };
+    if (m_shadow)
+        drawTexturedQuad(m_fill.get(), fillRect, m_renderedSize, at(origin + Vec2(m_shadowOffset.width, m_shadowOffset.height)),
+                         tint(m_shadowColor));
+    if (m_outline) {
+        const Size outlineSize(static_cast<float>(m_outline->getPixelsWide()), static_cast<float>(m_outline->getPixelsHigh()));
+        const float o = static_cast<float>(m_outlineSize);
+        drawTexturedQuad(m_outline.get(), {0.f, 0.f, outlineSize.width, outlineSize.height}, outlineSize,
+                         at(origin - Vec2(o, o)), tint(m_outlineColor));
+    }
+    drawTexturedQuad(m_fill.get(), fillRect, m_renderedSize, at(origin), tint(m_textColor));
+    if (clamp) Renderer::getInstance().popClipRect();
+}
+
+} // namespace engine

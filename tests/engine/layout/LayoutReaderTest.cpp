@@ -1,0 +1,182 @@
+#include "engine/layout/LayoutReader.h"
+
+#include "engine/base/Log.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/scene/NodeSearch.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UiFixture.h"
+
+#include <rapidjson/document.h>
+
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class Layouts : public testsupport::UiFixture {};
+
+std::vector<std::string> breadthFirstNames(Node* root)
+{
+    std::vector<std::string> names;
+    std::deque<Node*> queue{root};
+    while (!queue.empty()) {
+        Node* n = queue.front();
+        queue.pop_front();
+        names.push_back(n->getName());
+        for (Node* c : n->getChildren()) queue.push_back(c);
+    }
+    return names;
+}
+
+// The same order read straight from the document.
+std::vector<std::string> documentNames(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    std::vector<std::string> names;
+    std::deque<const rapidjson::Value*> queue{&doc["root"]};
+    while (!queue.empty()) {
+        const rapidjson::Value* n = queue.front();
+        queue.pop_front();
+        names.push_back((*n)["name"].GetString());
+        if (n->HasMember("children")) {
+            for (const auto& c : (*n)["children"].GetArray()) queue.push_back(&c);
+        }
+    }
+    return names;
+}
+
+TEST_F(Layouts, TreeMatchesTheDocument)
+{
+    Node* root = LayoutReader::createNode("layout/Fixture.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(breadthFirstNames(root), documentNames(std::string(MELODRIFT_TEST_FIXTURES) + "/layout/Fixture.csb"));
+
+    auto* title = dynamic_cast<Text*>(seekNodeByName(root, "Text_Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getAutomationText(), "A title far too long to fit in its little box");
+    EXPECT_EQ(title->getContentSize(), Size(300.f, 60.f));
+    EXPECT_EQ(seekNodeByName(root, "Panel_Top")->getPosition(), Vec2(0.f, 1180.f));
+    EXPECT_FALSE(seekNodeByName(root, "Img_Star3")->isVisible());
+    EXPECT_FALSE(seekNodeByName(root, "Text_Hidden")->isVisible());
+    EXPECT_EQ(seekNodeByName(root, "Img_Star1")->getClassName(), "Sprite");
+    EXPECT_EQ(seekNodeByName(root, "Img_Star1")->getContentSize(), Size(32.f, 32.f)) << "from the frame";
+    EXPECT_EQ(seekNodeByName(root, "Node_Unknown")->getClassName(), "Node");
+    auto* close = dynamic_cast<ImageView*>(seekNodeByName(root, "ImgBtn_Close"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isTouchEnabled());
+    EXPECT_EQ(close->getContentSize(), Size(40.f, 40.f));
+    // Each load is a new tree.
+    EXPECT_NE(LayoutReader::createNode("layout/Fixture.csb"), root);
+}
+
+TEST_F(Layouts, BadFilesGiveNullAndOneLogLine)
+{
+    tests::TempDir dir;
+    const std::pair<const char*, const char*> files[] = {
+        {"broken.csb", "{\"root\": {\"type\": \"Node\",,}}"},
+        {"rootless.csb", "{\"version\": 1}"},
+        {"empty.csb", ""},
+    };
+    for (const auto& [name, text] : files) {
+        std::ofstream(dir.path() + "/" + name) << text;
+        int errors = 0;
+        Log::setObserver([&](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
+        EXPECT_EQ(LayoutReader::createNode(dir.path() + "/" + name), nullptr) << name;
+        Log::setObserver({});
+        EXPECT_EQ(errors, 1) << name;
+    }
+    EXPECT_EQ(LayoutReader::createNode("layout/NoSuchFile.csb"), nullptr);
+    EXPECT_EQ(LayoutReader::createTimeline("layout/NoSuchFile.csb"), nullptr);
+}
+
+TEST_F(Layouts, TimelineClipsInterpolateAndCallBackEveryPass)
+{
+    Scene* scene = stage();
+    Node* root = LayoutReader::createNode("layout/Fixture.csb");
+    scene->addChild(root);
+    ActionTimeline* timeline = LayoutReader::createTimeline("layout/Fixture.csb");
+    ASSERT_NE(timeline, nullptr);
+    root->runAction(timeline);
+    int passes = 0;
+    timeline->setLastFrameCallFunc([&] { ++passes; });
+    ASSERT_TRUE(timeline->play("Pop", false));
+    Node* star2 = seekNodeByName(root, "Img_Star2");
+    Node* star3 = seekNodeByName(root, "Img_Star3");
+    EXPECT_FLOAT_EQ(star2->getScale(), 0.f);
+    frames(5);   // frame 5, halfway to the first key, eased out
+    EXPECT_NEAR(star2->getScale(), 1.2f * (1.f - 0.25f), 1e-3);
+    EXPECT_FALSE(star3->isVisible());
+    frames(10);
+    EXPECT_TRUE(star3->isVisible());
+    frames(15);
+    EXPECT_EQ(passes, 1);
+    EXPECT_FLOAT_EQ(star2->getScale(), 1.f);
+    EXPECT_EQ(seekNodeByName(root, "Node_Stars")->getOpacity(), 255);
+    EXPECT_EQ(seekNodeByName(root, "Img_Star1")->getColor(), (Color3B{255, 128, 0}));
+    frames(60);
+    EXPECT_EQ(passes, 1) << "a clip played once calls back once";
+
+    passes = 0;
+    timeline->play("Pop", true);
+    frames(30 * 3);
+    EXPECT_EQ(passes, 3) << "looping: once per pass";
+    EXPECT_FALSE(timeline->play("NoSuchClip", false));
+    // The target itself is searched too.
+    root->setName("Img_Star2");
+    ActionTimeline* onSelf = LayoutReader::createTimeline("layout/Fixture.csb");
+    root->runAction(onSelf);
+    onSelf->gotoFrameAndPause(30);
+    EXPECT_FLOAT_EQ(root->getScale(), 1.f);
+}
+
+TEST_F(Layouts, NineSliceCornersKeepTheirSize)
+{
+    Scene* scene = stage();
+    scene->addChild(LayoutReader::createNode("layout/Fixture.csb"));
+    drawFrame();
+    // Img_Frame covers (100, 600)-(400, 800) with 16-point corners.
+    struct Probe {
+        float x, y;
+        Color4B expected;
+    };
+    const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
+    const Probe probes[] = {
+        {102.f, 602.f, red},   {113.f, 613.f, red},  {398.f, 798.f, red},  {387.f, 787.f, red},
+        {120.f, 605.f, green}, {250.f, 795.f, green}, {105.f, 700.f, green}, {250.f, 700.f, blue},
+        {119.f, 619.f, blue},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(pixelAt(p.x, p.y), p.expected) << p.x << "," << p.y;
+}
+
+TEST_F(Layouts, ShrinkToFitKeepsALongLabelInItsBox)
+{
+    Node* root = LayoutReader::createNode("layout/Fixture.csb");
+    auto* title = dynamic_cast<Text*>(seekNodeByName(root, "Text_Title"));
+    ASSERT_NE(title, nullptr);
+    const Size drawn = title->getRenderedSize();
+    EXPECT_GT(drawn.width, 0.f);
+    EXPECT_LE(drawn.width, 300.f);
+    EXPECT_LE(drawn.height, 60.f);
+    EXPECT_LT(title->getRenderedFontSize(), 40.f);
+    // Without shrinking the same text spills.
+    title->setOverflow(Text::Overflow::None);
+    EXPECT_GT(title->getRenderedSize().height, 60.f);
+    // A short text keeps the layout's size.
+    title->setOverflow(Text::Overflow::Shrink);
+    title->setString("OK");
+    EXPECT_FLOAT_EQ(title->getRenderedFontSize(), 40.f);
+}
+
+} // namespace
