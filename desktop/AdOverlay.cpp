@@ -32,7 +32,7 @@ AdOverlay* AdOverlay::create(float length, bool closesItself, engine::Color3B ad
 bool AdOverlay::initOverlay(float length, bool closesItself, engine::Color3B adColor, std::function<void(bool)> closed)
 {
     const engine::Size win = engine::Director::getInstance().getWinSize();
-    if (!initWithColor(engine::Color4B(10, 10, 14, 235), win.width, win.height)) return false;
+    if (!initWithColor(engine::Color4B(10, 10, 14, 255), win.width, win.height)) return false;
     setName("Layer_AdOverlay");
     m_length = length;
     m_closesItself = closesItself;

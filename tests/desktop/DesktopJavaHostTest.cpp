@@ -7,6 +7,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "game/app/GDataManager.h"
 #include "game/catalogue/SongDataManager.h"
@@ -202,6 +203,42 @@ TEST_F(DesktopHost, TouchesOutsideTheCloseButtonNeverReachTheGameWhileAnAdIsUp)
     tap(overlayChild("Layer_AdOverlay")->getChildByName("Img_AdPicture"));
     EXPECT_EQ(gameTouches, 0);
     EXPECT_NE(overlayChild("Layer_AdOverlay"), nullptr);
+}
+
+TEST_F(DesktopHost, OverlayDrawsTheAdItsShrinkingCountdownAndTheCloseButtonAboveTheBanner)
+{
+    // Half the design size, so one pixel is two design points.
+    engine::Renderer& renderer = engine::Renderer::getInstance();
+    ASSERT_TRUE(renderer.start("offscreen", {360, 640}));
+    engine::Director::getInstance().setFrameSize({360, 640});
+    engine::Director::getInstance().runWithScene(engine::Scene::create());
+    DesktopJavaHost& host = install();
+    host.start();
+    // Only the frames that are looked at are drawn.
+    renderer.setDrawingEnabled(false);
+    advance(15.f);
+    sdk().setBannerAdVisible(true);
+    sdk().showFullAd(nullptr);
+    advance(0.1f + desktop::SimulatedAds::kFullLength / 2);
+    renderer.setDrawingEnabled(true);
+    advance(Frame);
+    auto pixel = [&](float designX, float designY) {
+        return renderer.readPixel(static_cast<int>(designX / 2), static_cast<int>((1280.f - designY) / 2));
+    };
+    const engine::Color4B dim(10, 10, 14, 255);
+    EXPECT_EQ(pixel(360, 640), engine::Color4B(180, 80, 160, 255)) << "the ad";
+    EXPECT_EQ(pixel(600, 1160), engine::Color4B(200, 200, 200, 255)) << "close button";
+    EXPECT_EQ(pixel(636, 1196), engine::Color4B(30, 30, 30, 255)) << "its cross";
+    EXPECT_EQ(pixel(100, 232), engine::Color4B(240, 240, 240, 255)) << "countdown left";
+    EXPECT_EQ(pixel(600, 232), dim) << "countdown gone past half way";
+    EXPECT_EQ(pixel(10, 50), dim) << "banner hidden under the ad";
+    renderer.setDrawingEnabled(false);
+    advance(desktop::SimulatedAds::kFullLength);
+    renderer.setDrawingEnabled(true);
+    advance(Frame);
+    EXPECT_EQ(pixel(10, 50), engine::Color4B(250, 196, 60, 255)) << "banner after the ad";
+    renderer.shutdown();
+    renderer.setDrawingEnabled(true);
 }
 
 TEST_F(DesktopHost, ADeviceWithoutAdsOrWithFailingAdsNeverHasOneLoaded)
