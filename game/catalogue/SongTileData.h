@@ -1,4 +1,5 @@
-// One row of a song's chart, and the two kinds of tile node.
+// One row of a song's chart (when it reaches the pitch line, how tall it is, which columns hold
+// tiles), and the two kinds of tile node.
 #pragma once
 
 #include <vector>

@@ -1,4 +1,5 @@
-// One day of the daily-challenge calendar, as the database stores it.
+// One day of the daily-challenge calendar: its song, the best result, and whether it is open,
+// finished with three stars and paid its medal, as the database stores it.
 #pragma once
 
 namespace melodrift {

@@ -1,4 +1,5 @@
-// Folder creation and existence checks for the game, over the engine's file utilities.
+// Folder creation and existence checks for the game, over the engine's file utilities, so
+// game code never touches the file system directly.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// The player's record: one row of UserRecord plus the values recomputed at every launch.
+// The player's record: one row of UserRecord (coins, selections, sign-in state, settings) plus
+// the values recomputed at every launch.
 #pragma once
 
 #include <cstdint>
