@@ -166,8 +166,8 @@ void addBonusPictures(Catalogue& cat)
                      button(cr, w, h, purple);
                      icon(cr, Icon::Video, 60, h * 0.44, 48);
                  });
-    cat.addFrame(kS, "sign_text_double.png", 180, 56, "caption \"Claim x2\" (English)",
-                 [=](cairo_t* cr, double w, double h) { caption(cr, "Claim x2", w, h, 36, darker(purple, 0.45)); });
+    cat.addFrame(kS, "sign_text_double.png", 180, 56, "caption \"Double\" (English)",
+                 [=](cairo_t* cr, double w, double h) { caption(cr, "Double", w, h, 36, darker(purple, 0.45)); });
     cat.addFrame(kS, "sign_btn_claim.png", 290, 104, "claim button (\"ImgBtn_Sign\"); caption laid on top",
                  [=](cairo_t* cr, double w, double h) { button(cr, w, h, green); });
     cat.addFrame(kS, "sign_text_claim.png", 180, 56, "caption \"Claim\" (English)",
@@ -200,8 +200,8 @@ void addBonusPictures(Catalogue& cat)
                  });
     cat.addFrame(kT, "turntable_btn_spin.png", 300, 110, "spin button (\"ImgBtn_Spin\"); caption laid on top",
                  [=](cairo_t* cr, double w, double h) { button(cr, w, h, green); });
-    cat.addFrame(kT, "turntable_text_spin.png", 200, 64, "caption \"SPIN\" (English)",
-                 [=](cairo_t* cr, double w, double h) { caption(cr, "SPIN", w, h, 48, darker(green, 0.45)); });
+    cat.addFrame(kT, "turntable_text_spin.png", 200, 64, "caption \"Spin\" (English)",
+                 [=](cairo_t* cr, double w, double h) { caption(cr, "Spin", w, h, 48, darker(green, 0.45)); });
     cat.addFrame(kT, "turntable_text_title.png", 460, 90, "title \"Lucky Wheel\" (English)",
                  [](cairo_t* cr, double w, double h) { caption(cr, "Lucky Wheel", w, h, 60, hex(0x4b32c9)); });
     cat.addFrame(kT, "turntable_img_coin.png", 64, 64, "coin that flies from the wheel to the counter",
@@ -247,8 +247,8 @@ void addBonusPictures(Catalogue& cat)
                      button(cr, w, h, purple);
                      icon(cr, Icon::Video, 62, h * 0.44, 50);
                  });
-    cat.addFrame(kP, "pullrod_text_spin.png", 180, 60, "caption \"SPIN\" (English)",
-                 [=](cairo_t* cr, double w, double h) { caption(cr, "SPIN", w, h, 44, darker(purple, 0.45)); });
+    cat.addFrame(kP, "pullrod_text_spin.png", 180, 60, "caption \"Spin\" (English)",
+                 [=](cairo_t* cr, double w, double h) { caption(cr, "Spin", w, h, 44, darker(purple, 0.45)); });
     cat.addFrame(kP, "pullrod_text_title.png", 460, 90, "title \"Lucky Slots\" (English)",
                  [](cairo_t* cr, double w, double h) { caption(cr, "Lucky Slots", w, h, 60, hex(0x4b32c9)); });
     cat.addFrame(kP, "pullrod_img_result_bg.png", 560, 90, "plate under the result text (\"Text_Content\")",

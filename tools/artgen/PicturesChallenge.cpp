@@ -95,9 +95,9 @@ void addChallengePictures(Catalogue& cat)
                  });
     cat.addFrame(kC, "challenge_img_calendar_bg.png", 140, 140, "calendar card: nine-slice (w/2-5, h/2-5, 10, 10)",
                  [](cairo_t* cr, double w, double h) { card(cr, 8, 6, w - 16, h - 16, 36, hex(0xffffff), hex(0xf1eaff), 0); });
-    cat.addFrame(kC, "challenge_text_week.png", 630, 44, "week-day heads S M T W T F S, 90 pixels a column (\"Node_WeekImg\", English)",
+    cat.addFrame(kC, "challenge_text_week.png", 630, 44, "week-day heads Sun to Sat, 90 pixels a column (\"Node_WeekImg\", English)",
                  [=](cairo_t* cr, double, double h) {
-                     const char* days[] = {"S", "M", "T", "W", "T", "F", "S"};
+                     const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
                      for (int i = 0; i < 7; ++i) {
                          TextStyle st;
                          st.size = 30;

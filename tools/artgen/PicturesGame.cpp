@@ -305,10 +305,10 @@ void addGamePictures(Catalogue& cat)
                  [=](cairo_t* cr, double w, double h) { caption(cr, "Continue", w, h, 42, darker(green, 0.45)); });
     cat.addFrame(kRelive, "relive_text_title1.png", 500, 84, "title \"Continue?\" of the countdown (English)",
                  [](cairo_t* cr, double w, double h) { caption(cr, "Continue?", w, h, 60, hex(0x4b32c9)); });
-    cat.addFrame(kRelive, "relive_text_title2.png", 500, 84, "title \"So Close!\" of the confirm stage (English)",
-                 [](cairo_t* cr, double w, double h) { caption(cr, "So Close!", w, h, 60, hex(0x4b32c9)); });
-    cat.addFrame(kRelive, "relive_text_subtitle.png", 500, 60, "\"You made it this far\" above the progress ring (English)",
-                 [](cairo_t* cr, double w, double h) { caption(cr, "You made it this far", w, h, 36, hex(0x4b32c9)); });
+    cat.addFrame(kRelive, "relive_text_title2.png", 500, 84, "title \"So close!\" of the confirm stage (English)",
+                 [](cairo_t* cr, double w, double h) { caption(cr, "So close!", w, h, 60, hex(0x4b32c9)); });
+    cat.addFrame(kRelive, "relive_text_subtitle.png", 560, 60, "\"Keep going and finish the song!\" above the progress ring (English)",
+                 [](cairo_t* cr, double w, double h) { caption(cr, "Keep going and finish the song!", w, h, 34, hex(0x4b32c9)); });
     cat.addFrame(kRelive, "relive_img_percent.png", 44, 60, "percent sign after the progress number (\"Img_Percent\")",
                  [](cairo_t* cr, double w, double h) {
                      TextStyle st;

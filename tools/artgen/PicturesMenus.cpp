@@ -124,8 +124,10 @@ void addMenuPictures(Catalogue& cat)
                  [](cairo_t* cr, double w, double h) { bar(cr, w, h, true); });
     cat.addFrame("launch", "launch_text_loading.png", 320, 60, "\"Loading...\" (English, \"Node_EN\")",
                  [=](cairo_t* cr, double w, double h) { caption(cr, "Loading...", w, h, 40, darker(purple, 0.3)); });
-    cat.addFrame("launch", "launch_text_content.png", 620, 60, "\"Tap the tiles to the beat!\" (English, \"Node_EN\")",
-                 [=](cairo_t* cr, double w, double h) { caption(cr, "Tap the tiles to the beat!", w, h, 38, darker(purple, 0.3)); });
+    cat.addFrame("launch", "launch_text_content.png", 640, 110, "the launch line of the strings, on two lines (English, \"Node_EN\")",
+                 [=](cairo_t* cr, double w, double h) {
+                     caption(cr, "Tap the tiles in time with the music\nand don't miss a single one!", w, h, 34, darker(purple, 0.3));
+                 });
 
     // download screen
     cat.addFrame("download", "download_img_icon.png", 260, 240, "cloud with a falling note above the download bar",
@@ -152,13 +154,13 @@ void addMenuPictures(Catalogue& cat)
                      button(cr, w, h, green);
                      icon(cr, Icon::Replay, 62, h * 0.44, 46);
                  });
-    cat.addFrame("download", "download_text_content.png", 620, 60, "\"Downloading the song...\" (English, \"Img_Content\")",
-                 [=](cairo_t* cr, double w, double h) { caption(cr, "Downloading the song...", w, h, 38, darker(purple, 0.3)); });
-    cat.addFrame("download", "download_text_title.png", 200, 60, "caption \"Retry\" of the retry button (English, \"Img_Title\")",
-                 [=](cairo_t* cr, double w, double h) { caption(cr, "Retry", w, h, 42, darker(green, 0.45)); });
+    cat.addFrame("download", "download_text_content.png", 640, 60, "\"Downloading the song, please wait...\" (English, \"Img_Content\")",
+                 [=](cairo_t* cr, double w, double h) { caption(cr, "Downloading the song, please wait...", w, h, 36, darker(purple, 0.3)); });
+    cat.addFrame("download", "download_text_title.png", 220, 60, "caption \"Try Again\" of the retry button (English, \"Img_Title\")",
+                 [=](cairo_t* cr, double w, double h) { caption(cr, "Try Again", w, h, 40, darker(green, 0.45)); });
     cat.addFrame("download", "download_text_loading.png", 320, 60, "\"Loading...\" (English, \"Img_Loading\")",
                  [=](cairo_t* cr, double w, double h) { caption(cr, "Loading...", w, h, 40, darker(purple, 0.3)); });
-    cat.addFrame("download", "download_text_info.png", 560, 100, "\"Network error / Please check your connection\" (English, \"Img_Info\")",
+    cat.addFrame("download", "download_text_info.png", 560, 100, "\"Network error. Please check your connection and try again.\" (English, \"Img_Info\")",
                  [=](cairo_t* cr, double w, double h) {
                      TextStyle st;
                      st.size = 34;
@@ -167,7 +169,7 @@ void addMenuPictures(Catalogue& cat)
                      drawText(cr, "Network error", w / 2, h * 0.3, w, st);
                      st.size = 28;
                      st.bold = false;
-                     drawText(cr, "Please check your connection", w / 2, h * 0.74, w, st);
+                     drawText(cr, "Please check your connection and try again.", w / 2, h * 0.74, w, st);
                  });
 
     // first-run screen
@@ -365,8 +367,8 @@ void addMenuPictures(Catalogue& cat)
                  });
     cat.addFrame("map", "map_btn_set.png", 88, 88, "settings button (\"ImgBtn_Set\")",
                  [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(palette::kPurple), Icon::Gear); });
-    cat.addFrame("map", "map_text_title.png", 420, 84, "title \"World Map\" (English)",
-                 [=](cairo_t* cr, double w, double h) { caption(cr, "World Map", w, h, 58, darker(purple, 0.3)); });
+    cat.addFrame("map", "map_text_title.png", 420, 84, "title \"World Tour\" (English)",
+                 [=](cairo_t* cr, double w, double h) { caption(cr, "World Tour", w, h, 58, darker(purple, 0.3)); });
     cat.addFrame("map", "map_img_label_bg.png", 200, 100, "plate under a country's name and percent: nine-slice (w/2-5, h/2-5, 10, 10)",
                  [](cairo_t* cr, double w, double h) {
                      fillSolid(cr, [=](cairo_t* c) { roundedRect(c, 4, 4, w - 8, h - 12, 26); }, {0.1, 0.05, 0.3, 0.55});
@@ -384,14 +386,14 @@ void addMenuPictures(Catalogue& cat)
                  });
     cat.addFrame("favorite", "favorite_btn_go.png", 300, 104, "button to the song list (\"ImgBtn_Go\"); caption laid on top",
                  [=](cairo_t* cr, double w, double h) { button(cr, w, h, green); });
-    cat.addFrame("favorite", "favorite_text_go.png", 200, 64, "caption \"Go!\" (English)",
-                 [=](cairo_t* cr, double w, double h) { caption(cr, "Go!", w, h, 48, darker(green, 0.45)); });
-    cat.addFrame("favorite", "favorite_text_content.png", 620, 110, "\"No favourite songs yet / Tap the heart on a song\" (English)",
+    cat.addFrame("favorite", "favorite_text_go.png", 240, 64, "caption \"Find Songs\" (English)",
+                 [=](cairo_t* cr, double w, double h) { caption(cr, "Find Songs", w, h, 40, darker(green, 0.45)); });
+    cat.addFrame("favorite", "favorite_text_content.png", 620, 110, "\"No favourite songs yet. Tap the heart on a song to add it here.\" (English)",
                  [](cairo_t* cr, double w, double h) {
-                     caption(cr, "No favourite songs yet", w, h * 0.55, 40, hex(0x3a2a88));
+                     caption(cr, "No favourite songs yet.", w, h * 0.55, 40, hex(0x3a2a88));
                      cairo_save(cr);
                      cairo_translate(cr, 0, h * 0.5);
-                     caption(cr, "Tap the heart on a song", w, h * 0.5, 30, hex(0x3a2a88));
+                     caption(cr, "Tap the heart on a song to add it here.", w, h * 0.5, 30, hex(0x3a2a88));
                      cairo_restore(cr);
                  });
 

@@ -135,8 +135,8 @@ void addResultPictures(Catalogue& cat)
                  [=](cairo_t* cr, double w, double h) { caption(cr, "Selected", w, h, 34, darker(green, 0.4)); });
     cat.addFrame(kA, "animaltile_text_type_3.png", 200, 52, "caption \"Free\" (English)",
                  [=](cairo_t* cr, double w, double h) { caption(cr, "Free", w, h, 34, darker(purple, 0.3)); });
-    cat.addFrame(kA, "animaltile_text_type_5.png", 200, 52, "caption \"Rewards\" (English)",
-                 [](cairo_t* cr, double w, double h) { caption(cr, "Rewards", w, h, 34, darker(hex(palette::kPink), 0.4)); });
+    cat.addFrame(kA, "animaltile_text_type_5.png", 200, 52, "caption \"Task\" (English)",
+                 [](cairo_t* cr, double w, double h) { caption(cr, "Task", w, h, 34, darker(hex(palette::kPink), 0.4)); });
     for (int price : coinPrices()) {
         cat.addFrame(kA, "animaltile_text_" + num(price) + ".png", 160, 52, "price " + num(price) + " with a coin (\"Img_Value\")",
                      [=](cairo_t* cr, double w, double h) {

@@ -92,10 +92,10 @@ void addScenePictures(Catalogue& cat)
                 "from the top-left",
                 mapBackdrop);
     for (int country = 1; country <= 4; ++country) {
-        cat.addFile("country", "main_img_country" + std::to_string(country) + ".jpg", 720, 659,
+        cat.addFile("country", "Images/main_img_country" + std::to_string(country) + ".jpg", 720, 659,
                     std::string("country row of the song list: ") + countryName(country),
                     [=](cairo_t* cr, double w, double h) { scenery(cr, country, w, h, 0); });
-        cat.addFile("country", "animaltile_img_country" + std::to_string(country) + ".jpg", 720, 640,
+        cat.addFile("country", "Images/animaltile_img_country" + std::to_string(country) + ".jpg", 720, 640,
                     std::string("animal collection backdrop: ") + countryName(country),
                     [=](cairo_t* cr, double w, double h) { scenery(cr, country, w, h, 1); });
     }

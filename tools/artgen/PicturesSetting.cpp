@@ -54,7 +54,7 @@ void addSettingPictures(Catalogue& cat)
         const char* title;
         Icon ic;
         unsigned color;
-    } rows[] = {{"Sound", Icon::Sound, palette::kOrange}, {"Vibration", Icon::Vibrate, palette::kTeal}, {"Rate Us", Icon::Rate, palette::kYellow},
+    } rows[] = {{"Sound Effects", Icon::Sound, palette::kOrange}, {"Vibration", Icon::Vibrate, palette::kTeal}, {"Rate Us", Icon::Rate, palette::kYellow},
                 {"Privacy Policy", Icon::Shield, palette::kBlue}, {"Language", Icon::Language, palette::kGreen},
                 {"Privacy Settings", Icon::Gear, palette::kPink}};
     for (int i = 1; i <= 6; ++i) {
@@ -114,16 +114,16 @@ void addSettingPictures(Catalogue& cat)
         const char* name;
         const char* text;
         double size;
-    } texts[] = {{"rate_text_title.png", "Enjoying Melodrift?", 48},
-                 {"rate_text_content.png", "Tap a star to rate the game", 32},
+    } texts[] = {{"rate_text_title.png", "Rate Us", 48},
+                 {"rate_text_content.png", "Enjoying Melodrift? Tap a star to rate it!", 32},
                  {"rate_text_content3.png", "Thank you for your feedback!", 34},
                  {"rate_text_rate.png", "Rate", 42},
                  {"rate_text_submit.png", "Submit", 42},
                  {"rate_text_close.png", "Close", 42},
                  {"rate_text_1.png", "The songs are too hard", 32},
-                 {"rate_text_2.png", "I want more songs", 32},
-                 {"rate_text_3.png", "There are too many ads", 32},
-                 {"rate_text_4.png", "Something does not work", 32},
+                 {"rate_text_2.png", "Not enough songs", 32},
+                 {"rate_text_3.png", "Too many ads", 32},
+                 {"rate_text_4.png", "The tiles don't match the music", 32},
                  {"rate_text_5.png", "Something else", 32}};
     for (const auto& t : texts) {
         const std::string text = t.text;

@@ -204,7 +204,8 @@ std::string pictureList(const artgen::Catalogue& cat)
            "This file is written by `artgen --doc docs/pictures.md`; do not edit it by hand, change the tool.\n\n"
            "- Atlas frames live in `atlas/NAME.png` with the frame map `atlas/NAME.plist`\n"
            "  (docs/atlas-format.md). A layout that shows a frame names its atlas plist.\n"
-           "- Pictures marked `file` are files of their own at the path given, relative to the content folder.\n"
+           "- Pictures marked `file` are files of their own at the path given, relative to the content folder;\n"
+           "  those under `Images/` are found by their bare name too (`Images` is a search path).\n"
            "- Every png and jpg is stored with the trailer-and-XOR encoding; the game's decode hook undoes it.\n"
            "- Sizes are pixels at the 720 x 1280 design resolution (content scale factor 1).\n"
            "- Nine-slice pictures are drawn so that the cap insets the code uses keep their corners intact.\n\n";
