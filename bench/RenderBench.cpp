@@ -1,6 +1,10 @@
 // One frame of 600 sprites from one atlas, through our Renderer and straight through SDL's
 // renderer on the same kind of offscreen surface, to keep the engine's overhead in view.
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -87,6 +91,34 @@ void BM_EngineRendererQuads(benchmark::State& state)
     renderer.shutdown();
 }
 BENCHMARK(BM_EngineRendererQuads)->Unit(benchmark::kMicrosecond);
+
+// The whole frame as the game runs it: 600 sprites in a scene, visited and drawn by the Director.
+void BM_EngineSpritesThroughDirector(benchmark::State& state)
+{
+    engine::Renderer& renderer = engine::Renderer::getInstance();
+    renderer.start("offscreen", {kWidth, kHeight});
+    engine::Director& director = engine::Director::getInstance();
+    director.setFrameSize({kWidth, kHeight});
+    const std::vector<uint8_t> pixels = atlasPixels();
+    engine::Texture2D* atlas = engine::Texture2D::createWithRGBA(pixels.data(), kAtlas, kAtlas);
+    engine::Scene* scene = engine::Scene::create();
+    for (const Quad& q : layout()) {
+        const engine::Rect rect(static_cast<float>((q.frame % 4) * kFrame), static_cast<float>((q.frame / 4) * kFrame),
+                                kFrame, kFrame);
+        engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(engine::SpriteFrame::create(atlas, rect));
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(q.x, kHeight - q.y - kSize);
+        sprite->setScale(kSize / kFrame);
+        scene->addChild(sprite);
+    }
+    director.runWithScene(scene);
+    director.mainLoop(1.f / 60);
+    for (auto _ : state) director.mainLoop(1.f / 60);
+    state.counters["drawCalls"] = renderer.getLastFrameStats().drawCalls;
+    director.reset();
+    renderer.shutdown();
+}
+BENCHMARK(BM_EngineSpritesThroughDirector)->Unit(benchmark::kMicrosecond);
 
 // The baseline: an SDL software renderer on its own surface, the atlas uploaded once.
 class DirectSDL {

@@ -175,7 +175,73 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t 
     }
     const int base = static_cast<int>(batch.vertices.size());
     for (size_t i = 0; i < vertexCount; ++i) batch.vertices.push_back(toSDLVertex(vertices[i]));
-    for (size_t i = 0; i < whole; ++i) batch.indices.push_back(base + indices[i]);
+    size_t i = 0;
+    for (; i + 6 <= whole; i += 6) appendQuadIndices(&indices[i], base, batch.indices);
+    for (; i < whole; ++i) batch.indices.push_back(base + indices[i]);
+}
+
+void Renderer::appendQuadIndices(const uint16_t* six, int base, std::vector<int>& out) const
+{
+    // SDL's software renderer copies an upright, one-coloured quad as a rectangle, several times
+    // faster than two triangles, but only when its triangles share the edge from the top-left to
+    // the bottom-right corner. Such a quad looks the same cut along either diagonal.
+    const std::vector<SDL_Vertex>& v = m_batch->vertices;
+    int corners[4];
+    int count = 0;
+    for (int k = 0; k < 6; ++k) {
+        const int index = base + six[k];
+        if (std::find(corners, corners + count, index) != corners + count) continue;
+        if (count == 4) {
+            count = 5;
+            break;
+        }
+        corners[count++] = index;
+    }
+    bool rectangle = count == 4;
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (rectangle) {
+        x0 = x1 = v[corners[0]].position.x;
+        y0 = y1 = v[corners[0]].position.y;
+        for (int index : corners) {
+            x0 = std::min(x0, v[index].position.x);
+            x1 = std::max(x1, v[index].position.x);
+            y0 = std::min(y0, v[index].position.y);
+            y1 = std::max(y1, v[index].position.y);
+        }
+        const SDL_Color& c = v[corners[0]].color;
+        for (int index : corners) {
+            const SDL_FPoint& p = v[index].position;
+            const SDL_Color& d = v[index].color;
+            rectangle = rectangle && (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1) &&
+                        d.r == c.r && d.g == c.g && d.b == c.b && d.a == c.a;
+        }
+        rectangle = rectangle && x0 < x1 && y0 < y1;
+        // The triangles must tile it: their shared edge is a diagonal.
+        int shared[3];
+        int sharedCount = 0;
+        for (int k = 0; k < 3; ++k) {
+            if (six[k] == six[3] || six[k] == six[4] || six[k] == six[5]) shared[sharedCount++] = base + six[k];
+        }
+        rectangle = rectangle && sharedCount == 2 && v[shared[0]].position.x != v[shared[1]].position.x &&
+                    v[shared[0]].position.y != v[shared[1]].position.y;
+    }
+    if (!rectangle) {
+        for (int k = 0; k < 6; ++k) out.push_back(base + six[k]);
+        return;
+    }
+    int topLeft = 0, topRight = 0, bottomRight = 0, bottomLeft = 0;
+    for (int index : corners) {
+        const SDL_FPoint& p = v[index].position;
+        (p.y == y0 ? (p.x == x0 ? topLeft : topRight) : (p.x == x0 ? bottomLeft : bottomRight)) = index;
+    }
+    // SDL turns a copy of less than one texel into a plain fill of the vertex colour: such quads
+    // are cut along the other diagonal, which it leaves as triangles.
+    const Texture2D& texture = *m_batch->texture;
+    const bool wholeTexels =
+        std::abs((v[bottomRight].tex_coord.x - v[topLeft].tex_coord.x) * texture.getPixelsWide()) >= 1.f &&
+        std::abs((v[bottomRight].tex_coord.y - v[topLeft].tex_coord.y) * texture.getPixelsHigh()) >= 1.f;
+    if (wholeTexels) out.insert(out.end(), {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft});
+    else out.insert(out.end(), {topRight, bottomRight, bottomLeft, topRight, bottomLeft, topLeft});
 }
 
 void Renderer::flush()

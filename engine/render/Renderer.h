@@ -98,6 +98,7 @@ private:
     void takeScreenshots();
     Vec2 toPixels(const Vec2& design) const;
     Texture2D* whitePixel();
+    void appendQuadIndices(const uint16_t* six, int base, std::vector<int>& out) const;
 
     std::unique_ptr<RenderBackend> m_backend;
     std::unique_ptr<Batch> m_batch;

@@ -179,6 +179,35 @@ TEST_F(RendererTest, VertexColoursBlendingAndClipping)
     for (const auto& p : probes) expectNear(renderer.readPixel(p.x, p.y), p.expected, p.where, 3);
 }
 
+TEST_F(RendererTest, QuadsLookTheSameWhicheverWayTheyAreCut)
+{
+    // Quads go to SDL along the diagonal its software renderer copies fastest: flips, tints,
+    // gradients and slivers of less than a texel must survive that.
+    const Color4B redBlue[2] = {{255, 0, 0, 255}, {0, 0, 255, 255}};
+    engine::Texture2D* texture = engine::Texture2D::createWithRGBA(&redBlue[0].r, 2, 1);
+    const Color4B white{255, 255, 255, 255}, black{0, 0, 0, 255};
+    const auto quad = [&](float x, Color4B top, Color4B bottom, float u0, float u1, std::initializer_list<uint16_t> order) {
+        const Vertex v[4] = {{{x, 60}, top, {u0, 0}}, {{x + 20, 60}, top, {u1, 0}},
+                             {{x, 0}, bottom, {u0, 1}}, {{x + 20, 0}, bottom, {u1, 1}}};
+        renderer.drawTriangles(texture, v, 4, order.begin(), order.size());
+    };
+    renderer.beginFrame();
+    quad(0, white, white, 1, 0, {0, 1, 2, 2, 1, 3});            // flipped
+    quad(20, {0, 255, 0, 255}, {0, 255, 0, 255}, 0, 0.4f, {0, 1, 2, 2, 1, 3});  // green tint on red
+    quad(40, white, black, 0, 0.4f, {0, 2, 3, 0, 3, 1});        // red fading to black downwards
+    quad(60, white, white, 0.5f, 0.7f, {0, 1, 2, 2, 1, 3});     // a fifth of the blue texel, stretched
+    renderer.endFrame();
+    const struct { int x, y; Color4B expected; const char* where; } probes[] = {
+        {3, 30, {0, 0, 255, 255}, "flipped: blue on the left"},
+        {17, 30, {255, 0, 0, 255}, "flipped: red on the right"},
+        {30, 30, {0, 0, 0, 255}, "red tinted green"},
+        {50, 5, {242, 0, 0, 255}, "gradient top"},
+        {50, 55, {21, 0, 0, 255}, "gradient bottom"},
+        {70, 30, {0, 0, 255, 255}, "sliver of a texel"},
+    };
+    for (const auto& p : probes) expectNear(renderer.readPixel(p.x, p.y), p.expected, p.where, 12);
+}
+
 TEST_F(RendererTest, DesignMappingScalesAndOffsets)
 {
     // A 200x100 frame showing a 360x200 design at scale 0.5, moved right by 10 pixels.
