@@ -1,0 +1,34 @@
+// The game's one way to play sound: the engine's audio ids, plus the player's sound setting and
+// the rewind the play scene needs after a miss.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <string>
+
+namespace melodrift {
+
+class AudioManager : public engine::Ref {
+public:
+    static AudioManager& getInstance();
+    bool init();
+
+    void preloadAudio(const std::string& path);
+    // -1 and silence while the sound setting is off. A valid replaceId is stopped first, whether
+    // or not the new file plays.
+    int playAudio(const std::string& path, bool loop, int replaceId);
+    void stopAudio(int id);
+    void pauseAudio(int id);
+    void resumeAudio(int id);
+    void stopAllAudios();
+    // Seconds; 0 for an invalid id.
+    float audioCurrentTime(int id);
+    float audioDuration(int id);
+    // Moves the sound back, never before its start.
+    void reverseMusicTime(int id, float seconds);
+
+private:
+    AudioManager() = default;
+};
+
+} // namespace melodrift
