@@ -234,27 +234,48 @@ TEST_F(AutomationRun, MalformedScriptExitsTwoBeforeAnythingRuns)
 }
 
 // The real program, as CI and scripts/play start it.
-TEST(MelodriftProgram, RunsAScriptHeadlessAndReportsBadLines)
+int runProgram(const std::string& arguments, std::string& output)
+{
+    const std::string command = std::string(MELODRIFT_BUILD_DIR) + "/melodrift " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = pipe ? pclose(pipe) : -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(MelodriftProgram, RunsAScriptHeadlessWithoutWarningsAndReportsBadLines)
 {
     tests::TempDir dir;
     auto& files = engine::FileUtils::getInstance();
-    files.writeStringToFile("frames 2\nexpect-scene Scene\nscreenshot " + dir.path() + "/s.png\nquit\n", dir.path() + "/good.txt");
+    files.writeStringToFile("frames 120\nexpect-scene Scene\nscreenshot " + dir.path() + "/s.png\nquit\n",
+                            dir.path() + "/good.txt");
     files.writeStringToFile("frames 2\n\ntap 1\n", dir.path() + "/bad.txt");
-    const auto runProgram = [&](const std::string& script, std::string& errors) {
-        const std::string command = std::string(MELODRIFT_BUILD_DIR) + "/melodrift --headless --data-dir " + dir.path() +
-                                    "/data --script " + dir.path() + "/" + script + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[512];
-        while (pipe && fgets(buffer, sizeof buffer, pipe)) errors += buffer;
-        const int status = pipe ? pclose(pipe) : -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
+    const std::string common = "--headless --data-dir " + dir.path() + "/data --script " + dir.path();
     std::string output;
-    EXPECT_EQ(runProgram("good.txt", output), 0) << output;
+    EXPECT_EQ(runProgram(common + "/good.txt", output), 0) << output;
     EXPECT_TRUE(files.isFileExist(dir.path() + "/s.png"));
+    EXPECT_EQ(output.find("warning"), std::string::npos) << output;
+    EXPECT_EQ(output.find("error"), std::string::npos) << output;
     output.clear();
-    EXPECT_EQ(runProgram("bad.txt", output), 2);
+    EXPECT_EQ(runProgram(common + "/bad.txt", output), 2);
     EXPECT_NE(output.find("bad.txt:3: usage: tap X Y"), std::string::npos) << output;
+}
+
+// A real window on a virtual X display, when the machine has one to offer.
+TEST(MelodriftProgram, OpensAWindowUnderXvfb)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    tests::TempDir dir;
+    engine::FileUtils::getInstance().writeStringToFile("frames 10\nscreenshot " + dir.path() + "/w.png\nquit\n",
+                                                       dir.path() + "/window.txt");
+    const std::string command = "xvfb-run -a " + std::string(MELODRIFT_BUILD_DIR) + "/melodrift --data-dir " +
+                                dir.path() + "/data --script " + dir.path() + "/window.txt >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    engine::Texture2D* shot = engine::TextureCache::getInstance().addImage(dir.path() + "/w.png");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->getContentSize(), engine::Size(432, 768));
+    engine::TextureCache::getInstance().removeAllTextures();
 }
 
 } // namespace
