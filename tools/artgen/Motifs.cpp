@@ -83,15 +83,16 @@ void coin(cairo_t* cr, double cx, double cy, double r)
 
 void coinPile(cairo_t* cr, double cx, double cy, double size, int coins)
 {
-    const double r = size * 0.2;
-    Rand rnd(static_cast<unsigned>(coins * 7 + 3));
-    softShadow(cr, [=](cairo_t* c) { ellipse(c, cx, cy + size * 0.36, size * 0.45, size * 0.1); }, 0, 0, size * 0.06, kShadow);
-    for (int i = 0; i < coins; ++i) {
-        const double row = std::floor(std::sqrt(i * 2.0));
-        const double x = cx + rnd.range(-0.32, 0.32) * size * (1 - row * 0.15);
-        const double y = cy + size * 0.26 - row * r * 0.9 + rnd.range(-0.04, 0.04) * size;
-        coin(cr, x, y, r);
+    // A pyramid: rows of 4, 3, 2, 1 from the bottom, then the rest lying in front.
+    const double r = size * 0.15;
+    softShadow(cr, [=](cairo_t* c) { ellipse(c, cx, cy + size * 0.36, size * 0.42, size * 0.08); }, 0, 0, size * 0.05, kShadow);
+    int placed = 0;
+    for (int row = 0; row < 4 && placed < coins; ++row) {
+        const int inRow = std::min(4 - row, coins - placed);
+        for (int i = 0; i < inRow; ++i) coin(cr, cx + (i - (inRow - 1) / 2.0) * r * 1.55, cy + size * 0.24 - row * r * 1.05, r);
+        placed += inRow;
     }
+    for (int i = 0; placed < coins; ++i, ++placed) coin(cr, cx + (i % 2 ? 1 : -1) * r * (0.8 + i * 0.4), cy + size * 0.3, r * 0.9);
 }
 
 void starIcon(cairo_t* cr, double cx, double cy, double r, bool filled, const Rgba& emptyTint)
@@ -251,8 +252,15 @@ void icon(cairo_t* cr, Icon which, double cx, double cy, double s, const Rgba& c
         }
         break;
     case Icon::Tile:
-        fillSolid(cr, [=](cairo_t* c) { roundedRect(c, cx - s * 0.2, cy - s * 0.42, s * 0.4, s * 0.84, s * 0.08); }, col);
-        fillSolid(cr, [=](cairo_t* c) { circle(c, cx, cy - s * 0.3, s * 0.16); }, {0, 0, 0, 0.22});
+        fillSolid(cr, [=](cairo_t* c) { roundedRect(c, cx - s * 0.22, cy - s * 0.26, s * 0.44, s * 0.68, s * 0.08); }, col);
+        fillSolid(cr, [=](cairo_t* c) {
+            circle(c, cx, cy - s * 0.26, s * 0.2);
+            circle(c, cx - s * 0.16, cy - s * 0.42, s * 0.08);
+            circle(c, cx + s * 0.16, cy - s * 0.42, s * 0.08);
+        }, col);
+        for (int side = -1; side <= 1; side += 2)
+            fillSolid(cr, [=](cairo_t* c) { circle(c, cx + side * s * 0.07, cy - s * 0.28, s * 0.03); }, {0, 0, 0, 0.35});
+        fillSolid(cr, [=](cairo_t* c) { cairo_rectangle(c, cx - s * 0.22, cy + s * 0.12, s * 0.44, s * 0.05); }, {0, 0, 0, 0.18});
         break;
     case Icon::Calendar:
         fillSolid(cr, [=](cairo_t* c) { roundedRect(c, cx - s * 0.38, cy - s * 0.3, s * 0.76, s * 0.68, s * 0.1); }, col);
@@ -478,17 +486,17 @@ void ears(cairo_t* cr, int id, double cx, double cy, double R, const Look& k)
     case 3: // long
         both([=](cairo_t* c, double s) {
             cairo_save(c);
-            cairo_translate(c, cx + s * R * 0.42, cy - R * 1.2);
+            cairo_translate(c, cx + s * R * 0.42, cy - R * 1.05);
             cairo_rotate(c, s * 0.18);
-            ellipse(c, 0, 0, R * 0.26, R * 0.72);
+            ellipse(c, 0, 0, R * 0.26, R * 0.58);
             cairo_restore(c);
         }, fur);
         for (int s = -1; s <= 1; s += 2)
             fillSolid(cr, [=](cairo_t* c) {
                 cairo_save(c);
-                cairo_translate(c, cx + s * R * 0.42, cy - R * 1.16);
+                cairo_translate(c, cx + s * R * 0.42, cy - R * 1.02);
                 cairo_rotate(c, s * 0.18);
-                ellipse(c, 0, 0, R * 0.13, R * 0.55);
+                ellipse(c, 0, 0, R * 0.13, R * 0.44);
                 cairo_restore(c);
             }, inner);
         break;
@@ -642,7 +650,15 @@ void animalFull(cairo_t* cr, int id, double w, double h)
             cairo_restore(c);
         }, id == 5 ? hex(0x2d2d3a) : darker(fur, 0.06));
     }
-    animalFace(cr, id, cx, h * 0.38, s * 0.74);
+    animalFace(cr, id, cx, h * 0.41, s * 0.7);
+}
+
+void headPicture(cairo_t* cr, int id, double w, double h, bool shadow)
+{
+    // Ears reach 0.54 of the face size above its middle and the lion's mane 0.47 below.
+    const double size = std::min(w * 0.95, h / 1.06);
+    if (shadow) softShadow(cr, [=](cairo_t* c) { ellipse(c, w / 2, h * 0.58, size * 0.4, size * 0.34); }, 0, 5, 8, kShadow);
+    animalFace(cr, id, w / 2, h * 0.54, size);
 }
 
 void paw(cairo_t* cr, double cx, double cy, double size, const Rgba& color)

@@ -52,6 +52,8 @@ void flagBadge(cairo_t* cr, int country, double cx, double cy, double r);
 
 void animalFace(cairo_t* cr, int id, double cx, double cy, double size);
 void animalFull(cairo_t* cr, int id, double w, double h);
+// A face that fills a picture of its own without cutting off ears or mane.
+void headPicture(cairo_t* cr, int id, double w, double h, bool shadow);
 void paw(cairo_t* cr, double cx, double cy, double size, const Rgba& color);
 Rgba animalColor(int id);
 

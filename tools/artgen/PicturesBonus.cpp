@@ -208,7 +208,7 @@ void addBonusPictures(Catalogue& cat)
                  [](cairo_t* cr, double w, double h) { coin(cr, w / 2, h / 2, w * 0.44); });
     for (int head = 1; head <= 11; ++head)
         cat.addFrame(kT, "turntable_img_head_" + twoDigits(head) + ".png", 120, 110, "tile head " + num(head) + " on the wheel and as its prize",
-                     [=](cairo_t* cr, double w, double h) { animalFace(cr, head, w / 2, h * 0.56, w * 0.92); });
+                     [=](cairo_t* cr, double w, double h) { headPicture(cr, head, w, h, false); });
 
     // slot reel
     const char* kP = "pullrod";
@@ -269,7 +269,7 @@ void addBonusPictures(Catalogue& cat)
                  [](cairo_t* cr, double w, double h) { coinPile(cr, w / 2, h * 0.48, w * 0.95, 9); });
     for (int id = 1; id <= 11; ++id) {
         cat.addFrame(kP, "pullrod_img_head_" + twoDigits(id) + ".png", 150, 140, "slot picture: tile head " + num(id),
-                     [=](cairo_t* cr, double w, double h) { animalFace(cr, id, w / 2, h * 0.56, w * 0.92); });
+                     [=](cairo_t* cr, double w, double h) { headPicture(cr, id, w, h, false); });
         cat.addFrame(kP, "pullrod_img_animal_" + twoDigits(id) + ".png", 230, 230, "slot picture: animal " + num(id) + " (shown at about 0.6)",
                      [=](cairo_t* cr, double w, double h) { animalFull(cr, id, w, h); });
     }

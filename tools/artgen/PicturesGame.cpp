@@ -152,10 +152,7 @@ void addGamePictures(Catalogue& cat)
     for (int head = 1; head <= 11; ++head) {
         const Rgba fur = animalColor(head);
         cat.addFrame(kGame, "game_img_animal_head_" + num(head) + ".png", 150, 136, std::string("tile head ") + num(head) + ": " + animals[head],
-                     [=](cairo_t* cr, double w, double h) {
-                         softShadow(cr, [=](cairo_t* c) { ellipse(c, w / 2, h * 0.6, w * 0.38, h * 0.34); }, 0, 5, 8, {0, 0, 0, 0.3});
-                         animalFace(cr, head, w / 2, h * 0.56, w * 0.92);
-                     });
+                     [=](cairo_t* cr, double w, double h) { headPicture(cr, head, w, h, true); });
         cat.addFrame(kGame, "game_img_animal_claw_" + num(head) + "1.png", 84, 84, std::string("paw at the ends of a long tile, ") + animals[head],
                      [=](cairo_t* cr, double w, double h) {
                          paw(cr, w / 2, h / 2, w * 0.92, {1, 1, 1, 0.95});

@@ -150,10 +150,7 @@ void addResultPictures(Catalogue& cat)
     }
     for (int head = 1; head <= 11; ++head)
         cat.addFrame(kA, "animaltile_img_head" + num(head) + ".png", 150, 136, "tile head " + num(head) + " (also the animal items' icon)",
-                     [=](cairo_t* cr, double w, double h) {
-                         softShadow(cr, [=](cairo_t* c) { ellipse(c, w / 2, h * 0.6, w * 0.38, h * 0.34); }, 0, 5, 8, {0, 0, 0, 0.3});
-                         animalFace(cr, head, w / 2, h * 0.56, w * 0.92);
-                     });
+                     [=](cairo_t* cr, double w, double h) { headPicture(cr, head, w, h, true); });
     for (int color = 1; color <= 4; ++color) {
         cat.addFrame(kA, "animaltile_img_color" + num(color) + ".png", 200, 320, "preview tile body, colour " + num(color) + " (\"Img_Body\")",
                      [=](cairo_t* cr, double w, double h) { glossyPanel(cr, 8, 6, w - 16, h - 16, 22, tileColor(color)); });
