@@ -91,6 +91,21 @@ TEST_F(JniBridgeTest, EventParametersBecomeATypedBundleInListOrder)
                            "logEvent app_start");
 }
 
+TEST_F(JniBridgeTest, CallsLeaveNoLocalReferencesBehind)
+{
+    // The JVM's checks (-Xcheck:jni) print a warning on stdout once a thread holds more local
+    // references than it planned for; a leak per call would pass that mark long before the end.
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 200; ++i) {
+        SdkTools::getInstance().logFBParamsEvent("e", {FirebaseEventParam("a", 1), FirebaseEventParam("b", "text")});
+        PlatformFunc::getFirstSongName();
+        JavaBridge::callBool("com/nowhere/Missing", "x", "()Z");
+    }
+    takeCalls();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find("exceeds capacity"), std::string::npos) << printed;
+}
+
 TEST_F(JniBridgeTest, MissingClassOrMethodIsAFailedLookUpAndLeavesNoPendingException)
 {
     JavaValue result;
