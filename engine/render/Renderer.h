@@ -44,7 +44,8 @@ public:
 
     // "window" (SDL window, accelerated if possible, vsync), "offscreen" (software surface of the
     // frame size) or "none" (draws nothing). Replaces the backend running before; false, with the
-    // "none" backend left running, when the asked one cannot start.
+    // "none" backend left running, when the asked one cannot start. The design mapping starts as
+    // one design unit per pixel: Director::setFrameSize comes after.
     bool start(const std::string& backend, Size framePixels, const std::string& windowTitle = "Melodrift");
     void shutdown();
     const std::string& getBackendName() const;

@@ -78,6 +78,11 @@ void TextureCache::removeTextureForKey(const std::string& key)
     m_failed.erase(key);
 }
 
+void TextureCache::removeUnusedTextures()
+{
+    std::erase_if(m_textures, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+}
+
 void TextureCache::removeAllTextures()
 {
     m_textures.clear();

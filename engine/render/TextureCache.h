@@ -26,6 +26,8 @@ public:
     Texture2D* getPlaceholder();
 
     void removeTextureForKey(const std::string& key);
+    // Drops the textures nothing but the cache holds (between scenes, say).
+    void removeUnusedTextures();
     void removeAllTextures();
 
 private:

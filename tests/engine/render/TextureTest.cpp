@@ -48,6 +48,14 @@ TEST(Texture, PngAndJpgDecodeFromFilesAndCorruptOnesGiveNullOnce)
         EXPECT_EQ(cache.addImageOrPlaceholder(dir.path() + name), cache.getPlaceholder());
     }
     EXPECT_EQ(cache.getPlaceholder()->getPixel(0, 0), Color4B(255, 0, 255, 255));
+
+    // Only what a sprite still holds survives a clean-up.
+    jpg->retain();
+    engine::AutoreleasePool::getInstance().clear();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureForKey(dir.path() + "/a.png"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey(dir.path() + "/a.jpg"), jpg);
+    jpg->release();
     cache.removeAllTextures();
 }
 
