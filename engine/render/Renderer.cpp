@@ -63,6 +63,12 @@ bool Renderer::start(const std::string& backend, Size framePixels, const std::st
     m_batch->indices.clear();
     m_clipStack.clear();
     m_lastFrame.clear();
+    // Screenshots asked of the old backend will never be drawn.
+    std::vector<Screenshot> orphans;
+    orphans.swap(m_screenshots);
+    for (Screenshot& shot : orphans) {
+        if (shot.done) shot.done(false);
+    }
     m_backend.reset();
     m_backend = RenderBackend::create(backend, framePixels, windowTitle);
     const bool started = m_backend != nullptr;
@@ -70,6 +76,7 @@ bool Renderer::start(const std::string& backend, Size framePixels, const std::st
     m_framePixels = m_backend->getOutputSize();
     m_scale = 1.f;
     m_originPixels = {};
+    updateOutputScale();
     return started;
 }
 
@@ -97,6 +104,15 @@ void Renderer::resizeFrame(Size framePixels)
 {
     flush();
     m_backend->resize(framePixels);
+    updateOutputScale();
+}
+
+void Renderer::updateOutputScale()
+{
+    // The window's drawable may be larger than its frame (high-density screens).
+    const Size out = m_backend->getOutputSize();
+    m_outputScale = {m_framePixels.width > 0 ? out.width / m_framePixels.width : 1.f,
+                     m_framePixels.height > 0 ? out.height / m_framePixels.height : 1.f};
 }
 
 void Renderer::setDesignMapping(Size framePixels, Size, float scale, Vec2 originPixels)
@@ -105,17 +121,14 @@ void Renderer::setDesignMapping(Size framePixels, Size, float scale, Vec2 origin
     m_framePixels = framePixels;
     m_scale = scale;
     m_originPixels = originPixels;
+    updateOutputScale();
 }
 
 Vec2 Renderer::toPixels(const Vec2& design) const
 {
-    // The window's drawable may be larger than its frame (high-density screens).
-    const Size out = m_backend->getOutputSize();
-    const float sx = m_framePixels.width > 0 ? out.width / m_framePixels.width : 1.f;
-    const float sy = m_framePixels.height > 0 ? out.height / m_framePixels.height : 1.f;
     const float x = m_originPixels.x + design.x * m_scale;
     const float y = m_originPixels.y + design.y * m_scale;
-    return {x * sx, (m_framePixels.height - y) * sy};
+    return {x * m_outputScale.x, (m_framePixels.height - y) * m_outputScale.y};
 }
 
 Rect Renderer::designToPixels(const Rect& designRect) const
@@ -138,7 +151,8 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t 
 {
     if (!m_backend->getSDLRenderer() || m_clippedAway || vertexCount == 0 || indexCount < 3) return;
     if (!m_inFrame) {
-        logWarning("Renderer: triangles drawn outside a frame are dropped");
+        if (!m_warnedOutsideFrame) logWarning("Renderer: triangles drawn outside a frame are dropped");
+        m_warnedOutsideFrame = true;
         return;
     }
     for (size_t i = 0; i < indexCount; ++i) {
@@ -294,6 +308,7 @@ void Renderer::popClipRect()
 
 void Renderer::beginFrame()
 {
+    updateOutputScale();
     m_stats = {};
     m_inFrame = true;
     m_clipStack.clear();

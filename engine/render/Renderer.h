@@ -98,6 +98,7 @@ private:
     void flush();
     void takeScreenshots();
     Vec2 toPixels(const Vec2& design) const;
+    void updateOutputScale();
     Texture2D* whitePixel();
     void appendQuadIndices(const uint16_t* six, int base, std::vector<int>& out) const;
 
@@ -116,10 +117,12 @@ private:
     Size m_framePixels;
     float m_scale = 1.f;
     Vec2 m_originPixels;
+    Vec2 m_outputScale{1.f, 1.f};   // output pixels per frame pixel
     bool m_drawingEnabled = true;
     bool m_frameRequested = false;
     bool m_inFrame = false;
     bool m_clippedAway = false;
+    bool m_warnedOutsideFrame = false;
     FrameStats m_stats;
     FrameStats m_lastStats;
 };
