@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/download/HttpManager.h"
 
 #include <SDL.h>
 
@@ -101,6 +102,9 @@ std::optional<int> DesktopRunner::setUp()
     if (!files.isDirectoryExist(content)) engine::logWarning("Content folder %s not found", content.c_str());
     files.addSearchPath(content, true);
     if (!m_options.lang.empty()) engine::Device::getInstance().setLocale(m_options.lang);
+    melodrift::HttpManager& http = melodrift::HttpManager::getInstance();
+    if (!m_options.contentUrl.empty()) http.setContentBaseUrl(m_options.contentUrl);
+    if (!m_options.timeUrl.empty()) http.setTimeStampUrl(m_options.timeUrl);
 
     engine::Director& director = engine::Director::getInstance();
     engine::Clock& clock = engine::Clock::getInstance();
