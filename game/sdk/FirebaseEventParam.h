@@ -3,13 +3,19 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 namespace melodrift {
 
 struct FirebaseEventParam {
     enum Type { TypeInt = 0, TypeString = 1, TypeBool = 2, TypeDouble = 3 };
 
-    FirebaseEventParam(std::string paramName, int value) : type(TypeInt), name(std::move(paramName)), intValue(value) {}
+    // Any integer (counts, differences of 64-bit times) is sent as a Java int.
+    template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    FirebaseEventParam(std::string paramName, T value)
+        : type(TypeInt), name(std::move(paramName)), intValue(static_cast<int>(value))
+    {
+    }
     FirebaseEventParam(std::string paramName, const char* value)
         : type(TypeString), name(std::move(paramName)), stringValue(value ? value : "") {}
     FirebaseEventParam(std::string paramName, std::string value)

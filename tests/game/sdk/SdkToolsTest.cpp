@@ -260,6 +260,8 @@ TEST(FirebaseEventParam, TypeFollowsTheValueAndACStringIsText)
 {
     using melodrift::FirebaseEventParam;
     EXPECT_EQ(FirebaseEventParam("a", 1).type, FirebaseEventParam::TypeInt);
+    EXPECT_EQ(FirebaseEventParam("a", int64_t{1798761600} - int64_t{1798761588}).intValue, 12);
+    EXPECT_EQ(FirebaseEventParam("a", size_t{3}).type, FirebaseEventParam::TypeInt);
     EXPECT_EQ(FirebaseEventParam("a", "text").type, FirebaseEventParam::TypeString);
     EXPECT_EQ(FirebaseEventParam("a", std::string("text")).type, FirebaseEventParam::TypeString);
     EXPECT_EQ(FirebaseEventParam("a", true).type, FirebaseEventParam::TypeBool);
