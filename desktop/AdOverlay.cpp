@@ -17,11 +17,11 @@ const float kCloseSize = 88.f;
 const float kBarHeight = 16.f;
 } // namespace
 
-AdOverlay* AdOverlay::create(float length, bool closesItself, engine::Color3B adColor,
+AdOverlay* AdOverlay::create(float length, bool closesItself, engine::Color3B adColor, const std::string& title,
                              std::function<void(bool watched)> closed)
 {
     auto* overlay = new AdOverlay();
-    if (!overlay->initOverlay(length, closesItself, adColor, std::move(closed))) {
+    if (!overlay->initOverlay(length, closesItself, adColor, title, std::move(closed))) {
         delete overlay;
         return nullptr;
     }
@@ -29,7 +29,8 @@ AdOverlay* AdOverlay::create(float length, bool closesItself, engine::Color3B ad
     return overlay;
 }
 
-bool AdOverlay::initOverlay(float length, bool closesItself, engine::Color3B adColor, std::function<void(bool)> closed)
+bool AdOverlay::initOverlay(float length, bool closesItself, engine::Color3B adColor, const std::string& title,
+                            std::function<void(bool)> closed)
 {
     const engine::Size win = engine::Director::getInstance().getWinSize();
     if (!initWithColor(engine::Color4B(10, 10, 14, 255), win.width, win.height)) return false;
@@ -43,12 +44,19 @@ bool AdOverlay::initOverlay(float length, bool closesItself, engine::Color3B adC
                                                              win.height * 0.6f);
     picture->setName("Img_AdPicture");
     picture->setPosition(kMargin, win.height * 0.2f);
+    picture->addChild(makeHostLabel("Text_AdTitle", title, 48.f,
+                                    {picture->getContentSize().width * 0.5f, picture->getContentSize().height * 0.5f},
+                                    engine::Color4B(255, 255, 255, 255)));
     addChild(picture);
 
     m_countdown = engine::LayerColor::create(engine::Color4B(240, 240, 240, 255), win.width - 2 * kMargin, kBarHeight);
     m_countdown->setName("Node_AdCountdown");
     m_countdown->setPosition(kMargin, win.height * 0.2f - 2 * kBarHeight);
     addChild(m_countdown);
+    m_secondsLeft = makeHostLabel("Text_AdCountdown", "", 40.f, {kMargin + kCloseSize * 0.5f, win.height - kMargin - kCloseSize * 0.5f},
+                                  engine::Color4B(240, 240, 240, 255));
+    addChild(m_secondsLeft);
+    update(0.f);
 
     m_closeButton = makeHostButton("ImgBtn_AdClose", engine::Color4B(200, 200, 200, 255), {kCloseSize, kCloseSize},
                                    {win.width - kMargin - kCloseSize * 0.5f, win.height - kMargin - kCloseSize * 0.5f});
@@ -80,17 +88,14 @@ void AdOverlay::onEnter()
 
 float AdOverlay::getRemaining() const { return std::max(0.f, m_length - m_elapsed); }
 
-std::string AdOverlay::getAutomationText() const
-{
-    return std::to_string(static_cast<int>(std::ceil(getRemaining() - 1e-4f)));
-}
-
 void AdOverlay::update(float dt)
 {
     if (m_closed) return;
     m_elapsed += dt;
     const float full = getContentSize().width - 2 * kMargin;
     m_countdown->setContentSize({full * (m_length > 0.f ? getRemaining() / m_length : 0.f), kBarHeight});
+    const std::string seconds = std::to_string(static_cast<int>(std::ceil(getRemaining() - 1e-4f)));
+    if (m_secondsLeft->getString() != seconds) m_secondsLeft->setString(seconds);
     if (m_closesItself && m_elapsed >= m_length - 1e-4f) close();
 }
 

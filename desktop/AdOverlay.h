@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "engine/ui/Text.h"
 
 #include <functional>
 
@@ -12,21 +13,20 @@ class AdOverlay : public engine::LayerColor {
 public:
     // `closed(watched)`: watched when the countdown had run out. With `closesItself` the
     // overlay closes as watched when its time is up, as headless runs need.
-    static AdOverlay* create(float length, bool closesItself, engine::Color3B adColor,
+    static AdOverlay* create(float length, bool closesItself, engine::Color3B adColor, const std::string& title,
                              std::function<void(bool watched)> closed);
 
     // What the close button does.
     void close();
     float getRemaining() const;
-    // The seconds left, rounded up, for scripts that read the countdown.
-    std::string getAutomationText() const override;
 
     void onEnter() override;
     void update(float dt) override;
 
 private:
     AdOverlay() = default;
-    bool initOverlay(float length, bool closesItself, engine::Color3B adColor, std::function<void(bool)> closed);
+    bool initOverlay(float length, bool closesItself, engine::Color3B adColor, const std::string& title,
+                     std::function<void(bool)> closed);
 
     float m_length = 0.f;
     float m_elapsed = 0.f;
@@ -34,6 +34,8 @@ private:
     bool m_closed = false;
     std::function<void(bool)> m_onClosed;
     engine::LayerColor* m_countdown = nullptr;
+    // The seconds left, rounded up.
+    engine::Text* m_secondsLeft = nullptr;
     engine::Node* m_closeButton = nullptr;
 };
 

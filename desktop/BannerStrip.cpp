@@ -21,6 +21,8 @@ BannerStrip* BannerStrip::create(float height, std::function<void()> clicked)
     engine::LayerColor* band = engine::LayerColor::create(engine::Color4B(120, 70, 20, 255), width * 0.6f, height * 0.4f);
     band->setPosition(width * 0.2f, height * 0.3f);
     strip->addChild(band);
+    strip->addChild(makeHostLabel("Text_Banner", "Simulated banner", height * 0.3f, {width * 0.5f, height * 0.5f},
+                                  engine::Color4B(255, 240, 210, 255)));
     strip->autorelease();
     return strip;
 }

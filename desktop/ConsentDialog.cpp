@@ -37,8 +37,24 @@ bool ConsentDialog::initDialog(std::function<void(int)> done)
                               {win.width * 0.5f + panelSize.width * 0.25f, buttonY});
     m_reject = makeHostButton("ImgBtn_ConsentReject", engine::Color4B(150, 150, 160, 255), buttonSize,
                               {win.width * 0.5f - panelSize.width * 0.25f, buttonY});
+    m_accept->addChild(makeHostLabel("Text_Accept", "Accept", 36.f, {buttonSize.width * 0.5f, buttonSize.height * 0.5f},
+                                     engine::Color4B(255, 255, 255, 255)));
+    m_reject->addChild(makeHostLabel("Text_Reject", "Reject", 36.f, {buttonSize.width * 0.5f, buttonSize.height * 0.5f},
+                                     engine::Color4B(255, 255, 255, 255)));
     addChild(m_accept);
     addChild(m_reject);
+    engine::Text* body = makeHostLabel("Text_ConsentBody",
+                                       "Melodrift and its ad partners would like to use data from this device "
+                                       "to choose the ads you see.",
+                                       30.f, {win.width * 0.5f, panel->getPositionY() + panelSize.height * 0.55f},
+                                       engine::Color4B(40, 40, 50, 255));
+    body->ignoreContentAdaptWithSize(false);
+    body->setTextAreaSize({panelSize.width - 80.f, 200.f});
+    body->setTextHorizontalAlignment(engine::TextHAlignment::Center);
+    addChild(body);
+    addChild(makeHostLabel("Text_ConsentTitle", "Your privacy", 44.f,
+                           {win.width * 0.5f, panel->getPositionY() + panelSize.height - 60.f},
+                           engine::Color4B(20, 20, 30, 255)));
     return true;
 }
 

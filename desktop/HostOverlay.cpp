@@ -25,6 +25,16 @@ engine::LayerColor* makeHostButton(const std::string& name, const engine::Color4
     return button;
 }
 
+engine::Text* makeHostLabel(const std::string& name, const std::string& text, float fontSize,
+                            const engine::Vec2& centre, const engine::Color4B& color)
+{
+    engine::Text* label = engine::Text::create(text, "DejaVu Sans", fontSize);
+    label->setName(name);
+    label->setTextColor(color);
+    label->setPosition(centre);
+    return label;
+}
+
 bool hitsNode(const engine::Node* node, const engine::Vec2& location)
 {
     if (!node || !node->isShown()) return false;

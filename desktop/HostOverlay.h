@@ -1,10 +1,11 @@
 // Pieces the desktop host draws above the game: the Director's overlay node (made when nobody
-// has set one), plain rectangular buttons, and the test of whether a touch hits one.
+// has set one), plain rectangular buttons, labels, and the test of whether a touch hits a node.
 #pragma once
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 
@@ -16,6 +17,11 @@ engine::Node* hostOverlayRoot();
 // A filled rectangle named for automation (tap-node NAME), centred on `centre`.
 engine::LayerColor* makeHostButton(const std::string& name, const engine::Color4B& color, const engine::Size& size,
                                    const engine::Vec2& centre);
+
+// A centred label in the host's own font; the host's texts are English, as an SDK's own
+// screens often are.
+engine::Text* makeHostLabel(const std::string& name, const std::string& text, float fontSize,
+                            const engine::Vec2& centre, const engine::Color4B& color);
 
 // True when the touch location (design coordinates) falls inside the node's box.
 bool hitsNode(const engine::Node* node, const engine::Vec2& location);

@@ -99,7 +99,8 @@ void SimulatedAds::show(AdKind kind)
     const engine::Color3B colour = kind == AdKind::Reward ? engine::Color3B(70, 110, 200)
                                    : kind == AdKind::Full ? engine::Color3B(180, 80, 160)
                                                           : engine::Color3B(60, 170, 150);
-    m_overlay = AdOverlay::create(length, m_headless, colour, [this, kind](bool watched) {
+    const char* title = kind == AdKind::Reward ? "Rewarded video" : kind == AdKind::Full ? "Interstitial ad" : "App-open ad";
+    m_overlay = AdOverlay::create(length, m_headless, colour, title, [this, kind](bool watched) {
         m_overlay = nullptr;
         engine::log("ads: %s ad closed%s", kindName(kind), watched ? " after the countdown" : " early");
         reportEnd(kind, watched);

@@ -139,7 +139,7 @@ TEST_F(DesktopHost, AdsBecomeReadyLoadInTurnAndAnInterstitialClosesItselfInHeadl
     advance(0.2f);
     auto* overlay = dynamic_cast<desktop::AdOverlay*>(overlayChild("Layer_AdOverlay"));
     ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(overlay->getAutomationText(), "3");
+    EXPECT_EQ(overlay->getChildByName("Text_AdCountdown")->getAutomationText(), "3");
     EXPECT_FALSE(sdk().isFullAdLoaded());
     advance(2.9f);
     EXPECT_TRUE(closed.empty());
@@ -177,7 +177,7 @@ TEST_F(DesktopHost, RewardedVideoIsCancelledWhenClosedEarlyAndViewedWhenClosedAf
     // With a window the overlay waits for the player after the countdown.
     advance(desktop::SimulatedAds::kRewardLength + 1.f);
     ASSERT_NE(overlayChild("Layer_AdOverlay"), nullptr);
-    EXPECT_EQ(overlayChild("Layer_AdOverlay")->getAutomationText(), "0");
+    EXPECT_EQ(overlayChild("Layer_AdOverlay")->getChildByName("Text_AdCountdown")->getAutomationText(), "0");
     tap(overlayChild("Layer_AdOverlay")->getChildByName("ImgBtn_AdClose"));
     advance(0.2f);
     EXPECT_EQ(results, (std::vector<std::string>{"cancelled", "viewed"}));
@@ -226,7 +226,7 @@ TEST_F(DesktopHost, OverlayDrawsTheAdItsShrinkingCountdownAndTheCloseButtonAbove
         return renderer.readPixel(static_cast<int>(designX / 2), static_cast<int>((1280.f - designY) / 2));
     };
     const engine::Color4B dim(10, 10, 14, 255);
-    EXPECT_EQ(pixel(360, 640), engine::Color4B(180, 80, 160, 255)) << "the ad";
+    EXPECT_EQ(pixel(200, 400), engine::Color4B(180, 80, 160, 255)) << "the ad";
     EXPECT_EQ(pixel(600, 1160), engine::Color4B(200, 200, 200, 255)) << "close button";
     EXPECT_EQ(pixel(636, 1196), engine::Color4B(30, 30, 30, 255)) << "its cross";
     EXPECT_EQ(pixel(100, 232), engine::Color4B(240, 240, 240, 255)) << "countdown left";
