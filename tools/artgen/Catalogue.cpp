@@ -50,6 +50,7 @@ Catalogue buildCatalogue()
     addChallengePictures(cat);
     addBonusPictures(cat);
     addSettingPictures(cat);
+    addAdPictures(cat);
     addCharMaps(cat);
     return cat;
 }

@@ -50,6 +50,7 @@ void addBonusPictures(Catalogue& cat);
 void addSettingPictures(Catalogue& cat);
 void addScenePictures(Catalogue& cat);
 void addCharMaps(Catalogue& cat);
+void addAdPictures(Catalogue& cat);
 
 Catalogue buildCatalogue();
 

@@ -679,16 +679,24 @@ void chest(cairo_t* cr, double w, double h, int level, bool open)
     const double x = w * 0.1, bw = w * 0.8;
     const double lidTop = h * 0.22, lidBottom = h * 0.48, bottom = h * 0.9;
     softShadow(cr, [=](cairo_t* c) { ellipse(c, w / 2, bottom, bw * 0.5, h * 0.05); }, 0, 0, h * 0.04, kShadow);
+    if (open) {
+        // the lid stands open behind the chest, its inside towards us
+        auto lid = [=](cairo_t* c) {
+            cairo_move_to(c, x - w * 0.02, lidBottom);
+            cairo_line_to(c, x + bw + w * 0.02, lidBottom);
+            cairo_line_to(c, x + bw - w * 0.04, h * 0.1);
+            cairo_curve_to(c, x + bw * 0.7, h * 0.04, x + bw * 0.3, h * 0.04, x + w * 0.04, h * 0.1);
+            cairo_close_path(c);
+        };
+        fillVertical(cr, lid, h * 0.06, lidBottom, wood, darker(wood, 0.35));
+        strokePath(cr, lid, h * 0.025, darker(wood, 0.45));
+        glow(cr, [=](cairo_t* c) { ellipse(c, w / 2, lidBottom, bw * 0.4, h * 0.1); }, h * 0.12, {1, 0.95, 0.5, 0.95});
+        for (int i = 0; i < 5; ++i) coin(cr, x + bw * (0.2 + i * 0.15), lidBottom - h * 0.01 - (i % 2) * h * 0.05, h * 0.08);
+    }
     auto base = [=](cairo_t* c) { roundedRect(c, x, lidBottom - h * 0.02, bw, bottom - lidBottom + h * 0.02, h * 0.06); };
     fillVertical(cr, base, lidBottom, bottom, lighter(wood, 0.15), darker(wood, 0.15));
     strokePath(cr, base, h * 0.025, darker(wood, 0.45));
-    if (open) {
-        glow(cr, [=](cairo_t* c) { ellipse(c, w / 2, lidBottom, bw * 0.4, h * 0.1); }, h * 0.12, {1, 0.95, 0.5, 0.95});
-        for (int i = 0; i < 5; ++i) coin(cr, x + bw * (0.2 + i * 0.15), lidBottom - h * 0.02 - (i % 2) * h * 0.04, h * 0.08);
-        auto lid = [=](cairo_t* c) { roundedRect(c, x - w * 0.02, h * 0.06, bw + w * 0.04, h * 0.2, h * 0.08); };
-        fillVertical(cr, lid, h * 0.06, h * 0.26, lighter(wood, 0.3), wood);
-        strokePath(cr, lid, h * 0.025, darker(wood, 0.45));
-    } else {
+    if (!open) {
         auto lid = [=](cairo_t* c) { roundedRect(c, x - w * 0.02, lidTop, bw + w * 0.04, lidBottom - lidTop + h * 0.04, h * 0.1); };
         fillVertical(cr, lid, lidTop, lidBottom, lighter(wood, 0.3), wood);
         strokePath(cr, lid, h * 0.025, darker(wood, 0.45));

@@ -32,18 +32,16 @@ void resultMedal(cairo_t* cr, double w, double h, bool success)
 {
     const double cx = w / 2, cy = h * 0.48, r = h * 0.34;
     if (success) lightRays(cr, w, h * 1.4, {1, 0.9, 0.4, 0.7}, 16);
-    for (int s = -1; s <= 1; s += 2) {
-        // laurel branches
+    // laurel branches curving up both sides
+    for (int s = -1; s <= 1; s += 2)
         for (int i = 0; i < 6; ++i) {
-            const double a = M_PI * (0.62 + i * 0.1);
-            const double lx = cx + s * std::cos(a) * r * 1.35 * -1, ly = cy + std::sin(a) * r * 1.2 - r * 0.1;
+            const double t = (-60.0 + i * 22.0) * M_PI / 180.0;
             cairo_save(cr);
-            cairo_translate(cr, lx, ly);
-            cairo_rotate(cr, s * (a - M_PI / 2));
-            fillSolid(cr, [=](cairo_t* c) { ellipse(c, 0, 0, r * 0.12, r * 0.26); }, success ? hex(0x4cc96a) : hex(0x9a96b0));
+            cairo_translate(cr, cx + s * std::cos(t) * r * 1.2, cy - std::sin(t) * r * 1.2);
+            cairo_rotate(cr, -s * t + s * 0.35);
+            fillSolid(cr, [=](cairo_t* c) { ellipse(c, 0, 0, r * 0.11, r * 0.24); }, success ? hex(0x4cc96a) : hex(0x9a96b0));
             cairo_restore(cr);
         }
-    }
     if (success) {
         medal(cr, cx, cy + r * 0.1, r);
         starIcon(cr, cx - r * 1.4, cy - r * 0.9, r * 0.26, true);
