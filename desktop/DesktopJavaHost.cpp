@@ -185,8 +185,10 @@ void DesktopJavaHost::addPlatformMethods()
     addMethod(kFunctionsClass, "getFirstSongName", "()Ljava/lang/String;", [](const Args&) -> JavaValue {
         return melodrift::SongDataManager::getInstance().getSongDataById(kFirstSongId).SongName;
     });
-    addMethod(kFunctionsClass, "doRate", "()V", [](const Args&) -> JavaValue {
-        engine::Device::getInstance().openURL(MELODRIFT_STORE_URL);
+    addMethod(kFunctionsClass, "doRate", "()V", [this](const Args&) -> JavaValue {
+        // Headless runs are tests and automation: they never start a browser.
+        if (m_settings.headless) engine::log("store page: %s (not opened in a headless run)", MELODRIFT_STORE_URL);
+        else engine::Device::getInstance().openURL(MELODRIFT_STORE_URL);
         return {};
     });
     addMethod(kFunctionsClass, "doShareText", "(Ljava/lang/String;)V", [](const Args& args) -> JavaValue {

@@ -4,6 +4,7 @@
 #include "desktop/DesktopJavaHost.h"
 
 #include "desktop/AdOverlay.h"
+#include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/Device.h"
@@ -313,6 +314,12 @@ TEST_F(DesktopHost, PlatformFunctionsAnswerFromTheBuildTheCatalogueAndTheSetting
     EXPECT_EQ(engine::Device::getInstance().getClipboardText(), "I got 3 stars \u2B50");
     melodrift::SongDataManager::getInstance().loadAllSongs();
     EXPECT_EQ(melodrift::PlatformFunc::getFirstSongName(), "Morning Steps");
+    std::vector<std::string> logged;
+    engine::Log::setObserver([&](engine::LogLevel, const std::string& line) { logged.push_back(line); });
+    melodrift::PlatformFunc::rateGame();
+    engine::Log::setObserver(nullptr);
+    EXPECT_EQ(logged, std::vector<std::string>{std::string("store page: ") + MELODRIFT_STORE_URL +
+                                               " (not opened in a headless run)"});
 }
 
 } // namespace
