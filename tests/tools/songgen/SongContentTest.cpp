@@ -1,0 +1,314 @@
+// The songs, charts, song list and effect sounds songgen makes at build time, read the way the
+// game reads them: charts through the CSV and base64 rules, music through libmpg123.
+#include "game/storage/EncodingKeys.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kBuild = MELODRIFT_BUILD_DIR;
+const std::string kContent = kBuild + "/content";
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Lines on "\n" with empty ones skipped and a final "\r" dropped, fields on ",".
+std::vector<std::vector<std::string>> readCsv(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::stringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+            fields.push_back(line.substr(start, comma - start));
+        fields.push_back(line.substr(start));
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+// The game's decoding: stop at "=" or any character outside the alphabet.
+std::string decodeBase64(const std::string& text)
+{
+    std::string alphabet = melodrift::kChartBase64Alphabet;
+    std::string out;
+    int group[4];
+    int count = 0;
+    for (char c : text) {
+        size_t index = alphabet.find(c);
+        if (c == '=' || index == std::string::npos)
+            break;
+        group[count++] = static_cast<int>(index);
+        if (count == 4) {
+            out += static_cast<char>((group[0] * 4 + group[1] / 16) % 256);
+            out += static_cast<char>(((group[1] % 16) * 16 + group[2] / 4) % 256);
+            out += static_cast<char>(((group[2] % 4) * 64 + group[3]) % 256);
+            count = 0;
+        }
+    }
+    if (count >= 2)
+        out += static_cast<char>((group[0] * 4 + group[1] / 16) % 256);
+    if (count == 3)
+        out += static_cast<char>(((group[1] % 16) * 16 + group[2] / 4) % 256);
+    return out;
+}
+
+struct Row {
+    double time;      // seconds
+    double subTime;
+    double hold;
+    std::vector<int> lanes;
+};
+
+std::vector<Row> parseChart(const std::string& text)
+{
+    std::vector<Row> rows;
+    auto table = readCsv(text);
+    for (size_t i = 1; i < table.size(); ++i) {
+        auto cell = [&](size_t c) { return c < table[i].size() ? table[i][c] : std::string(); };
+        Row r{std::atof(cell(0).c_str()) / 1000.0, std::atof(cell(1).c_str()) / 1000.0, std::atof(cell(2).c_str()) / 1000.0, {}};
+        for (size_t c = 3; c < 7; ++c)
+            r.lanes.push_back(std::atoi(cell(c).c_str()));
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+struct Audio {
+    long rate = 0;
+    int channels = 0;
+    std::vector<float> samples; // interleaved
+    double seconds() const { return channels ? static_cast<double>(samples.size()) / channels / rate : 0; }
+    float peak() const
+    {
+        float p = 0;
+        for (float s : samples)
+            p = std::max(p, std::fabs(s));
+        return p;
+    }
+    // Seconds to the first sample louder than this share of the peak.
+    double firstAudible(float share = 0.05f) const
+    {
+        const float threshold = peak() * share;
+        for (size_t i = 0; i < samples.size(); ++i)
+            if (std::fabs(samples[i]) > threshold)
+                return static_cast<double>(i / channels) / rate;
+        return -1;
+    }
+};
+
+Audio decodeMp3(const std::string& path)
+{
+    Audio audio;
+    int error = 0;
+    mpg123_handle* mh = mpg123_new(nullptr, &error);
+    if (!mh)
+        return audio;
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
+    mpg123_format_none(mh);
+    mpg123_format(mh, 44100, MPG123_STEREO | MPG123_MONO, MPG123_ENC_FLOAT_32);
+    if (mpg123_open(mh, path.c_str()) == MPG123_OK) {
+        int encoding = 0;
+        mpg123_getformat(mh, &audio.rate, &audio.channels, &encoding);
+        std::vector<unsigned char> buffer(1 << 16);
+        for (;;) {
+            size_t done = 0;
+            int status = mpg123_read(mh, buffer.data(), buffer.size(), &done);
+            const float* f = reinterpret_cast<const float*>(buffer.data());
+            audio.samples.insert(audio.samples.end(), f, f + done / sizeof(float));
+            if (status != MPG123_OK)
+                break;
+        }
+        mpg123_close(mh);
+    }
+    mpg123_delete(mh);
+    return audio;
+}
+
+struct Song {
+    std::vector<std::string> cells;
+    int index() const { return std::atoi(cells[0].c_str()); }
+    int id() const { return std::atoi(cells[1].c_str()); }
+    int unlockType() const { return std::atoi(cells[4].c_str()); }
+    int unlockValue() const { return std::atoi(cells[5].c_str()); }
+    int tempo() const { return std::atoi(cells[8].c_str()); }
+    int country() const { return std::atoi(cells[10].c_str()); }
+    bool encrypted() const { return std::atoi(cells[11].c_str()) != 0; }
+};
+
+std::vector<Song> songList()
+{
+    std::vector<Song> songs;
+    auto table = readCsv(readText(kContent + "/SongList.csv"));
+    for (size_t i = 1; i < table.size(); ++i)
+        songs.push_back({table[i]});
+    return songs;
+}
+
+std::vector<Row> loadChart(const std::string& path, bool encrypted)
+{
+    std::string text = readText(path);
+    return parseChart(encrypted ? decodeBase64(text) : text);
+}
+
+int runSonggen(const std::string& arguments)
+{
+    return std::system((kBuild + "/songgen " + arguments + " 2>/dev/null").c_str());
+}
+
+std::string scoresFolder()
+{
+    return kContent + "/scores";
+}
+
+TEST(SongList, HasEveryColumnAndTheCataloguesRules)
+{
+    std::vector<Song> songs = songList();
+    ASSERT_EQ(songs.size(), 120u);
+    std::set<int> ids, unlockTypes, difficulties;
+    int encrypted = 0;
+    for (size_t i = 0; i < songs.size(); ++i) {
+        const Song& s = songs[i];
+        ASSERT_EQ(s.cells.size(), 12u) << "row " << i + 1;
+        EXPECT_EQ(s.index(), static_cast<int>(i) + 1);
+        EXPECT_EQ(s.country(), static_cast<int>(i) / 30 + 1) << s.cells[2];
+        EXPECT_FALSE(s.cells[2].empty());
+        EXPECT_FALSE(s.cells[3].empty());
+        EXPECT_TRUE(ids.insert(s.id()).second) << "repeated id " << s.id();
+        unlockTypes.insert(s.unlockType());
+        difficulties.insert(s.tempo() <= 100 ? 1 : s.tempo() <= 150 ? 2 : 3);
+        encrypted += s.encrypted();
+        // Bundled songs are found through the search paths in their folders; the rest live
+        // under the download folders by bare name.
+        const bool bundled = i < 3;
+        EXPECT_EQ(s.cells[6].rfind("Tiles/", 0) == 0, bundled) << s.cells[6];
+        EXPECT_EQ(s.cells[7].rfind("Songs/", 0) == 0, bundled) << s.cells[7];
+        if (s.unlockType() == 1) {
+            EXPECT_EQ(s.unlockValue(), 0);
+        } else if (s.unlockType() != 3) {
+            EXPECT_GT(s.unlockValue(), 0) << s.cells[2];
+        }
+    }
+    EXPECT_EQ(songs[0].id(), 10001);
+    EXPECT_TRUE(ids.count(50));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(songs[i].unlockType(), 1);
+    EXPECT_EQ(unlockTypes, (std::set<int>{1, 2, 3, 4, 999}));
+    EXPECT_EQ(difficulties, (std::set<int>{1, 2, 3}));
+    EXPECT_GE(encrypted, 4);
+}
+
+TEST(BundledSongs, ChartsLoadAndLineUpWithTheirMusic)
+{
+    std::vector<Song> songs = songList();
+    ASSERT_GE(songs.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const Song& song = songs[i];
+        SCOPED_TRACE(song.cells[2]);
+        std::vector<Row> rows = loadChart(kContent + "/" + song.cells[6] + ".csv", song.encrypted());
+        ASSERT_GT(rows.size(), 20u);
+        // One row height scrolls by in 30 / Tempo seconds.
+        const double rowSeconds = 30.0 / song.tempo();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            int tiles = 0;
+            for (int lane : rows[r].lanes)
+                tiles += lane > 0;
+            EXPECT_TRUE(tiles == 1 || tiles == 2) << "row " << r;
+            if (r > 0) {
+                EXPECT_GE(rows[r].time - rows[r - 1].time, rowSeconds - 1e-6) << "row " << r;
+            }
+            if (rows[r].hold > 0) {
+                EXPECT_GE(rows[r].hold, rowSeconds) << "long tile shorter than a row at " << r;
+            }
+        }
+
+        Audio audio = decodeMp3(kContent + "/" + song.cells[7] + ".mp3");
+        ASSERT_EQ(audio.rate, 44100);
+        ASSERT_EQ(audio.channels, 2);
+        EXPECT_GE(audio.seconds(), 60.0);
+        EXPECT_LE(audio.seconds(), 125.0);
+        EXPECT_LT(audio.peak(), 1.0f);
+        EXPECT_GT(audio.peak(), 0.5f);
+        const Row& last = rows.back();
+        EXPECT_LT(last.time + last.hold, audio.seconds());
+        EXPECT_NEAR(audio.firstAudible(), rows.front().time, 0.010);
+    }
+}
+
+TEST(BundledSongs, EncodedChartDecodesToThePlainChartOfTheSameScore)
+{
+    std::vector<Song> songs = songList();
+    auto encoded = std::find_if(songs.begin(), songs.begin() + std::min<size_t>(3, songs.size()),
+                                [](const Song& s) { return s.encrypted(); });
+    ASSERT_NE(encoded, songs.begin() + std::min<size_t>(3, songs.size())) << "no bundled song is stored encoded";
+
+    // The repertoire names each song's score; the chart file is named after it.
+    std::string stem = encoded->cells[6].substr(encoded->cells[6].find('/') + 1);
+    std::string score;
+    for (const auto& line : readCsv(readText(scoresFolder() + "/Repertoire.txt"))) {
+        std::istringstream fields(line[0]);
+        std::string path;
+        fields >> path;
+        if (path.find("/" + stem + ".score") != std::string::npos)
+            score = scoresFolder() + "/" + path;
+    }
+    ASSERT_FALSE(score.empty());
+    tests::TempDir dir;
+    ASSERT_EQ(runSonggen("song --score " + score + " --chart " + dir.path() + "/plain.csv"), 0);
+
+    std::string stored = readText(kContent + "/" + encoded->cells[6] + ".csv");
+    EXPECT_EQ(stored.find('\n'), std::string::npos) << "an encoded chart is one line";
+    std::string plain = readText(dir.path() + "/plain.csv");
+    EXPECT_EQ(decodeBase64(stored), plain);
+    std::vector<Row> a = parseChart(decodeBase64(stored));
+    std::vector<Row> b = parseChart(plain);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].time, b[i].time);
+        EXPECT_EQ(a[i].hold, b[i].hold);
+        EXPECT_EQ(a[i].lanes, b[i].lanes);
+    }
+}
+
+TEST(EffectSounds, EveryNamedEffectIsShortCleanAndImmediate)
+{
+    const char* names[] = {"default_click", "popup_open", "popup_close", "time_count_down", "relive_confirm", "reward",
+                           "coin_reward_many", "coin_reward_simple", "unlock_song", "select_element", "select_tile",
+                           "medal_down", "box_click", "challenge_success", "game_over", "game_success", "game_start",
+                           "like_click", "pullrod_play", "turntable_play", "game_star1", "game_star2", "game_star3"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        Audio audio = decodeMp3(kContent + "/" + name + ".mp3");
+        ASSERT_EQ(audio.rate, 44100);
+        EXPECT_GT(audio.seconds(), 0.05);
+        EXPECT_LT(audio.seconds(), 3.5);
+        EXPECT_GT(audio.peak(), 0.3f);
+        EXPECT_LT(audio.peak(), 1.0f);
+        EXPECT_LT(audio.firstAudible(), 0.03);
+    }
+}
+
+} // namespace
