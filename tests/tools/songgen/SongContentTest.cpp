@@ -301,7 +301,7 @@ TEST(EffectSounds, EveryNamedEffectIsShortCleanAndImmediate)
                            "like_click", "pullrod_play", "turntable_play", "game_star1", "game_star2", "game_star3"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        Audio audio = decodeMp3(kContent + "/" + name + ".mp3");
+        Audio audio = decodeMp3(kContent + "/Sounds/" + name + ".mp3");
         ASSERT_EQ(audio.rate, 44100);
         EXPECT_GT(audio.seconds(), 0.05);
         EXPECT_LT(audio.seconds(), 3.5);
