@@ -32,6 +32,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     if (!texture) return false;
     const Rect bounds(Vec2::zero(), texture->getContentSize());
     int skipped = 0;
+    int clashes = 0;
     for (const auto& [name, entry] : frames.asValueMap()) {
         const Rect rect(entry["x"].asFloat(), entry["y"].asFloat(), entry["width"].asFloat(),
                         entry["height"].asFloat());
@@ -41,9 +42,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
             ++skipped;
             continue;
         }
+        // Picture names are unique across atlases; a clash means two atlases disagree.
+        if (const SpriteFrame* known = getSpriteFrameByName(name); known && known->getTexture() != texture) ++clashes;
         addSpriteFrame(SpriteFrame::create(texture, rect), name);
     }
     if (skipped) logWarning("Atlas: %s: %d frames lie outside the image and were left out", plist.c_str(), skipped);
+    if (clashes) logWarning("Atlas: %s: %d frame names were already taken by another atlas; this one's win", plist.c_str(), clashes);
     m_loadedFiles.insert(plist);
     return true;
 }

@@ -130,6 +130,14 @@ TEST_F(Atlas, FramesAreRectanglesOfTheImageBesideThePlist)
     EXPECT_FLOAT_EQ(blue->getTexCoordMax().y, 6.f / 8.f);
     EXPECT_EQ(frames.getSpriteFrameByName("outside.png"), nullptr);
     EXPECT_EQ(frames.getSpriteFrameByName("nothing.png"), nullptr);
+
+    // Loading twice changes nothing; a second atlas naming the same picture is reported.
+    EXPECT_TRUE(frames.addSpriteFramesWithFile(plist));
+    EXPECT_EQ(frames.getSpriteFrameByName("blue.png"), blue);
+    ASSERT_TRUE(tests::writeImage(m_dir.path() + "/more.png", 4, 4, [](int, int) { return Color4B(0, 255, 0, 255); }));
+    tests::LogCounter clash;
+    ASSERT_TRUE(frames.addSpriteFramesWithFile(writePlist("more.plist", frame("red.png", 0, 0, 4, 4), "more.png")));
+    EXPECT_EQ(clash.count(), 1);
 }
 
 TEST_F(Atlas, BrokenAtlasesLoadNothing)
