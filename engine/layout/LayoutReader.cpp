@@ -9,8 +9,14 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/ProgressTimer.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -184,7 +190,13 @@ struct Reader {
         if (type == "Sprite") return makeSprite(json);
         if (type == "ImageView") return makeImageView(json);
         if (type == "Text") return makeText(json);
-        if (type == "Panel") return makePanel(json);
+        if (type == "Panel") return makePanel(json, Panel::create());
+        if (type == "ScrollView") return makeScrollView(json);
+        if (type == "TextAtlas") return makeTextAtlas(json);
+        if (type == "LoadingBar") return makeLoadingBar(json);
+        if (type == "Slider") return makeSlider(json);
+        if (type == "ProgressTimer") return makeProgressTimer(json);
+        if (type == "Particle") return makeParticle(json);
         logWarning("Layout %s: unknown node type '%s' (read as Node)", file.c_str(), type.c_str());
         return Node::create();
     }
@@ -207,7 +219,7 @@ struct Reader {
         if (color(json, "color", c)) node->setColor({c.r, c.g, c.b});
         node->setLocalZOrder(integer(json, "zOrder", 0));
         if (auto* widget = dynamic_cast<Widget*>(node)) {
-            widget->setTouchEnabled(boolean(json, "touch", false));
+            widget->setTouchEnabled(boolean(json, "touch", widget->isTouchEnabled()));
             widget->setSwallowTouches(boolean(json, "swallow", true));
         }
     }
@@ -219,7 +231,7 @@ struct Reader {
         TextureResType type;
         if (picture(json, "image", image, type)) {
             const bool ok = type == TextureResType::Plist ? sprite->setSpriteFrame(image) : sprite->setTexture(image);
-            if (!ok) logWarning("Layout %s: no picture '%s'", file.c_str(), image.c_str());
+            if (!ok) warnMissing(image);
         }
         sprite->setFlippedX(boolean(json, "flipX", false));
         sprite->setFlippedY(boolean(json, "flipY", false));
@@ -233,7 +245,7 @@ struct Reader {
         std::string image;
         TextureResType type;
         if (picture(json, "image", image, type) && !view->loadTexture(image, type))
-            logWarning("Layout %s: no picture '%s'", file.c_str(), image.c_str());
+            warnMissing(image);
         view->setScale9Enabled(boolean(json, "scale9", false));
         Rect insets;
         if (rect(json, "capInsets", insets)) view->setCapInsets(insets);
@@ -275,9 +287,13 @@ struct Reader {
         return text;
     }
 
-    Node* makePanel(const Json& json)
+    void warnMissing(const std::string& image) const
     {
-        Panel* panel = Panel::create();
+        logWarning("Layout %s: no picture '%s'", file.c_str(), image.c_str());
+    }
+
+    Node* makePanel(const Json& json, Panel* panel)
+    {
         Color4B c;
         if (color(json, "backgroundColor", c)) {
             panel->setBackGroundColor({c.r, c.g, c.b});
@@ -286,12 +302,124 @@ struct Reader {
         std::string image;
         TextureResType type;
         if (picture(json, "backgroundImage", image, type) && !panel->setBackGroundImage(image, type))
-            logWarning("Layout %s: no picture '%s'", file.c_str(), image.c_str());
+            warnMissing(image);
         panel->setBackGroundImageScale9Enabled(boolean(json, "scale9", false));
         Rect insets;
         if (rect(json, "capInsets", insets)) panel->setBackGroundImageCapInsets(insets);
-        panel->setClippingEnabled(boolean(json, "clipping", false));
+        panel->setClippingEnabled(boolean(json, "clipping", panel->isClippingEnabled()));
         return panel;
+    }
+
+    Node* makeScrollView(const Json& json)
+    {
+        float w = 0.f, h = 0.f;
+        pair(json, "size", w, h);
+        ScrollView* view = ScrollView::create({w, h});
+        makePanel(json, view);
+        if (pair(json, "innerSize", w, h)) view->setContainerSize({w, h});
+        const std::string direction = string(json, "direction", "vertical");
+        view->setDirection(direction == "horizontal" ? ScrollView::Direction::Horizontal
+                           : direction == "both"     ? ScrollView::Direction::Both
+                                                     : ScrollView::Direction::Vertical);
+        view->setBounceable(boolean(json, "bounce", true));
+        // Start at the top, as a list does.
+        view->setContentOffset(view->minContainerOffset());
+        return view;
+    }
+
+    Node* makeTextAtlas(const Json& json)
+    {
+        TextAtlas* label = TextAtlas::create();
+        std::string image;
+        TextureResType type = TextureResType::Local;
+        picture(json, "charMap", image, type);
+        if (!label->setProperty(string(json, "text"), image, integer(json, "itemWidth", 0), integer(json, "itemHeight", 0),
+                                string(json, "startChar", "0"), type))
+            warnMissing(image);
+        return label;
+    }
+
+    Node* makeLoadingBar(const Json& json)
+    {
+        LoadingBar* bar = LoadingBar::create();
+        std::string image;
+        TextureResType type;
+        if (picture(json, "image", image, type) && !bar->loadTexture(image, type)) warnMissing(image);
+        bar->setPercent(number(json, "percent", 0.f));
+        bar->setDirection(string(json, "direction") == "right" ? LoadingBar::Direction::Right : LoadingBar::Direction::Left);
+        return bar;
+    }
+
+    Node* makeSlider(const Json& json)
+    {
+        Slider* slider = Slider::create();
+        std::string image;
+        TextureResType type;
+        if (picture(json, "barImage", image, type) && !slider->loadBarTexture(image, type)) warnMissing(image);
+        if (picture(json, "progressImage", image, type) && !slider->loadProgressBarTexture(image, type)) warnMissing(image);
+        if (picture(json, "ballImage", image, type) && !slider->loadSlidBallTextures(image, type)) warnMissing(image);
+        slider->setPercent(integer(json, "percent", 0));
+        return slider;
+    }
+
+    Node* makeProgressTimer(const Json& json)
+    {
+        ProgressTimer* timer = ProgressTimer::create();
+        std::string image;
+        TextureResType type;
+        if (picture(json, "image", image, type) && !timer->loadTexture(image, type)) warnMissing(image);
+        timer->setType(string(json, "mode", "radial") == "bar" ? ProgressTimer::Type::Bar : ProgressTimer::Type::Radial);
+        timer->setReverseDirection(boolean(json, "reverse", false));
+        timer->setPercentage(number(json, "percent", 0.f));
+        float a = 0.f, b = 0.f;
+        if (pair(json, "midpoint", a, b)) timer->setMidpoint({a, b});
+        if (pair(json, "barChangeRate", a, b)) timer->setBarChangeRate({a, b});
+        return timer;
+    }
+
+    static Color4F colour4F(const Json& json, const char* name, const Color4F& fallback)
+    {
+        Color4B c;
+        return color(json, name, c) ? Color4F::from(c) : fallback;
+    }
+
+    Node* makeParticle(const Json& json)
+    {
+        ParticleConfig c;
+        if (const Json* e = member(json, "emitter")) {
+            c.maxParticles = integer(*e, "maxParticles", c.maxParticles);
+            c.duration = number(*e, "duration", c.duration);
+            c.emissionRate = number(*e, "emissionRate", c.emissionRate);
+            c.life = number(*e, "life", c.life);
+            c.lifeVar = number(*e, "lifeVar", c.lifeVar);
+            c.startSize = number(*e, "startSize", c.startSize);
+            c.startSizeVar = number(*e, "startSizeVar", c.startSizeVar);
+            c.endSize = number(*e, "endSize", c.endSize);
+            c.endSizeVar = number(*e, "endSizeVar", c.endSizeVar);
+            c.startColor = colour4F(*e, "startColor", c.startColor);
+            c.startColorVar = colour4F(*e, "startColorVar", c.startColorVar);
+            c.endColor = colour4F(*e, "endColor", c.endColor);
+            c.endColorVar = colour4F(*e, "endColorVar", c.endColorVar);
+            c.angle = number(*e, "angle", c.angle);
+            c.angleVar = number(*e, "angleVar", c.angleVar);
+            c.speed = number(*e, "speed", c.speed);
+            c.speedVar = number(*e, "speedVar", c.speedVar);
+            pair(*e, "gravity", c.gravity.x, c.gravity.y);
+            pair(*e, "positionVar", c.positionVar.x, c.positionVar.y);
+            c.startSpin = number(*e, "startSpin", c.startSpin);
+            c.startSpinVar = number(*e, "startSpinVar", c.startSpinVar);
+            c.endSpin = number(*e, "endSpin", c.endSpin);
+            c.endSpinVar = number(*e, "endSpinVar", c.endSpinVar);
+            c.additive = string(*e, "blend") == "additive";
+        }
+        Texture2D* texture = nullptr;
+        Rect rect;
+        std::string image;
+        TextureResType type;
+        if (picture(json, "image", image, type) && !resolvePicture(image, type, texture, rect)) warnMissing(image);
+        ParticleSystem* particles = ParticleSystem::create(c, texture);
+        if (!boolean(json, "autoStart", true)) particles->stopSystem();
+        return particles;
     }
 };
 

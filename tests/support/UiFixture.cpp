@@ -26,6 +26,14 @@ void UiFixture::SetUp()
         return Color4B(0, 0, 255, 255);
     });
     addPicture("fixture_button.png", 40, 40, [](int, int) { return Color4B(255, 255, 255, 255); });
+    // Ten digits of 20 x 30, each a different grey.
+    addPicture("fixture_digits.png", 200, 30, [](int x, int) {
+        const auto v = static_cast<uint8_t>(25 * (x / 20));
+        return Color4B(v, v, v, 255);
+    });
+    addPicture("fixture_bar.png", 200, 20, [](int, int) { return Color4B(0, 200, 0, 255); });
+    addPicture("fixture_ball.png", 30, 30, [](int, int) { return Color4B(255, 255, 255, 255); });
+    addPicture("fixture_timer.png", 100, 100, [](int, int) { return Color4B(255, 0, 255, 255); });
     addPicture("fixture_star.png", 32, 32, [](int, int) { return Color4B(255, 255, 0, 255); });
     SpriteFrameCache::getInstance().addSpriteFrame(
         SpriteFrame::create(TextureCache::getInstance().getTextureForKey("fixture_star.png")), "fixture_star.png");

@@ -30,7 +30,8 @@ std::vector<std::string> breadthFirstNames(Node* root)
     while (!queue.empty()) {
         Node* n = queue.front();
         queue.pop_front();
-        names.push_back(n->getName());
+        // Unnamed helpers (a scroll view's container) are not in the document.
+        if (!n->getName().empty()) names.push_back(n->getName());
         for (Node* c : n->getChildren()) queue.push_back(c);
     }
     return names;

@@ -1,0 +1,187 @@
+#include "engine/input/InputQueue.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/scene/NodeSearch.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/ProgressTimer.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextAtlas.h"
+#include "tests/support/UiFixture.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class Widgets : public testsupport::UiFixture {
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        m_scene = stage();
+        m_root = LayoutReader::createNode("layout/Fixture.csb");
+        m_scene->addChild(m_root);
+    }
+
+    template <typename T>
+    T* find(const std::string& name)
+    {
+        return dynamic_cast<T*>(seekNodeByName(m_root, name));
+    }
+
+    static void touch(TouchPhase phase, Vec2 at, int id = 0)
+    {
+        InputQueue::getInstance().push(TouchEvent{phase, id, at, 0.0});
+        frames(1);
+    }
+
+    Scene* m_scene = nullptr;
+    Node* m_root = nullptr;
+};
+
+TEST_F(Widgets, RadialTimerSweepsClockwiseFromTwelve)
+{
+    auto* timer = find<ProgressTimer>("Progress_Radial");
+    ASSERT_NE(timer, nullptr);
+    // The picture covers (550, 450)-(650, 550); probes in each quadrant.
+    const Vec2 upperRight(630.f, 530.f), lowerRight(630.f, 470.f), lowerLeft(570.f, 470.f), upperLeft(570.f, 530.f);
+    const Color4B magenta(255, 0, 255, 255);
+    struct Case {
+        float percent;
+        bool reverse;
+        std::vector<bool> shown;   // upper right, lower right, lower left, upper left
+    };
+    const Case cases[] = {
+        {0.f, false, {false, false, false, false}},
+        {20.f, false, {true, false, false, false}},
+        {50.f, false, {true, true, false, false}},
+        {100.f, false, {true, true, true, true}},
+        {30.f, true, {false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        timer->setPercentage(c.percent);
+        timer->setReverseDirection(c.reverse);
+        drawFrame();
+        const Vec2 probes[] = {upperRight, lowerRight, lowerLeft, upperLeft};
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(pixelAt(probes[i].x, probes[i].y) == magenta, c.shown[i]) << c.percent << "% probe " << i;
+    }
+}
+
+TEST_F(Widgets, TouchEventsAndClick)
+{
+    auto* button = find<ImageView>("ImgBtn_Close");
+    ASSERT_NE(button, nullptr);
+    std::vector<TouchEventType> events;
+    int clicks = 0;
+    button->addTouchEventListener([&](Ref* sender, TouchEventType type) {
+        EXPECT_EQ(sender, button);
+        events.push_back(type);
+    });
+    button->addClickEventListener([&](Ref*) { ++clicks; });
+    const Vec2 centre = button->convertToWorldSpace({20.f, 20.f});
+    touch(TouchPhase::Began, centre);
+    touch(TouchPhase::Moved, centre + Vec2(5.f, 0.f));
+    touch(TouchPhase::Ended, centre);
+    EXPECT_EQ(events, (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Moved, TouchEventType::Ended}));
+    EXPECT_EQ(clicks, 1);
+
+    events.clear();
+    touch(TouchPhase::Began, centre);
+    touch(TouchPhase::Ended, {10.f, 10.f});
+    EXPECT_EQ(events, (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Cancelled})) << "released outside";
+
+    events.clear();
+    button->setTouchEnabled(false);
+    touch(TouchPhase::Began, centre);
+    touch(TouchPhase::Ended, centre);
+    button->setTouchEnabled(true);
+    button->getParent()->setVisible(false);
+    touch(TouchPhase::Began, centre);
+    touch(TouchPhase::Ended, centre);
+    EXPECT_TRUE(events.empty()) << "disabled, then hidden with its parent";
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Widgets, SliderFollowsTheFingerUnlessDisabled)
+{
+    auto* slider = find<Slider>("Slider_Volume");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->getPercent(), 30);
+    int changes = 0;
+    slider->addEventListener([&](Ref*, Slider::EventType) { ++changes; });
+    // The track spans x 260..460 at y 860.
+    touch(TouchPhase::Began, {360.f, 860.f});
+    touch(TouchPhase::Moved, {420.f, 860.f});
+    touch(TouchPhase::Ended, {420.f, 860.f});
+    EXPECT_EQ(slider->getPercent(), 80);
+    EXPECT_EQ(changes, 2);
+    slider->setTouchEnabled(false);
+    touch(TouchPhase::Began, {280.f, 860.f});
+    touch(TouchPhase::Ended, {280.f, 860.f});
+    EXPECT_EQ(slider->getPercent(), 80);
+}
+
+TEST_F(Widgets, BarsAndNumberLabelsDrawTheirParts)
+{
+    auto* score = find<TextAtlas>("AtlasLabel_Score");
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->getContentSize(), Size(80.f, 30.f));
+    EXPECT_EQ(score->getAutomationText(), "1234");
+    find<Slider>("Slider_Volume")->setVisible(false);
+    drawFrame();
+    // "1234" spans x 320..400; the third digit, "3", is grey 75.
+    EXPECT_EQ(pixelAt(365.f, 1000.f), Color4B(75, 75, 75, 255));
+    // Half a bar from the left: x 260..360 of 260..460.
+    EXPECT_EQ(pixelAt(300.f, 920.f), Color4B(0, 200, 0, 255));
+    EXPECT_EQ(pixelAt(420.f, 920.f), Color4B(0, 0, 0, 255));
+    find<LoadingBar>("LoadingBar_Progress")->setDirection(LoadingBar::Direction::Right);
+    drawFrame();
+    EXPECT_EQ(pixelAt(300.f, 920.f), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(pixelAt(420.f, 920.f), Color4B(0, 200, 0, 255));
+}
+
+TEST_F(Widgets, ParticlesStartStopAndRemoveThemselves)
+{
+    auto* particles = find<ParticleSystem>("Particle_Coin");
+    ASSERT_NE(particles, nullptr);
+    frames(10);
+    EXPECT_EQ(particles->getParticleCount(), 0u) << "autoStart off";
+    particles->resetSystem();
+    frames(30);
+    EXPECT_GT(particles->getParticleCount(), 5u);
+    EXPECT_LE(particles->getParticleCount(), 20u);
+    drawFrame();
+    particles->stopSystem();
+    particles->setAutoRemoveOnFinish(true);
+    WeakRef<ParticleSystem> weak(particles);
+    frames(40);
+    EXPECT_FALSE(weak) << "gone after its last particle";
+}
+
+TEST_F(Widgets, ADragInsideAScrollViewCancelsThePressedWidget)
+{
+    auto* item = find<ImageView>("ImgBtn_Item");
+    ASSERT_NE(item, nullptr);
+    std::vector<TouchEventType> events;
+    int clicks = 0;
+    item->addTouchEventListener([&](Ref*, TouchEventType type) { events.push_back(type); });
+    item->addClickEventListener([&](Ref*) { ++clicks; });
+    const Vec2 at = item->convertToWorldSpace({20.f, 20.f});
+    touch(TouchPhase::Began, at);
+    touch(TouchPhase::Moved, at + Vec2(0.f, -4.f));
+    touch(TouchPhase::Ended, at + Vec2(0.f, -4.f));
+    EXPECT_EQ(clicks, 1) << "a small wobble is still a tap";
+    events.clear();
+    touch(TouchPhase::Began, at);
+    touch(TouchPhase::Moved, at + Vec2(0.f, -30.f));
+    touch(TouchPhase::Moved, at + Vec2(0.f, -60.f));
+    touch(TouchPhase::Ended, at + Vec2(0.f, -60.f));
+    EXPECT_EQ(events, (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Cancelled}));
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
