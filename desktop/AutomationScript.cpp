@@ -141,7 +141,8 @@ std::string readArguments(ScriptCommand& c, const std::vector<std::string>& w, c
 ParsedScript parseScript(const std::string& text)
 {
     ParsedScript parsed;
-    std::istringstream lines(text);
+    // Editors that write a byte-order mark put it before the first command.
+    std::istringstream lines(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
     std::string raw;
     int number = 0;
     while (std::getline(lines, raw)) {

@@ -353,6 +353,8 @@ void Renderer::takeScreenshots()
         SDL_GetRendererOutputSize(renderer, &w, &h);
         m_lastFrame.assign(static_cast<size_t>(w) * h * 4, 0);
         if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, m_lastFrame.data(), w * 4) == 0) {
+            // A window is opaque whatever its framebuffer keeps in the alpha bytes.
+            for (size_t i = 3; i < m_lastFrame.size(); i += 4) m_lastFrame[i] = 255;
             m_lastFrameWidth = w;
             m_lastFrameHeight = h;
         } else {

@@ -10,7 +10,7 @@ using Kind = desktop::ScriptCommand::Kind;
 TEST(AutomationScript, ReadsEveryCommandWithItsArguments)
 {
     const auto parsed = parseScript(
-        "# a comment\n"
+        "\xEF\xBB\xBF# a comment, after a byte-order mark\n"
         "\n"
         "wait 0.5\r\n"
         "  frames 3\n"
