@@ -84,11 +84,11 @@ public:
     Writer(const ComposeOptions& options) : m_options(options), m_random(options.seed), m_style(styleFor(options.style))
     {
         const auto& scale = options.minor ? m_style.minorScale : m_style.majorScale;
-        // The melody's pitches: an octave and a half around the tonic above middle C.
+        // The melody's pitches: E4 to D6, above the accompaniment.
         for (int octave = 4; octave <= 6; ++octave)
             for (int step : scale) {
                 int pitch = (octave + 1) * 12 + options.key + step;
-                if (pitch >= 62 && pitch <= 84)
+                if (pitch >= 64 && pitch <= 86)
                     m_pitches.push_back(pitch);
             }
         m_index = static_cast<int>(std::find_if(m_pitches.begin(), m_pitches.end(),

@@ -1,6 +1,11 @@
 // The songs, charts, song list and effect sounds songgen makes at build time, read the way the
 // game reads them: charts through the CSV and base64 rules, music through libmpg123.
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "game/catalogue/SongDataManager.h"
 #include "game/storage/EncodingKeys.h"
+#include "game/storage/LocalDataManager.h"
+#include "tests/support/GameSandbox.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +260,37 @@ TEST(BundledSongs, ChartsLoadAndLineUpWithTheirMusic)
         EXPECT_LT(last.time + last.hold, audio.seconds());
         EXPECT_NEAR(audio.firstAudible(), rows.front().time, 0.010);
     }
+}
+
+TEST(BundledSongs, TheGamesOwnLoaderReadsTheCatalogueAndTheCharts)
+{
+    tests::GameSandbox sandbox({kContent});
+    engine::Director::getInstance().setFrameSize(engine::Size(720, 1280));
+    melodrift::UserData user;
+    user.id = 1;
+    melodrift::LocalDataManager::getInstance().setCurUserData(user);
+    std::vector<std::string> complaints;
+    engine::Log::setObserver([&](engine::LogLevel, const std::string& line) {
+        if (line.find("Vantor") != std::string::npos)
+            complaints.push_back(line);
+    });
+
+    melodrift::SongDataManager& songs = melodrift::SongDataManager::getInstance();
+    songs.loadAllSongs();
+    ASSERT_EQ(songs.getAllSongList().size(), 120u);
+    EXPECT_EQ(songs.getSongDataByIndex(0).SongId, 10001);
+    std::vector<Song> list = songList();
+    for (int i = 0; i < 3; ++i) {
+        melodrift::SongData song = songs.getSongDataByIndex(i);
+        SCOPED_TRACE(song.SongName);
+        ASSERT_TRUE(songs.loadTileData(song));
+        std::vector<Row> rows = loadChart(kContent + "/" + list[i].cells[6] + ".csv", list[i].encrypted());
+        ASSERT_EQ(song.TileCount, static_cast<int>(rows.size()));
+        EXPECT_FLOAT_EQ(song.TileList.front().Time, static_cast<float>(rows.front().time));
+        EXPECT_EQ(song.TileList.back().Lanes, rows.back().lanes);
+    }
+    engine::Log::setObserver({});
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
 }
 
 TEST(BundledSongs, EncodedChartDecodesToThePlainChartOfTheSameScore)
