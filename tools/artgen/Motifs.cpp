@@ -54,6 +54,16 @@ Rgba tileColor(int id)
     }
 }
 
+Rgba tileAccent(int id)
+{
+    switch (id) {
+    case 2: return hex(0xffb8dc);
+    case 3: return hex(0x9fdcff);
+    case 4: return hex(0xa8f7d8);
+    default: return hex(0x6fd3ff);
+    }
+}
+
 const char* countryName(int country)
 {
     static const char* names[] = {"", "United States", "Brazil", "Thailand", "Japan"};
@@ -252,15 +262,10 @@ void icon(cairo_t* cr, Icon which, double cx, double cy, double s, const Rgba& c
         }
         break;
     case Icon::Tile:
-        fillSolid(cr, [=](cairo_t* c) { roundedRect(c, cx - s * 0.22, cy - s * 0.26, s * 0.44, s * 0.68, s * 0.08); }, col);
-        fillSolid(cr, [=](cairo_t* c) {
-            circle(c, cx, cy - s * 0.26, s * 0.2);
-            circle(c, cx - s * 0.16, cy - s * 0.42, s * 0.08);
-            circle(c, cx + s * 0.16, cy - s * 0.42, s * 0.08);
-        }, col);
-        for (int side = -1; side <= 1; side += 2)
-            fillSolid(cr, [=](cairo_t* c) { circle(c, cx + side * s * 0.07, cy - s * 0.28, s * 0.03); }, {0, 0, 0, 0.35});
-        fillSolid(cr, [=](cairo_t* c) { cairo_rectangle(c, cx - s * 0.22, cy + s * 0.12, s * 0.44, s * 0.05); }, {0, 0, 0, 0.18});
+        // two tiles side by side, the front one carrying a paw
+        fillSolid(cr, [=](cairo_t* c) { roundedRect(c, cx - s * 0.36, cy - s * 0.3, s * 0.34, s * 0.66, s * 0.07); }, withAlpha(col, col.a * 0.55));
+        fillSolid(cr, [=](cairo_t* c) { roundedRect(c, cx - s * 0.1, cy - s * 0.42, s * 0.44, s * 0.82, s * 0.09); }, col);
+        paw(cr, cx + s * 0.12, cy, s * 0.32, {0, 0, 0, 0.28});
         break;
     case Icon::Calendar:
         fillSolid(cr, [=](cairo_t* c) { roundedRect(c, cx - s * 0.38, cy - s * 0.3, s * 0.76, s * 0.68, s * 0.1); }, col);

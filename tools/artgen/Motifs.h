@@ -28,6 +28,8 @@ const unsigned kCream = 0xfff7e6;
 Rgba countryColor(int country);
 // Tile colours 1-4: midnight, rose, ocean, mint.
 Rgba tileColor(int id);
+// The glow of a held long tile and the start tile's tint, per tile colour.
+Rgba tileAccent(int id);
 const char* countryName(int country);
 const char* cityName(int country);
 

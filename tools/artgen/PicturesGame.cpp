@@ -114,13 +114,19 @@ void addGamePictures(Catalogue& cat)
 {
     for (int color = 1; color <= 4; ++color) {
         const Rgba base = tileColor(color);
+        const Rgba accent = tileAccent(color);
         cat.addFrame(kGame, "game_img_body_start_" + num(color) + ".png", 170, 320,
                      "start tile body, colour " + num(color) + ": nine-slice (0, 80, w, h-200)",
                      [=](cairo_t* cr, double w, double h) {
-                         tileBody(cr, w, h, lighter(base, 0.12), 0.4, 8);
+                         tileBody(cr, w, h, mix(base, hex(palette::kPurple), 0.5), 0.3, 8);
+                         glow(cr, [=](cairo_t* c) { roundedRect(c, 10, 10, w - 20, h - 20, 12); }, 14, withAlpha(accent, 0.35));
                          for (int i = 0; i < 3; ++i)
-                             strokePath(cr, [=](cairo_t* c) { roundedRect(c, 14 + i * 9, 28 + i * 9, w - 28 - i * 18, 44, 12); }, 2,
-                                        {1, 1, 1, 0.16 - i * 0.04});
+                             strokePath(cr, [=](cairo_t* c) {
+                                 const double y = h - 92 + i * 22;
+                                 cairo_move_to(c, w / 2 - 18, y + 10);
+                                 cairo_line_to(c, w / 2, y);
+                                 cairo_line_to(c, w / 2 + 18, y + 10);
+                             }, 5, {1, 1, 1, 0.5 - i * 0.14});
                          sparkle(cr, w * 0.8, 40, 11);
                          sparkle(cr, w * 0.2, h - 60, 9, {1, 1, 1, 0.8});
                      });
@@ -130,9 +136,8 @@ void addGamePictures(Catalogue& cat)
         cat.addFrame(kGame, "game_img_body_press_" + num(color) + ".png", 170, 320,
                      "held part of a long tile, colour " + num(color) + ": nine-slice (0, 20, w, h-45)",
                      [=](cairo_t* cr, double w, double h) {
-                         const Rgba lit = lighter(base, 0.45);
                          auto body = [=](cairo_t* c) { roundedRect(c, 1, 1, w - 2, h - 2, 16); };
-                         fillVertical(cr, body, 0, h, withAlpha(lighter(lit, 0.4), 0.95), lit);
+                         fillVertical(cr, body, 0, h, withAlpha(lighter(accent, 0.5), 0.95), accent);
                          strokePath(cr, [=](cairo_t* c) { roundedRect(c, 4, 4, w - 8, h - 8, 13); }, 4, {1, 1, 1, 0.8});
                      });
         cat.addFrame(kGame, "game_img_line_" + num(color) + ".png", 16, 40,
