@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace songgen {
 namespace {
@@ -123,6 +124,14 @@ void accompany(const std::string& pattern, const SheetChord& c, const Emitter& e
     }
 }
 
+const std::string& companionOf(const std::string& pattern)
+{
+    static const std::map<std::string, std::string> companions = {
+        {"block", "arpeggio"}, {"arpeggio", "block"}, {"boom-chick", "alberti"}, {"alberti", "boom-chick"},
+        {"waltz", "arpeggio"}, {"bossa", "bossa"}};
+    return companions.at(pattern);
+}
+
 } // namespace
 
 bool isKnownPattern(const std::string& pattern)
@@ -158,8 +167,10 @@ void arrange(const Sheet& sheet, Score& score)
             for (int p : n.pitches)
                 melody.note(kMelodyChannel, p, kMelodyVelocity, n.start, n.length);
         Emitter backing{score.backing, beatSeconds, r * roundBeats};
+        // Every second round changes the accompaniment's figure, so repeats do not drone.
+        const std::string& pattern = r % 2 == 1 ? companionOf(sheet.pattern) : sheet.pattern;
         for (const SheetChord& c : sheet.chords)
-            accompany(sheet.pattern, c, backing);
+            accompany(pattern, c, backing);
     }
     auto byStart = [](const Note& a, const Note& b) { return a.start < b.start || (a.start == b.start && a.pitch > b.pitch); };
     std::stable_sort(score.melody.begin(), score.melody.end(), byStart);

@@ -218,4 +218,32 @@ TEST(SonggenCompose, SeedsGiveRepeatableDistinctSongs)
     EXPECT_NE(songgen("song --score " + dir.path() + "/bad.score --chart " + dir.path() + "/bad.csv"), 0);
 }
 
+TEST(SonggenScores, ReadPitchesAndCommentsAndRejectMistakes)
+{
+    tests::TempDir dir;
+    auto run = [&](const std::string& body) {
+        writeFile(dir.path() + "/t.score", "title T\nauthor A\ntempo 120\n" + body);
+        return songgen("song --score " + dir.path() + "/t.score --chart " + dir.path() + "/t.csv");
+    };
+    // Sharps are pitches, "#" after a space is a comment; an explicit note joins the melody.
+    ASSERT_EQ(run("repeat 1\nmelody F#5:1 Bb4 60:2 # three rows\nnote C#5 4 1\nchords D:4 C:2\n"), 0);
+    std::vector<Row> rows = readChart(dir.path() + "/t.csv");
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_DOUBLE_EQ(rows[2].hold, 1000);
+    EXPECT_DOUBLE_EQ(rows[3].time, 3000);
+
+    const char* broken[] = {
+        "melody C5:1\nfrobnicate 3\n",      // unknown directive
+        "melody H5:1\n",                     // not a pitch
+        "melody C5+E5+G5:1\n",               // three pitches in one event
+        "melody C5:0\n",                     // no length
+        "melody C5:1\nchords Cx:4\n",       // not a chord
+        "melody C5:1\npattern polka\n",     // unknown accompaniment
+        "chords C:4\n",                      // no melody
+        "title A, B\nmelody C5:1\n",        // a comma would break the song list
+    };
+    for (const char* body : broken)
+        EXPECT_NE(run(body), 0) << body;
+}
+
 } // namespace
