@@ -92,20 +92,37 @@ void effectShape(cairo_t* cr, int country, double w, double h)
 
 void hand(cairo_t* cr, double w, double h)
 {
-    auto shape = [=](cairo_t* c) {
-        roundedRect(c, w * 0.3, h * 0.04, w * 0.2, h * 0.55, w * 0.1);
-        roundedRect(c, w * 0.22, h * 0.4, w * 0.62, h * 0.5, w * 0.2);
-        roundedRect(c, w * 0.5, h * 0.36, w * 0.16, h * 0.25, w * 0.08);
-        roundedRect(c, w * 0.64, h * 0.4, w * 0.16, h * 0.25, w * 0.08);
-        roundedRect(c, w * 0.08, h * 0.48, w * 0.2, h * 0.3, w * 0.1);
+    // Index finger up, the other three curled beside it and the thumb laid across them.
+    auto finger = [=](cairo_t* c) { roundedRect(c, w * 0.36, h * 0.03, w * 0.2, h * 0.58, w * 0.1); };
+    auto palm = [=](cairo_t* c) { roundedRect(c, w * 0.24, h * 0.42, w * 0.6, h * 0.52, w * 0.2); };
+    auto curled = [=](int i) {
+        return [=](cairo_t* c) { roundedRect(c, w * 0.52, h * (0.36 + i * 0.115), w * 0.34, h * 0.14, w * 0.07); };
     };
-    softShadow(cr, shape, 3, 5, 8, {0, 0, 0, 0.35});
-    fillSolid(cr, shape, hex(0x6a4ee8));
-    cairo_save(cr);
-    cairo_translate(cr, w * 0.04, h * 0.03);
-    cairo_scale(cr, 0.92, 0.94);
-    fillVertical(cr, shape, 0, h, hex(0xfff3e8), hex(0xffd4b8));
-    cairo_restore(cr);
+    auto thumb = [=](cairo_t* c) {
+        cairo_save(c);
+        cairo_translate(c, w * 0.36, h * 0.68);
+        cairo_rotate(c, -0.55);
+        ellipse(c, 0, 0, w * 0.2, h * 0.075);
+        cairo_restore(c);
+    };
+    auto all = [=](cairo_t* c) {
+        finger(c);
+        palm(c);
+        for (int i = 0; i < 3; ++i) curled(i)(c);
+        thumb(c);
+    };
+    softShadow(cr, all, 3, 5, 8, {0, 0, 0, 0.35});
+    strokePath(cr, all, 7, hex(0x5a3fd6));
+    const Rgba top = hex(0xfff3e8), bottom = hex(0xffcfae);
+    fillVertical(cr, palm, 0, h, top, bottom);
+    for (int i = 0; i < 3; ++i) {
+        fillVertical(cr, curled(i), 0, h, top, bottom);
+        strokePath(cr, curled(i), 2, hex(0xe0a07e));
+    }
+    fillVertical(cr, finger, 0, h, top, bottom);
+    fillVertical(cr, thumb, 0, h, top, bottom);
+    strokePath(cr, thumb, 2, hex(0xe0a07e));
+    fillSolid(cr, [=](cairo_t* c) { roundedRect(c, w * 0.4, h * 0.05, w * 0.12, h * 0.06, w * 0.05); }, {1, 1, 1, 0.8});
 }
 
 } // namespace

@@ -31,7 +31,10 @@ void previewTile(cairo_t* cr, double w, double h, int color, int head)
 {
     const Rgba base = tileColor(color);
     const double tw = w * 0.46, th = h * 0.62, x = (w - tw) / 2, y = h * 0.3;
+    lightRays(cr, w, h, withAlpha(tileAccent(color), 0.7), 14);
     glossyPanel(cr, x, y, tw, th, 16, base);
+    sparkle(cr, w * 0.2, h * 0.3, 14);
+    sparkle(cr, w * 0.82, h * 0.66, 11);
     if (head > 0) animalFace(cr, head, w / 2, y + 6, tw * 1.05);
 }
 
