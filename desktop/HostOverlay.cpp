@@ -1,6 +1,8 @@
 // The overlay root and button helpers shared by the ad overlay and the consent dialog.
 #include "desktop/HostOverlay.h"
 
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 
 namespace desktop {
@@ -14,6 +16,16 @@ engine::Node* hostOverlayRoot()
         director.setOverlayNode(root);
     }
     return director.getOverlayNode();
+}
+
+engine::SpriteFrame* hostFrame(const std::string& name)
+{
+    static const char* const kAtlas = "atlas/ad.plist";
+    // Pictures only with content that has them, whatever was loaded before.
+    if (!engine::FileUtils::getInstance().isFileExist(kAtlas)) return nullptr;
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    if (!frames.addSpriteFramesWithFile(kAtlas)) return nullptr;
+    return frames.getSpriteFrameByName(name);
 }
 
 engine::LayerColor* makeHostButton(const std::string& name, const engine::Color4B& color, const engine::Size& size,

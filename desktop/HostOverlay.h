@@ -1,9 +1,10 @@
 // Pieces the desktop host draws above the game: the Director's overlay node (made when nobody
-// has set one), plain rectangular buttons, labels, and the test of whether a touch hits a node.
+// has set one), its pictures, plain buttons, labels, and whether a touch hits a node.
 #pragma once
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Text.h"
 
@@ -13,6 +14,10 @@ namespace desktop {
 
 // The node everything of the host goes under; it stays across scene changes.
 engine::Node* hostOverlayRoot();
+
+// A picture of the host's atlas ("atlas/ad.plist"), loaded on first use; null when the content
+// has none, and the caller draws plain shapes instead.
+engine::SpriteFrame* hostFrame(const std::string& name);
 
 // A filled rectangle named for automation (tap-node NAME), centred on `centre`.
 engine::LayerColor* makeHostButton(const std::string& name, const engine::Color4B& color, const engine::Size& size,

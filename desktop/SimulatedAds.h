@@ -22,7 +22,8 @@ public:
     static constexpr float kOpenLength = 3.f;
     static constexpr float kReadyDelay = 1.f;
     static constexpr float kLoadDelay = 3.f;
-    static constexpr float kBannerHeight = 100.f;
+    // The banner picture's height.
+    static constexpr float kBannerHeight = 112.f;
     static constexpr int kNoFillError = 3;
 
     // `failing`: every request fails after the load delay. `headless`: a shown ad closes
@@ -62,6 +63,7 @@ private:
     bool m_headless;
     Slot m_slots[4];
     bool m_bannerWanted = false;
+    unsigned m_shown = 0;
     engine::RefPtr<AdOverlay> m_overlay;
     engine::RefPtr<BannerStrip> m_banner;
 };

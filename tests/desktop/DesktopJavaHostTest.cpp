@@ -8,11 +8,13 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "game/app/GDataManager.h"
 #include "game/catalogue/SongDataManager.h"
 #include "game/sdk/AdSdk.h"
+#include "game/storage/DataDecode.h"
 #include "game/sdk/FirebaseSdk.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
@@ -240,6 +242,32 @@ TEST_F(DesktopHost, OverlayDrawsTheAdItsShrinkingCountdownAndTheCloseButtonAbove
     EXPECT_EQ(pixel(10, 50), engine::Color4B(250, 196, 60, 255)) << "banner after the ad";
     renderer.shutdown();
     renderer.setDrawingEnabled(true);
+}
+
+TEST_F(DesktopHost, WithTheContentsPicturesTheOverlaysAreDrawnFromTheAtlas)
+{
+    // The build's content, read as the game reads it.
+    engine::FileUtils::getInstance().addSearchPath(std::string(MELODRIFT_BUILD_DIR) + "/content");
+    melodrift::installDataDecodeHook();
+    sandbox().write("remote_config.json", "{\"is_show_gdpr\": true}");
+    DesktopJavaHost& host = install("simulated", true, true);
+    host.start();
+    advance(15.f);
+    tap(overlayChild("Layer_Consent")->getChildByName("ImgBtn_ConsentReject"));
+    sdk().setBannerAdVisible(true);
+    sdk().showRewardAd(nullptr, nullptr);
+    advance(0.2f);
+    engine::Node* overlay = overlayChild("Layer_AdOverlay");
+    ASSERT_NE(overlay, nullptr);
+    for (const char* name : {"Img_AdPicture", "ImgBtn_AdClose", "Node_AdCountdown", "Img_AdReward"}) {
+        ASSERT_NE(overlay->getChildByName(name), nullptr) << name;
+        EXPECT_EQ(overlay->getChildByName(name)->getClassName(), "Sprite") << name;
+    }
+    EXPECT_NE(overlayChild("Img_Banner")->getChildByName("Img_BannerPicture"), nullptr);
+    // The picture's close button still closes the ad.
+    tap(overlay->getChildByName("ImgBtn_AdClose"));
+    EXPECT_EQ(overlayChild("Layer_AdOverlay"), nullptr);
+    engine::FileUtils::getInstance().clearDecodeHook();
 }
 
 TEST_F(DesktopHost, ADeviceWithoutAdsOrWithFailingAdsNeverHasOneLoaded)
