@@ -4,7 +4,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/net/Downloader.h"
-#include "engine/net/HttpClient.h"
 #include "game/localisation/JsonManager.h"
 
 #include <algorithm>
@@ -38,6 +37,12 @@ HttpManager& HttpManager::getInstance()
     return *instance;
 }
 
+HttpManager::HttpManager()
+{
+    m_httpClient.setTimeoutForConnect(kRequestTimeout);
+    m_httpClient.setTimeoutForRead(kRequestTimeout);
+}
+
 void HttpManager::init()
 {
     m_token.clear();
@@ -62,7 +67,7 @@ void HttpManager::downloadFile(const DownFileData& item)
 {
     engine::DownloaderSettings settings;
     settings.tasksAtATime = 1;
-    settings.timeoutSeconds = 5;
+    settings.timeoutSeconds = kDownloadTimeout;
     settings.tempFileSuffix = ".tmp";
     m_downloader = std::make_shared<engine::Downloader>(settings);
     m_downloader->setOnTaskProgress([this](const engine::DownloadTask&, int64_t, int64_t totalReceived,
@@ -111,8 +116,7 @@ void HttpManager::createHttpRequest(const std::string& url, int type)
     request.method = type == 1 ? engine::HttpMethod::Post : engine::HttpMethod::Get;
     request.url = url;
     request.headers = {"token:" + m_token};
-    engine::HttpClient::getInstance().send(std::move(request),
-                                           [this](const engine::HttpResponse& response) { onHttpRequestCallback(response); });
+    m_httpClient.send(std::move(request), [this](const engine::HttpResponse& response) { onHttpRequestCallback(response); });
 }
 
 void HttpManager::onHttpRequestCallback(const engine::HttpResponse& response)

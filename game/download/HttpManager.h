@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/net/HttpClient.h"
 
 #include <rapidjson/document.h>
 
@@ -14,7 +15,6 @@
 namespace engine {
 class Downloader;
 struct DownloadTask;
-struct HttpResponse;
 } // namespace engine
 
 namespace melodrift {
@@ -39,6 +39,8 @@ public:
     // While the server does not say how big a file is, the percent creeps towards 99 and is at
     // half way after this many bytes.
     static constexpr int64_t kUnknownSizeHalfway = 512 * 1024;
+    static constexpr int kDownloadTimeout = 5;
+    static constexpr int kRequestTimeout = 5;
 
     static HttpManager& getInstance();
     void init();
@@ -61,14 +63,15 @@ public:
 
     // Replaces any earlier download, which then reports nothing.
     void downloadFile(const DownFileData& item);
-    // type 0 GET, 1 POST; the answer goes to the time probe's handler.
+    // type 0 GET, 1 POST; the answer goes to the time probe's handler. Connecting and the whole
+    // answer are each bounded by kRequestTimeout seconds.
     void createHttpRequest(const std::string& url, int type);
 
     // Whole percent of a transfer; an unknown total (0) gives the creeping percent above.
     static int progressPercent(int64_t totalReceived, int64_t totalExpected);
 
 private:
-    HttpManager() = default;
+    HttpManager();
 
     void onTaskProgress(int64_t totalReceived, int64_t totalExpected);
     void onFileTaskSuccess(const engine::DownloadTask& task);
@@ -86,6 +89,8 @@ private:
     UnixCheckCallback m_unixCheckCallback;
     bool m_IsFirstDownError = true;
     std::shared_ptr<engine::Downloader> m_downloader;
+    // The download screen waits on the probe with its buttons hidden: it gets its own short limits.
+    engine::HttpClient m_httpClient;
 };
 
 } // namespace melodrift
