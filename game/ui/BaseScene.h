@@ -1,0 +1,51 @@
+// Every full-screen scene of the game: the three-step start once it is on screen, the shared
+// tip frame, and the get-coin frame that turns a rewarded video into coins for the screen's
+// counter.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "game/ui/BaseFrameHost.h"
+
+namespace melodrift {
+
+class BaseScene : public BaseFrameHost<engine::Scene> {
+public:
+    static constexpr int FreeCoinAmount = 30;
+    static constexpr int AdCoinAmount = 35;
+
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+
+    // Also forgets the get-coin frame's state.
+    void initBaseData();
+    // The free-coin frame, opened from a top bar's coin counter.
+    void showGetCoinFrame(engine::Text* coinLabel, engine::Node* coinTarget);
+    // The top bar's video button: the video starts at once, without the frame.
+    void showGetCoinRewardAd(engine::Text* coinLabel, engine::Node* coinTarget, Callback callback);
+    void hideGetCoinFrame();
+    void onGetCoinShown();
+    void onCloseFrameBtnClick(engine::Ref* sender);
+    void onClaimBtnClick(engine::Ref* sender);
+    void onRewardAdViewed();
+    void onRewardAdCanceled();
+    void onGetCoinActionDone();
+
+    engine::Node* getGetCoinFrame() const { return m_getCoinFrame; }
+    int getCoinAmount() const { return m_coinAmount; }
+
+protected:
+    BaseScene() : BaseFrameHost("BaseScene") {}
+    void onBaseLayoutLoaded(engine::Node* root) override;
+    engine::Node* getCoinFrame() const override { return m_getCoinFrame; }
+
+private:
+    engine::Node* m_getCoinFrame = nullptr;
+    engine::Text* m_coinLabel = nullptr;
+    engine::Node* m_coinTarget = nullptr;
+    int m_coinAmount = 0;
+    Callback m_afterReward;
+};
+
+} // namespace melodrift

@@ -1,0 +1,131 @@
+// The action builders. Optional callback steps are left out as null entries, which sequences
+// skip.
+#include "game/ui/CommonActions.h"
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/scene/Director.h"
+
+namespace melodrift {
+
+using namespace engine;
+
+namespace {
+
+CallFunc* optionalCall(const ActionCallback& callback)
+{
+    return callback ? CallFunc::create(callback) : nullptr;
+}
+
+float contentScale()
+{
+    return Director::getInstance().getContentScaleFactor();
+}
+
+} // namespace
+
+ActionInterval* CommonZoomAction(float scale)
+{
+    return Sequence::create(ScaleTo::create(0.1f, 1.2f * scale), ScaleTo::create(0.1f, scale));
+}
+
+ActionInterval* CommonFadeInAction(float duration, const ActionCallback& callback)
+{
+    return Sequence::create({FadeIn::create(duration), optionalCall(callback)});
+}
+
+ActionInterval* CommonFadeOutAction(float duration)
+{
+    return FadeOut::create(duration);
+}
+
+ActionInterval* CommonMoveByAction(float duration, const Vec2& delta)
+{
+    return MoveBy::create(duration, delta);
+}
+
+ActionInterval* CoinCostAction()
+{
+    return Spawn::create(MoveBy::create(0.25f, Vec2(0.f, 25.f)), FadeOut::create(0.25f));
+}
+
+ActionInterval* ShowPopupWindow(float scale, const ActionCallback& callback)
+{
+    return Sequence::create({ScaleTo::create(0.15f, 1.1f * scale), ScaleTo::create(0.08f, 0.9f * scale),
+                             ScaleTo::create(0.17f, scale), optionalCall(callback)});
+}
+
+ActionInterval* ClosePopupWindow(float scale, const ActionCallback& callback)
+{
+    return Sequence::create({ScaleTo::create(0.08f, 1.1f * scale), ScaleTo::create(0.17f, 0.f), optionalCall(callback)});
+}
+
+Action* CommonStarBlinkAction(int index)
+{
+    const float delay = static_cast<float>(index);
+    return RepeatForever::create(Sequence::create(DelayTime::create(delay), FadeIn::create(0.5f), FadeOut::create(0.5f),
+                                                  DelayTime::create(4.f - delay)));
+}
+
+Action* CommonAdBtnScaleAction()
+{
+    return RepeatForever::create(Sequence::create(ScaleTo::create(0.75f, 1.1f), ScaleTo::create(0.75f, 1.f)));
+}
+
+Action* GameStartAction()
+{
+    return RepeatForever::create(Sequence::create(MoveBy::create(0.05f, Vec2(0.f, 15.f)),
+                                                  MoveBy::create(0.05f, Vec2(0.f, 5.f)), DelayTime::create(0.15f),
+                                                  MoveBy::create(0.05f, Vec2(0.f, -20.f)), DelayTime::create(0.15f)));
+}
+
+ActionInterval* GameStarOutAction(const Vec2& position, const ActionCallback& callback)
+{
+    const float csf = contentScale();
+    return Sequence::create(ScaleTo::create(0.15f, 1.3f * csf), ScaleTo::create(0.3f, 0.7f * csf),
+                            ScaleTo::create(0.15f, csf), DelayTime::create(0.4f),
+                            Spawn::create(MoveTo::create(0.3f, position), ScaleTo::create(0.3f, 0.28f)),
+                            CallFunc::create(callback));
+}
+
+ActionInterval* GameStarShadowAction()
+{
+    const float csf = contentScale();
+    return Sequence::create(ScaleTo::create(0.2625f, 0.6f * csf),
+                            Spawn::create(ScaleTo::create(0.2375f, csf), FadeOut::create(0.2375f)));
+}
+
+ActionInterval* GameBonusAction(const ActionCallback& callback)
+{
+    return Sequence::create({ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.15f, 0.8f), ScaleTo::create(0.15f, 1.1f),
+                             ScaleTo::create(0.15f, 0.9f), ScaleTo::create(0.15f, 1.f), DelayTime::create(1.f),
+                             ScaleTo::create(0.15f, 1.2f), ScaleTo::create(0.15f, 0.f), CallFunc::create(callback)});
+}
+
+ActionInterval* GameBonusCoinAction(const Vec2& position, const ActionCallback& callback)
+{
+    return Sequence::create(Spawn::create(MoveTo::create(0.25f, position), ScaleTo::create(0.25f, 0.4f * contentScale())),
+                            CallFunc::create(callback));
+}
+
+Action* ReliveAdBtnAction(float scale)
+{
+    return RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 1.15f * scale), ScaleTo::create(0.5f, scale)));
+}
+
+ActionInterval* RewardTabBtnAction(int index, const ActionCallback& callback)
+{
+    return Sequence::create({DelayTime::create(0.25f * static_cast<float>(index)), ScaleTo::create(0.2f, 1.2f),
+                             ScaleTo::create(0.4f, 1.f), optionalCall(callback)});
+}
+
+Action* NoviceRightHandAction()
+{
+    return RepeatForever::create(
+        Sequence::create(Spawn::create(MoveBy::create(0.25f, Vec2(20.f, -20.f)), ScaleTo::create(0.25f, 1.1f)),
+                         Spawn::create(MoveBy::create(0.25f, Vec2(-20.f, 20.f)), ScaleTo::create(0.25f, 1.f)),
+                         DelayTime::create(0.25f)));
+}
+
+} // namespace melodrift
