@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "game/sdk/SdkTools.h"
+#include "game/storage/DataDecode.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ struct Outcome {
     int status = -1;
     std::vector<std::string> rewards;
     std::string analytics;
+    std::string log;
 };
 
 // Runs `script` headless; once the ads have loaded (at 10 s) a rewarded video is shown.
@@ -39,6 +41,8 @@ Outcome runWithRewardedVideo(const std::string& script)
             return outcome;
         }
         EXPECT_TRUE(runner.launch());
+        // What the game's launch does first: its pictures are encoded.
+        melodrift::installDataDecodeHook();
         auto& sdk = SdkTools::getInstance();
         sdk.setIsAdInited(false);
         sdk.setIsAdStartLoaded(false);
@@ -54,8 +58,10 @@ Outcome runWithRewardedVideo(const std::string& script)
             &timerOwner, 10.f, "show");
         outcome.status = runner.run();
         sdk.setIsSupportAdDevice(false);
+        engine::FileUtils::getInstance().clearDecodeHook();
     }
     outcome.analytics = engine::FileUtils::getInstance().getStringFromFile(options.dataDir + "/analytics.jsonl");
+    outcome.log = engine::FileUtils::getInstance().getStringFromFile(options.dataDir + "/melodrift.log");
     return outcome;
 }
 
@@ -75,6 +81,8 @@ TEST(HostScript, ScriptClosesTheAdEarlyOrTheAdClosesItselfAsWatched)
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.rewards, c.rewards);
         EXPECT_EQ(outcome.analytics, "{\"time\":1000,\"event\":\"app_start\",\"params\":{}}\n");
+        EXPECT_NE(outcome.log.find("ads: showing reward ad"), std::string::npos) << outcome.log;
+        EXPECT_EQ(outcome.log.find("warning"), std::string::npos) << outcome.log;
     }
 }
 
