@@ -135,7 +135,7 @@ TEST_F(ArtgenContent, EveryListedPictureIsEncodedAndLoadsAtItsSize)
     engine::TextureCache::getInstance().removeAllTextures();
 }
 
-TEST_F(ArtgenContent, AtlasFramesAreAllListedInsideTheirImageAndApart)
+TEST_F(ArtgenContent, AtlasFramesAreAllListedInsideTheirImageAndPaddedApart)
 {
     for (const auto& atlas : atlases()) {
         SCOPED_TRACE(atlas);
@@ -163,8 +163,10 @@ TEST_F(ArtgenContent, AtlasFramesAreAllListedInsideTheirImageAndApart)
         for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t j = i + 1; j < boxes.size(); ++j) {
                 const Box &a = boxes[i], &b = boxes[j];
-                const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
-                EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+                // Two pixels of padding keep filtering from bleeding one picture into the next.
+                const int pad = 2;
+                const bool apart = a.x + a.w + pad <= b.x || b.x + b.w + pad <= a.x || a.y + a.h + pad <= b.y || b.y + b.h + pad <= a.y;
+                EXPECT_TRUE(apart) << a.name << " overlaps or touches " << b.name;
             }
     }
 }
