@@ -10,6 +10,7 @@
 #include "game/sdk/FirebaseSdk.h"
 #include "game/sdk/GDPRSdk.h"
 #include "game/sdk/PlatformFunc.h"
+#include "game/ui/UIHelper.h"
 
 #include <algorithm>
 
@@ -44,17 +45,12 @@ void SdkTools::setIsGdprShown(bool value)
     engine::Preferences::getInstance().setBoolForKey(kGdprShownKey, value);
 }
 
-void SdkTools::setTouchEnable(bool enable)
-{
-    if (m_touchEnable) m_touchEnable(enable);
-}
-
 bool SdkTools::isRewardAdLoaded() { return m_isSupportAdDevice && AdSdk::getInstance().isRewardAdLoaded(); }
 
 void SdkTools::showRewardAd(Callback viewed, Callback cancelled)
 {
     if (!m_isSupportAdDevice) return;
-    setTouchEnable(false);
+    UIHelper::getInstance().setTouchEnable(false);
     m_appResumeType = AppResumeTypeEnum::RewardAd;
     AdSdk::getInstance().showRewardAdVideo(std::move(viewed), std::move(cancelled), nullptr, nullptr);
 }
@@ -64,7 +60,7 @@ bool SdkTools::isFullAdLoaded() { return m_isSupportAdDevice && AdSdk::getInstan
 void SdkTools::showFullAd(CodeCallback closed)
 {
     if (!m_isSupportAdDevice) return;
-    setTouchEnable(false);
+    UIHelper::getInstance().setTouchEnable(false);
     m_appResumeType = AppResumeTypeEnum::FullAd;
     AdSdk::getInstance().showFullAdVideo(std::move(closed), nullptr, nullptr);
 }
@@ -74,7 +70,7 @@ bool SdkTools::isOpenAdLoaded() { return m_isSupportAdDevice && AdSdk::getInstan
 void SdkTools::showOpenAd(Callback closed)
 {
     if (!m_isSupportAdDevice) return;
-    setTouchEnable(false);
+    UIHelper::getInstance().setTouchEnable(false);
     m_appResumeType = AppResumeTypeEnum::OpenAd;
     AdSdk::getInstance().showOpenAdVideo(std::move(closed), nullptr, nullptr);
 }
@@ -103,7 +99,7 @@ void SdkTools::endAdLater(const char* name, std::function<void()> report)
 {
     scheduler().scheduleOnce(
         [this, report = std::move(report)](float) {
-            setTouchEnable(true);
+            UIHelper::getInstance().setTouchEnable(true);
             m_appResumeType = AppResumeTypeEnum::Normal;
             report();
         },

@@ -61,9 +61,6 @@ public:
     void loadAllAds();
     void showGdprDialog(Callback done);
 
-    // How touches are switched for the length of an ad; calls nest.
-    void setTouchEnableHandler(std::function<void(bool)> handler) { m_touchEnable = std::move(handler); }
-
     int64_t getBackgroundTime() const { return m_backgroundTime; }
     void setBackgroundTime(int64_t value) { m_backgroundTime = value; }
     int getLoadStep() const { return m_loadStep; }
@@ -93,7 +90,6 @@ public:
 private:
     SdkTools();
     void loadAllAdsInOrder();
-    void setTouchEnable(bool enable);
     // Touches on and the resume type back to normal, then `report`, 0.1 s after an ad ends.
     void endAdLater(const char* name, std::function<void()> report);
 
@@ -109,7 +105,6 @@ private:
     AppResumeTypeEnum m_appResumeType = AppResumeTypeEnum::Normal;
     float m_bannerHeight = 0.f;
     bool m_isGdprShown = false;
-    std::function<void(bool)> m_touchEnable;
 };
 
 } // namespace melodrift

@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "game/sdk/JavaBridge.h"
 #include "game/sdk/SdkTools.h"
+#include "game/ui/UIHelper.h"
 #include "tests/support/GameSandbox.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,14 @@ protected:
         sdk.setAppResumeType(melodrift::AppResumeTypeEnum::Normal);
         sdk.setBannerHeight(0.f);
         sdk.setIsGdprShown(false);
-        sdk.setTouchEnableHandler(nullptr);
+        auto& ui = melodrift::UIHelper::getInstance();
+        while (ui.getDisabledTouchCount() > 0) ui.setTouchEnable(true);
+        ui.setTouchEnable(true);
     }
 
     void TearDown() override
     {
         engine::Director::getInstance().reset();
-        melodrift::SdkTools::getInstance().setTouchEnableHandler(nullptr);
         melodrift::JavaBridge::setInstance(nullptr);
         m_sandbox.reset();
     }

@@ -6,7 +6,9 @@
 #include "engine/input/NotificationCenter.h"
 #include "engine/platform/Preferences.h"
 #include "game/sdk/AdSdk.h"
+#include "game/app/GDataManager.h"
 #include "game/sdk/SdkNativeCallbacks.h"
+#include "game/ui/UIHelper.h"
 #include "tests/game/sdk/RecordingBridge.h"
 #include "tests/game/sdk/SdkTestSupport.h"
 
@@ -25,11 +27,19 @@ protected:
         auto bridge = std::make_unique<tests::RecordingBridge>();
         m_bridge = bridge.get();
         melodrift::JavaBridge::setInstance(std::move(bridge));
-        sdk().setTouchEnableHandler([this](bool enable) { m_touchChanges.push_back(enable); });
         m_start = engine::Clock::getInstance().now();
     }
 
     static SdkTools& sdk() { return SdkTools::getInstance(); }
+
+    // Buttons off and the blocker over the running scene, as the UI helper does it.
+    static bool touchesBlocked()
+    {
+        const bool buttonsOff = !melodrift::GDataManager::getInstance().getBtnClickEnable();
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        EXPECT_EQ(buttonsOff, scene && scene->getChildByTag(melodrift::UIHelper::TouchBlockerTag) != nullptr);
+        return buttonsOff;
+    }
 
     // Seconds after the test's start at which `method` was called.
     std::vector<long> callTimes(const std::string& method) const
@@ -41,7 +51,6 @@ protected:
     }
 
     tests::RecordingBridge* m_bridge = nullptr;
-    std::vector<bool> m_touchChanges;
     double m_start = 0.0;
 };
 
@@ -94,26 +103,28 @@ TEST_F(SdkToolsTest, WithoutAdSupportNothingLoadsShowsOrCallsBack)
     EXPECT_EQ(sdk().getBannerAdHeight(), 0.f);
     EXPECT_TRUE(m_bridge->calls.empty());
     EXPECT_EQ(called, 0);
-    EXPECT_TRUE(m_touchChanges.empty());
+    EXPECT_EQ(melodrift::UIHelper::getInstance().getDisabledTouchCount(), 0);
 }
 
 TEST_F(SdkToolsTest, TouchesStayBlockedFromTheShowUntilATenthOfASecondAfterTheEnd)
 {
     sdk().setIsSupportAdDevice(true);
+    engine::Director::getInstance().runWithScene(engine::Scene::create());
+    advance(Frame);
     int viewed = 0;
     int cancelled = 0;
     sdk().showRewardAd([&] { ++viewed; }, [&] { ++cancelled; });
-    EXPECT_EQ(m_touchChanges, std::vector<bool>{false});
+    EXPECT_TRUE(touchesBlocked());
     EXPECT_EQ(sdk().getAppResumeType(), AppResumeTypeEnum::RewardAd);
     advance(0.1f);
     EXPECT_EQ(m_bridge->names(), std::vector<std::string>{"showRewardAd"});
 
     melodrift::onRewardAdViewedNative();
     advance(5 * Frame);
-    EXPECT_EQ(m_touchChanges, std::vector<bool>{false});
+    EXPECT_TRUE(touchesBlocked());
     EXPECT_EQ(viewed, 0);
     advance(2 * Frame);
-    EXPECT_EQ(m_touchChanges, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(touchesBlocked());
     EXPECT_EQ(sdk().getAppResumeType(), AppResumeTypeEnum::Normal);
     EXPECT_EQ(viewed, 1);
     EXPECT_EQ(cancelled, 0);
@@ -152,7 +163,7 @@ TEST_F(SdkToolsTest, InterstitialCloseIsReportedAsZeroWhateverJavaSays)
     EXPECT_TRUE(closed.empty());
     advance(0.2f);
     EXPECT_EQ(closed, std::vector<int>{0});
-    EXPECT_EQ(m_touchChanges, (std::vector<bool>{false, true}));
+    EXPECT_EQ(melodrift::UIHelper::getInstance().getDisabledTouchCount(), 0);
 }
 
 TEST_F(SdkToolsTest, ReturningShowsTheAppOpenAdOnlyAfterFiveSecondsAwayAndNotAfterAnAd)
