@@ -3,6 +3,7 @@
 #include "desktop/DesktopRunner.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/DataDecode.h"
@@ -41,8 +42,10 @@ Outcome runWithRewardedVideo(const std::string& script)
             return outcome;
         }
         EXPECT_TRUE(runner.launch());
-        // What the game's launch does first: its pictures are encoded.
+        // What the game does before any ad: its pictures are encoded, and its screens load the
+        // common atlas (the touch blocker is in it).
         melodrift::installDataDecodeHook();
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlas/common.plist");
         auto& sdk = SdkTools::getInstance();
         sdk.setIsAdInited(false);
         sdk.setIsAdStartLoaded(false);
