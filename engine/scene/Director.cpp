@@ -140,12 +140,14 @@ void Director::applyNextScene()
 
 void Director::mainLoop(float dt)
 {
-    {
-        // Copied: a listener may add or remove listeners.
-        const auto listeners = m_frameListeners;
-        for (const auto& [id, listener] : listeners) {
-            if (m_frameListeners.count(id)) listener(dt);
-        }
+    // By id: a listener may add or remove listeners (added ones start next frame).
+    m_listenerIds.clear();
+    for (const auto& entry : m_frameListeners) m_listenerIds.push_back(entry.first);
+    for (int id : m_listenerIds) {
+        auto it = m_frameListeners.find(id);
+        if (it == m_frameListeners.end()) continue;
+        const auto listener = it->second;
+        (*listener)(dt);
     }
     if (m_animationStopped) {
         InputQueue::getInstance().clear();
@@ -192,7 +194,7 @@ int Director::addFrameListener(std::function<void(float)> listener)
 {
     if (!listener) return 0;
     const int id = m_nextListenerId++;
-    m_frameListeners.emplace(id, std::move(listener));
+    m_frameListeners.emplace(id, std::make_shared<std::function<void(float)>>(std::move(listener)));
     return id;
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -91,8 +92,10 @@ private:
     bool m_cleanupLeavingScene = false;
     RefPtr<Node> m_overlay;
     bool m_animationStopped = false;
-    std::map<int, std::function<void(float)>> m_frameListeners;
+    // Shared, so a listener that removes itself keeps running to its end.
+    std::map<int, std::shared_ptr<std::function<void(float)>>> m_frameListeners;
     int m_nextListenerId = 1;
+    std::vector<int> m_listenerIds;
     std::vector<InputQueue::Event> m_inputScratch;
     Scheduler m_scheduler;
     ActionManager m_actionManager;

@@ -53,6 +53,7 @@ void Scheduler::scheduleUpdate(Callback callback, const void* target, int priori
     if (m_updating) {
         // Inserting mid-pass would shift indices; append and sort once the pass is over.
         m_updates.push_back(std::move(timer));
+        m_updatesUnsorted = true;
     } else {
         m_updates.insert(at, std::move(timer));
     }
@@ -141,8 +142,11 @@ void Scheduler::update(float dt)
     m_updating = false;
     compact(m_timers);
     compact(m_updates);
-    std::stable_sort(m_updates.begin(), m_updates.end(),
-                     [](const auto& a, const auto& b) { return a->priority < b->priority; });
+    if (m_updatesUnsorted) {
+        m_updatesUnsorted = false;
+        std::stable_sort(m_updates.begin(), m_updates.end(),
+                         [](const auto& a, const auto& b) { return a->priority < b->priority; });
+    }
 }
 
 } // namespace engine

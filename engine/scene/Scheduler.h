@@ -79,6 +79,7 @@ private:
     TimerList m_updates;   // sorted by priority, stable
     std::unordered_set<const void*> m_pausedTargets;
     bool m_updating = false;
+    bool m_updatesUnsorted = false;
     float m_timeScale = 1.f;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/layout/LayoutReader.h"
 
+#include "desktop/NodeInspector.h"
 #include "engine/base/Log.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/scene/NodeSearch.h"
@@ -13,6 +14,7 @@
 
 #include <deque>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +82,73 @@ TEST_F(Layouts, TreeMatchesTheDocument)
     EXPECT_EQ(close->getContentSize(), Size(40.f, 40.f));
     // Each load is a new tree.
     EXPECT_NE(LayoutReader::createNode("layout/Fixture.csb"), root);
+}
+
+// What dump-tree shows of a node: its world box, its parent's, whether it is visible.
+struct Dumped {
+    Rect box;
+    Rect parentBox;
+    bool visible = true;
+};
+
+Rect boxOf(const rapidjson::Value& n)
+{
+    return {n["position"][0].GetFloat(), n["position"][1].GetFloat(), n["size"][0].GetFloat(), n["size"][1].GetFloat()};
+}
+
+void collectDumped(const rapidjson::Value& n, const Rect& parentBox, std::map<std::string, Dumped>& out)
+{
+    const Rect box = boxOf(n);
+    const std::string name = n["name"].GetString();
+    if (!name.empty() && !out.count(name)) out[name] = {box, parentBox, n["visible"].GetBool()};
+    for (const auto& c : n["children"].GetArray()) collectDumped(c, box, out);
+}
+
+TEST_F(Layouts, DumpTreeShowsTheDocumentsNamesPositionsAndVisibility)
+{
+    Scene* scene = stage();
+    scene->addChild(LayoutReader::createNode("layout/Fixture.csb"));
+    rapidjson::Document dump;
+    dump.Parse(desktop::dumpTreeJson().c_str());
+    ASSERT_TRUE(dump.IsObject());
+    std::map<std::string, Dumped> dumped;
+    collectDumped(dump["scene"], {}, dumped);
+
+    std::ifstream in(std::string(MELODRIFT_TEST_FIXTURES) + "/layout/Fixture.csb");
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    int checked = 0;
+    std::deque<const rapidjson::Value*> queue{&doc["root"]};
+    while (!queue.empty()) {
+        const rapidjson::Value& n = *queue.front();
+        queue.pop_front();
+        if (n.HasMember("children"))
+            for (const auto& c : n["children"].GetArray()) queue.push_back(&c);
+        const std::string name = n["name"].GetString();
+        ASSERT_TRUE(dumped.count(name)) << name;
+        const Dumped& d = dumped[name];
+        EXPECT_EQ(d.visible, !n.HasMember("visible") || n["visible"].GetBool()) << name;
+        // The anchor point sits at the document's position inside the parent.
+        const std::string type = n.HasMember("type") ? n["type"].GetString() : "Node";
+        const bool cornerAnchored = type == "Node" || type == "Panel" || type == "ScrollView" || type == "Particle" ||
+                                    type == "Mystery";
+        Vec2 anchor = cornerAnchored ? Vec2(0.f, 0.f) : Vec2(0.5f, 0.5f);
+        if (n.HasMember("anchor")) anchor = {n["anchor"][0].GetFloat(), n["anchor"][1].GetFloat()};
+        Vec2 position;
+        if (n.HasMember("position")) position = {n["position"][0].GetFloat(), n["position"][1].GetFloat()};
+        const Vec2 expected = d.parentBox.origin + position;
+        const Vec2 actual(d.box.origin.x + anchor.x * d.box.size.width, d.box.origin.y + anchor.y * d.box.size.height);
+        EXPECT_NEAR(actual.x, expected.x, 0.5f) << name;
+        EXPECT_NEAR(actual.y, expected.y, 0.5f) << name;
+        if (n.HasMember("size")) {
+            EXPECT_NEAR(d.box.size.width, n["size"][0].GetFloat(), 0.5f) << name;
+            EXPECT_NEAR(d.box.size.height, n["size"][1].GetFloat(), 0.5f) << name;
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, static_cast<int>(dumped.size()));
 }
 
 TEST_F(Layouts, BadFilesGiveNullAndOneLogLine)
