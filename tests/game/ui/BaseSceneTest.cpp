@@ -5,6 +5,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/NotificationCenter.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Layer.h"
 #include "game/localisation/JsonManager.h"
 #include "tests/game/ui/UiTestSupport.h"
 
@@ -130,6 +132,33 @@ TEST_F(BaseSceneTest, FreeCoinFrameOpensInStagesAndLoadsTheLayoutOnce)
     int bases = 0;
     for (Node* child : m_scene->getChildren()) bases += child->getName() == root->getName();
     EXPECT_EQ(bases, 1);
+}
+
+TEST_F(BaseSceneTest, OpenFrameDimsTheScreenAndDrawsItsPanel)
+{
+    Renderer& renderer = Renderer::getInstance();
+    renderer.start("offscreen", {720.f, 1280.f});
+    Director::getInstance().setFrameSize({720.f, 1280.f});
+    m_scene->addChild(LayerColor::create(Color4B(255, 255, 255, 255)), -1);
+    const auto pixel = [&](float x, float y) {
+        renderer.requestFrame();
+        frames(1);
+        const Vec2 at = Director::getInstance().convertDesignPointToFrame({x, y});
+        return renderer.readPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    openFrame();
+    const Color4B dimmed = pixel(30.f, 30.f);
+    EXPECT_LT(dimmed.r, 140);
+    EXPECT_LT(dimmed.g, 140);
+    const Color4B panel = pixel(150.f, 520.f);   // the frame's cream inner panel
+    EXPECT_GT(panel.r, 235);
+    EXPECT_LT(panel.b, 245);
+
+    m_scene->onCloseFrameBtnClick(nullptr);
+    advance(0.3f);
+    EXPECT_EQ(pixel(30.f, 30.f).g, 255);
+    EXPECT_EQ(pixel(150.f, 520.f).b, 255);
+    renderer.start("none", {720.f, 1280.f});
 }
 
 TEST_F(BaseSceneTest, FrameTitlesArePicturesInEnglishAndLabelsOtherwise)
@@ -271,7 +300,7 @@ TEST_F(BaseSceneTest, UnknownTipTypeIsLoggedAndLeavesTheMaskRaised)
     EXPECT_FLOAT_EQ(m_scene->getTipFrame()->getScale(), 0.f);
 }
 
-TEST_F(BaseSceneTest, LeavingDropsObserversAndThePendingReward)
+TEST_F(BaseSceneTest, LeavingMidRewardDropsTheScenesObservers)
 {
     NotificationCenter::getInstance().addObserver(m_scene, "refresh", [](const Notification&) {});
     // The coins' arrival is still to come when the scene goes.
