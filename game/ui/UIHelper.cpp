@@ -189,11 +189,10 @@ void UIHelper::setTouchEnable(bool enable)
         return;
     }
     if (!scene || scene->getChildByTag(TouchBlockerTag)) return;
-    // Even without its picture the blocker covers the window and takes every touch.
+    // The picture is all but invisible: before any screen has loaded its atlas the blocker goes
+    // without it, and still covers the window and takes every touch.
     ImageView* blocker = ImageView::create();
-    blocker->loadTexture(TouchBlockerImage, SpriteFrameCache::getInstance().getSpriteFrameByName(TouchBlockerImage)
-                                                ? TextureResType::Plist
-                                                : TextureResType::Local);
+    blocker->loadTexture(SpriteFrameCache::getInstance().getSpriteFrameByName(TouchBlockerImage));
     blocker->setTouchEnabled(true);
     blocker->setSwallowTouches(true);
     blocker->setScale9Enabled(true);
