@@ -55,7 +55,7 @@ const Style& styleFor(const std::string& name)
 // Chord progressions as scale degrees (0 = tonic), one chord a bar.
 const std::vector<std::vector<int>> kOpenMajor = {{0, 5, 3, 4}, {0, 3, 0, 4}, {0, 4, 5, 4}, {0, 2, 3, 4}};
 const std::vector<std::vector<int>> kClosedMajor = {{0, 5, 4, 0}, {0, 3, 4, 0}, {0, 3, 1, 4}};
-const std::vector<std::vector<int>> kContrastMajor = {{3, 0, 3, 4}, {5, 3, 0, 4}, {5, 2, 3, 4}, {3, 4, 2, 5}};
+const std::vector<std::vector<int>> kContrastMajor = {{3, 0, 3, 4}, {5, 3, 0, 4}, {5, 2, 3, 4}, {3, 4, 5, 4}};
 const std::vector<std::vector<int>> kOpenMinor = {{0, 5, 3, 4}, {0, 3, 6, 4}, {0, 6, 5, 4}};
 const std::vector<std::vector<int>> kClosedMinor = {{0, 3, 4, 0}, {0, 5, 4, 0}, {0, 6, 4, 0}};
 const std::vector<std::vector<int>> kContrastMinor = {{5, 2, 3, 4}, {3, 0, 5, 4}, {5, 6, 2, 4}};
@@ -81,7 +81,7 @@ struct Phrase {
 
 class Writer {
 public:
-    Writer(const ComposeOptions& options) : m_options(options), m_random(options.seed), m_style(styleFor(options.style))
+    explicit Writer(const ComposeOptions& options) : m_options(options), m_random(options.seed), m_style(styleFor(options.style))
     {
         const auto& scale = options.minor ? m_style.minorScale : m_style.majorScale;
         // The melody's pitches: E4 to D6, above the accompaniment.
@@ -110,7 +110,8 @@ public:
         return pcs;
     }
 
-    Phrase phrase(Ending ending, const Phrase* answerTo)
+    // A statement (no answerTo), a contrast, or the answer to a statement.
+    Phrase phrase(Ending ending, const Phrase* answerTo, bool contrast = false)
     {
         const bool minor = m_options.minor;
         Phrase p;
@@ -118,6 +119,8 @@ public:
             p.degrees = answerTo->degrees;
             p.degrees[2] = ending == Ending::Open ? p.degrees[2] : 4;
             p.degrees[3] = ending == Ending::Open ? 4 : 0;
+        } else if (contrast) {
+            p.degrees = m_random.pick(minor ? kContrastMinor : kContrastMajor);
         } else {
             const auto& bank = ending == Ending::Open ? (minor ? kOpenMinor : kOpenMajor) : (minor ? kClosedMinor : kClosedMajor);
             p.degrees = m_random.pick(bank);
@@ -312,8 +315,7 @@ void compose(const ComposeOptions& options, Sheet& sheet)
     // Statement, answer, contrast, answer; a second theme; the statement again to close.
     Phrase a = writer.phrase(Ending::Open, nullptr);
     Phrase a2 = writer.phrase(Ending::Closed, &a);
-    Phrase b = writer.phrase(Ending::Open, nullptr);
-    b.degrees = {b.degrees[0] == 0 ? 3 : b.degrees[0], b.degrees[1], b.degrees[2], 4};
+    Phrase b = writer.phrase(Ending::Open, nullptr, true);
     Phrase c = writer.phrase(Ending::Open, nullptr);
     Phrase c2 = writer.phrase(Ending::Closed, &c);
     std::vector<const Phrase*> form = {&a, &a2, &b, &a2, &c, &c2, &b, &a2};
