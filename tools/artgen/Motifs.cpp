@@ -967,6 +967,60 @@ void torii(cairo_t* cr, double x, double ground, double s, const Rgba& col)
     }, col);
 }
 
+void treeRow(cairo_t* cr, double w, double ground, double u, const Rgba& col, unsigned seed)
+{
+    Rand rnd(seed);
+    for (double x = -u * 0.05; x < w + u * 0.05; x += u * rnd.range(0.07, 0.11)) {
+        const double r = u * rnd.range(0.035, 0.06);
+        fillSolid(cr, [=](cairo_t* c) { cairo_rectangle(c, x - r * 0.12, ground - r, r * 0.24, r); }, darker(col, 0.3));
+        fillSolid(cr, [=](cairo_t* c) { circle(c, x, ground - r * 1.4, r); }, col);
+        fillSolid(cr, [=](cairo_t* c) { circle(c, x - r * 0.3, ground - r * 1.7, r * 0.45); }, withAlpha(lighter(col, 0.25), 0.7));
+    }
+}
+
+void sailboat(cairo_t* cr, double x, double y, double s, const Rgba& hull)
+{
+    fillSolid(cr, [=](cairo_t* c) {
+        cairo_move_to(c, x - s * 0.5, y);
+        cairo_line_to(c, x + s * 0.5, y);
+        cairo_line_to(c, x + s * 0.35, y + s * 0.18);
+        cairo_line_to(c, x - s * 0.35, y + s * 0.18);
+        cairo_close_path(c);
+    }, hull);
+    fillSolid(cr, [=](cairo_t* c) {
+        cairo_move_to(c, x, y - s * 0.05);
+        cairo_line_to(c, x, y - s * 0.85);
+        cairo_line_to(c, x + s * 0.4, y - s * 0.08);
+        cairo_close_path(c);
+        cairo_move_to(c, x - s * 0.04, y - s * 0.1);
+        cairo_line_to(c, x - s * 0.04, y - s * 0.6);
+        cairo_line_to(c, x - s * 0.34, y - s * 0.1);
+        cairo_close_path(c);
+    }, {1, 1, 1, 0.95});
+}
+
+void lantern(cairo_t* cr, double x, double y, double s)
+{
+    glow(cr, [=](cairo_t* c) { ellipse(c, x, y, s * 0.3, s * 0.4); }, s * 0.4, {1, 0.7, 0.3, 0.8});
+    fillVertical(cr, [=](cairo_t* c) { roundedRect(c, x - s * 0.28, y - s * 0.4, s * 0.56, s * 0.8, s * 0.2); }, y - s * 0.4, y + s * 0.4,
+                 hex(0xffe08a), hex(0xff8a3d));
+}
+
+void pagoda(cairo_t* cr, double x, double ground, double s, const Rgba& col)
+{
+    for (int i = 0; i < 4; ++i) {
+        const double y = ground - s * (0.22 + i * 0.22), half = s * (0.36 - i * 0.06);
+        fillSolid(cr, [=](cairo_t* c) {
+            cairo_rectangle(c, x - half * 0.6, y, half * 1.2, s * 0.22);
+            cairo_move_to(c, x - half * 1.25, y + s * 0.02);
+            cairo_curve_to(c, x - half * 0.6, y - s * 0.02, x - half * 0.3, y - s * 0.08, x, y - s * 0.1);
+            cairo_curve_to(c, x + half * 0.3, y - s * 0.08, x + half * 0.6, y - s * 0.02, x + half * 1.25, y + s * 0.02);
+            cairo_close_path(c);
+        }, col);
+    }
+    fillSolid(cr, [=](cairo_t* c) { cairo_rectangle(c, x - s * 0.015, ground - s * 1.08, s * 0.03, s * 0.2); }, col);
+}
+
 } // namespace
 
 void scenery(cairo_t* cr, int country, double w, double h, int variant)
@@ -1024,6 +1078,7 @@ void scenery(cairo_t* cr, int country, double w, double h, int variant)
                     if (rnd.next() > 0.35) fillSolid(cr, [=](cairo_t* c) { cairo_rectangle(c, wx, wy, bw * 0.14, u * 0.018); }, lit);
             x += bw + u * 0.01;
         }
+        treeRow(cr, w, horizon + u * 0.03, u, mix(hex(0x4fb86a), near, 0.3), 5);
         // torch of the statue on the left
         const double lx = w * 0.14;
         fillSolid(cr, [=](cairo_t* c) {
@@ -1062,6 +1117,7 @@ void scenery(cairo_t* cr, int country, double w, double h, int variant)
             const double wy = horizon + (h - horizon) * (0.15 + i * 0.1), wx = rnd.range(0, w);
             line(cr, wx, wy, wx + u * 0.12, wy, u * 0.008, {1, 1, 1, 0.45});
         }
+        sailboat(cr, w * 0.42, horizon + (h - horizon) * 0.28, u * 0.16, darker(near, 0.1));
         palm(cr, w * 0.06, h * 0.98, u * 0.45, near);
         palm(cr, w * 0.95, h, u * 0.38, near);
         break;
@@ -1078,6 +1134,16 @@ void scenery(cairo_t* cr, int country, double w, double h, int variant)
             const double wy = horizon + (h - horizon) * (0.12 + i * 0.1), wx = rnd.range(0, w);
             line(cr, wx, wy, wx + u * 0.1, wy, u * 0.008, {1, 1, 1, 0.4});
         }
+        if (variant == 2)
+            for (int i = 0; i < 7; ++i) lantern(cr, rnd.range(w * 0.05, w * 0.95), rnd.range(h * 0.1, horizon - u * 0.4), u * rnd.range(0.025, 0.045));
+        fillSolid(cr, [=](cairo_t* c) {
+            const double bx = w * 0.6, by = horizon + (h - horizon) * 0.3, bl = u * 0.22;
+            cairo_move_to(c, bx - bl, by - u * 0.02);
+            cairo_curve_to(c, bx - bl * 0.5, by + u * 0.03, bx + bl * 0.5, by + u * 0.03, bx + bl, by - u * 0.04);
+            cairo_line_to(c, bx + bl * 0.8, by + u * 0.01);
+            cairo_curve_to(c, bx, by + u * 0.05, bx - bl * 0.6, by + u * 0.03, bx - bl, by - u * 0.02);
+            cairo_close_path(c);
+        }, darker(near, 0.1));
         palm(cr, w * 0.04, h, u * 0.4, near);
         palm(cr, w * 0.93, h * 0.98, u * 0.46, near);
         break;
@@ -1102,6 +1168,7 @@ void scenery(cairo_t* cr, int country, double w, double h, int variant)
             cairo_line_to(c, fx - u * 0.2, horizon - u * 0.38);
             cairo_close_path(c);
         }, mix(kWhite, top, 0.15));
+        pagoda(cr, w * 0.12, horizon + u * 0.02, u * 0.42, mix(mid, hex(0x2a1f4a), 0.35));
         fillVertical(cr, [=](cairo_t* c) { cairo_rectangle(c, 0, horizon, w, h - horizon); }, horizon, h,
                      mix(hex(0x9ad77a), top, 0.3), mix(hex(0x4f9a58), tint, 0.3));
         torii(cr, w * 0.2, h * 0.93, u * 0.36, mix(hex(0xe8423f), near, 0.25 * variant));
