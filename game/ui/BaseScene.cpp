@@ -156,8 +156,14 @@ void BaseScene::onClaimBtnClick(Ref*)
     if (sdk.isRewardAdLoaded()) {
         WeakRef<BaseScene> self(this);
         sdk.showRewardAd(
-            [self] {
-                if (BaseScene* scene = self.get()) scene->onRewardAdViewed();
+            [self, amount = m_coinAmount] {
+                if (BaseScene* scene = self.get()) {
+                    scene->onRewardAdViewed();
+                    return;
+                }
+                // The video was watched: its coins are owed even when the screen has gone.
+                CoinManager::getInstance().showAddCoin("base_img_coin.png", nullptr, amount, Vec2(), nullptr, nullptr,
+                                                       nullptr, -1);
             },
             [self] {
                 if (BaseScene* scene = self.get()) scene->onRewardAdCanceled();

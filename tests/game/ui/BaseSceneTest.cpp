@@ -8,6 +8,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "game/localisation/JsonManager.h"
+#include "game/sdk/SdkNativeCallbacks.h"
+#include "game/sdk/SdkTools.h"
+#include "tests/game/sdk/RecordingBridge.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 #include <string>
@@ -309,6 +312,66 @@ TEST_F(BaseSceneTest, LeavingMidRewardDropsTheScenesObservers)
     Director::getInstance().replaceScene(Scene::create());
     frames(3);
     EXPECT_FALSE(NotificationCenter::getInstance().hasObserver(m_scene, "refresh"));
+}
+
+// A Java half with a rewarded video ready; its end notices are passed on 0.1 s later.
+class BaseSceneVideoTest : public BaseSceneTest {
+protected:
+    void SetUp() override
+    {
+        BaseSceneTest::SetUp();
+        auto bridge = std::make_unique<tests::RecordingBridge>();
+        bridge->answers["isRewardAdLoaded"] = true;
+        melodrift::JavaBridge::setInstance(std::move(bridge));
+        melodrift::SdkTools::getInstance().setIsSupportAdDevice(true);
+    }
+    void TearDown() override
+    {
+        melodrift::SdkTools::getInstance().setIsSupportAdDevice(false);
+        melodrift::JavaBridge::setInstance(nullptr);
+        BaseSceneTest::TearDown();
+    }
+    static int coins() { return melodrift::LocalDataManager::getInstance().getCurUserData().Coin; }
+};
+
+TEST_F(BaseSceneVideoTest, CancelledVideoLowersTheTouchMaskAndKeepsTheFrame)
+{
+    openFrame();
+    const int before = coins();
+    tapNode(find("ImgBtn_Claim"));
+    EXPECT_TRUE(m_scene->getTouchMask()->isVisible());
+    melodrift::onRewardAdCanceledNative();
+    advance(0.2f);
+    EXPECT_FALSE(m_scene->getTouchMask()->isVisible());
+    EXPECT_TRUE(m_scene->getGetCoinFrame()->isVisible());
+    EXPECT_EQ(coins(), before);
+}
+
+TEST_F(BaseSceneVideoTest, WatchedVideoCreditsOnceAndClosesTheFrame)
+{
+    openFrame();
+    const int before = coins();
+    tapNode(find("ImgBtn_Claim"));
+    melodrift::onRewardAdViewedNative();
+    advance(0.2f);
+    EXPECT_EQ(coins(), before + 30);
+    advance(3.f);
+    EXPECT_EQ(coins(), before + 30);
+    EXPECT_EQ(m_label->getString(), std::to_string(before + 30));
+    EXPECT_FALSE(m_scene->getGetCoinFrame()->isVisible());
+    EXPECT_FALSE(m_scene->getTouchMask()->isVisible());
+}
+
+TEST_F(BaseSceneVideoTest, VideoWatchedAfterTheScreenWentStillCredits)
+{
+    openFrame();
+    const int before = coins();
+    tapNode(find("ImgBtn_Claim"));
+    Director::getInstance().replaceScene(Scene::create());
+    frames(2);
+    melodrift::onRewardAdViewedNative();
+    advance(3.f);
+    EXPECT_EQ(coins(), before + 30);
 }
 
 } // namespace
