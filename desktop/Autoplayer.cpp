@@ -1,0 +1,108 @@
+// Every touch goes through the input queue as a player's would, so an autoplayed run exercises
+// the same judging, holding and bonus code; the taps land on the pitch line, the best spot.
+#include "desktop/Autoplayer.h"
+
+#include "engine/input/InputQueue.h"
+#include "engine/scene/Director.h"
+#include "game/app/GDataManager.h"
+#include "game/app/GameManager.h"
+#include "game/gameplay/GameScene.h"
+#include "game/gameplay/PlayField.h"
+
+#include <vector>
+
+namespace desktop {
+
+using melodrift::GameScene;
+using melodrift::TileNode;
+
+Autoplayer::~Autoplayer() { detach(); }
+
+void Autoplayer::attach()
+{
+    if (m_listenerId) return;
+    m_listenerId = engine::Director::getInstance().addFrameListener([this](float) { step(); });
+}
+
+void Autoplayer::detach()
+{
+    if (!m_listenerId) return;
+    engine::Director::getInstance().removeFrameListener(m_listenerId);
+    m_listenerId = 0;
+}
+
+void Autoplayer::touch(engine::TouchPhase phase, int id, engine::Vec2 at)
+{
+    engine::InputQueue::getInstance().push(engine::TouchEvent{phase, id, at, 0.0});
+}
+
+void Autoplayer::step()
+{
+    auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance().getRunningScene());
+    if (!scene) {
+        releaseHolds(true);
+        return;
+    }
+    releaseHolds(false);
+    if (melodrift::GameManager::getInstance().getCurGameState() == melodrift::GameStateBonus) playBonus(*scene);
+    else playTiles(*scene);
+}
+
+void Autoplayer::releaseHolds(bool all)
+{
+    for (auto it = m_holds.begin(); it != m_holds.end();) {
+        TileNode* tile = it->second.get();
+        if (all || !tile || tile->isTouchComplete()) {
+            touch(engine::TouchPhase::Ended, it->first, m_holdPoints[it->first]);
+            m_holdPoints.erase(it->first);
+            it = m_holds.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Autoplayer::playTiles(GameScene& scene)
+{
+    const float pitch = melodrift::GameManager::getInstance().getPitchLineY();
+    const float offset = melodrift::GDataManager::getInstance().getOffset();
+    // Where a row's bottom is when its chart time has come: where the start tile stood.
+    const float due = pitch - melodrift::playfield::rowHeight() * 0.5f - offset;
+    const float tapY = pitch + offset;
+    for (const GameScene::TileRow& row : scene.getTileRows()) {
+        for (const auto& tile : row) {
+            if (tile->getIsPlayed() || !tile->getEnableTouch() || !tile->hasListener()) continue;
+            const bool waiting = tile->getBlockType() == melodrift::TileTypeStart || tile->getIsStartTile();
+            if (!waiting && tile->getPositionY() > due) continue;
+            engine::Node* parent = tile->getParent();
+            const float x = tile->getPositionX() + tile->getContentSize().width * 0.5f;
+            const engine::Vec2 at(parent ? parent->convertToWorldSpace(engine::Vec2(x, 0.f)).x : x, tapY);
+            const int id = m_nextId++;
+            touch(engine::TouchPhase::Began, id, at);
+            if (tile->getTileData().IsLong && tile->getBlockType() == melodrift::TileTypeNormal) {
+                m_holds[id] = engine::WeakRef<TileNode>(tile.get());
+                m_holdPoints[id] = at;
+            } else {
+                touch(engine::TouchPhase::Ended, id, at);
+            }
+        }
+    }
+}
+
+void Autoplayer::playBonus(GameScene& scene)
+{
+    const float offset = melodrift::GDataManager::getInstance().getOffset();
+    const float top = melodrift::playfield::height();
+    for (const auto& block : scene.getBonusBlocks()) {
+        if (!block->isVisible() || !block->getParent()) continue;
+        const engine::Vec2 centre = block->getParent()->convertToWorldSpace(
+            block->getPosition() + engine::Vec2(0.f, block->getContentSize().height * 0.5f));
+        if (centre.y > top * 0.9f || centre.y < 0.f) continue;
+        const int id = m_nextId++;
+        const engine::Vec2 at(centre.x, centre.y + offset);
+        touch(engine::TouchPhase::Began, id, at);
+        touch(engine::TouchPhase::Ended, id, at);
+    }
+}
+
+} // namespace desktop

@@ -1,0 +1,46 @@
+// Plays the running song like a perfect player: taps the start tile, taps every tile at the
+// pitch line when its time comes, holds long tiles to their top and taps every bonus block.
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/base/Geometry.h"
+#include "engine/input/InputEvents.h"
+
+#include <map>
+
+namespace melodrift {
+class GameScene;
+class TileNode;
+} // namespace melodrift
+
+namespace desktop {
+
+class Autoplayer {
+public:
+    // Touch ids of the autoplayer, clear of the mouse, fingers and column keys.
+    static constexpr int kFirstTouchId = 1000;
+
+    Autoplayer() = default;
+    ~Autoplayer();
+    Autoplayer(const Autoplayer&) = delete;
+    Autoplayer& operator=(const Autoplayer&) = delete;
+
+    // Looks at the field at the start of every frame, before the frame's input is read.
+    void attach();
+    void detach();
+    // One look: queues this frame's touches.
+    void step();
+
+private:
+    void playTiles(melodrift::GameScene& scene);
+    void playBonus(melodrift::GameScene& scene);
+    void releaseHolds(bool all);
+    void touch(engine::TouchPhase phase, int id, engine::Vec2 at);
+
+    int m_listenerId = 0;
+    int m_nextId = kFirstTouchId;
+    std::map<int, engine::WeakRef<melodrift::TileNode>> m_holds;
+    std::map<int, engine::Vec2> m_holdPoints;
+};
+
+} // namespace desktop

@@ -1,0 +1,62 @@
+// The offer to go on after a missed row: a five-second countdown with a pay button (a rewarded
+// video or coins), then a confirm stage with the same button; it tells the scene relive or finish.
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+#include <functional>
+
+namespace melodrift {
+
+enum ReliveType : int { ReliveTypeVideo = 1, ReliveTypeCoin = 2 };
+
+class GameReliveLayer : public engine::Layer {
+public:
+    using CloseCallback = std::function<void(bool finish)>;
+
+    static GameReliveLayer* createLayer(ReliveType type, int percent);
+    void setLayerCloseCallback(CloseCallback callback) { m_closeCallback = std::move(callback); }
+
+    void onEnterTransitionDidFinish() override;
+
+    void onCoinBtnClick();
+    void onVideoBtnClick();
+    void onCancelBtnClick();
+    void onRewardAdViewCallback();
+    void onRewardAdCancelCallback();
+    void onTipCloseBtnClick();
+    void onCountingDown(float dt);
+    void onCountDownActionDone();
+
+    // What the layer offers and shows, for the scene's tests.
+    static ReliveType getReliveType();
+    static int getRelivePercent();
+    bool isConfirmStage() const;
+    bool isPending() const { return m_pending; }
+    float getRemaining() const { return m_remaining; }
+    // The coin price for the current relive count.
+    static int relivePrice();
+
+protected:
+    GameReliveLayer() = default;
+
+private:
+    void initData();
+    void initRes();
+    void screenAdaptation();
+    void stopCountDown();
+    void close(bool finish);
+    const char* position() const;
+    void makeButton(const char* name, std::function<void()> handler, bool clickSound);
+
+    engine::Node* m_root = nullptr;
+    engine::Node* m_firstStage = nullptr;
+    engine::Node* m_confirmStage = nullptr;
+    bool m_pending = false;
+    float m_remaining = 5.f;
+    float m_lastShown = 5.f;
+    engine::Node* m_timeLabel = nullptr;
+    CloseCallback m_closeCallback;
+};
+
+} // namespace melodrift

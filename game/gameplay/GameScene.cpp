@@ -1,0 +1,906 @@
+// Field and music start together at the start tile's tap and are never compared afterwards:
+// the field moves by frame time, and a miss moves both back by the same time.
+#include "game/gameplay/GameScene.h"
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/input/ColumnKeys.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/platform/Device.h"
+#include "engine/render/NineSlice.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/NodeSearch.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "game/app/GDataManager.h"
+#include "game/app/GameManager.h"
+#include "game/app/Helpers.h"
+#include "game/catalogue/SongDataManager.h"
+#include "game/gameplay/AudioManager.h"
+#include "game/gameplay/GameReliveLayer.h"
+#include "game/gameplay/PlayField.h"
+#include "game/gameplay/RunSummaryScene.h"
+#include "game/sdk/PlatformFunc.h"
+#include "game/sdk/SdkTools.h"
+#include "game/storage/LocalDataManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace melodrift {
+
+namespace {
+
+constexpr char kLayout[] = "GameScene.csb";
+constexpr char kLoopKey[] = "GameScene.mainLoop";
+constexpr char kEffectKey[] = "GameScene.updateAnimation";
+constexpr char kGameOverKey[] = "GameScene.delayGameOver";
+constexpr int kReliveLayerTag = 10011;
+constexpr int kReliveCoinPrices[] = {30, 45, 60};
+
+std::string format(const char* pattern, int value)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+float random01() { return static_cast<float>(std::rand()) / (static_cast<float>(RAND_MAX) + 1.f); }
+
+engine::Node* seek(engine::Node* root, const std::string& name) { return root ? engine::seekNodeByName(root, name) : nullptr; }
+
+// A label pops bigger for a moment and settles back at its resting scale.
+void zoom(engine::Node* node, float scale)
+{
+    if (!node) return;
+    node->stopAllActions();
+    node->setScale(scale);
+    node->runAction(engine::Sequence::create(engine::ScaleTo::create(0.08f, scale * 1.2f), engine::ScaleTo::create(0.08f, scale)));
+}
+
+} // namespace
+
+GameScene* GameScene::createScene() { return createAndInit(new GameScene()); }
+
+float GameScene::getSpeed() const { return m_song.BlockSpeed + GameManager::getInstance().getTileOffSpeed(); }
+
+void GameScene::onEnterTransitionDidFinish()
+{
+    Scene::onEnterTransitionDidFinish();
+    initData();
+    initRes();
+    screenAdaptation();
+
+    const UserData user = LocalDataManager::getInstance().getCurUserData();
+    SdkTools& sdk = SdkTools::getInstance();
+    sdk.logFBParamsEvent("show_Ingame", {{"Song_id", m_song.SongId},
+                                         {"Tiles_color_id", user.BlockColorId},
+                                         {"Tiles_dog_id", user.BlockHeadId}});
+    createStartTile();
+    const float sceneHeight = getContentSize().height;
+    while ((m_lastRowY < sceneHeight * 1.5f || m_rows.size() < 6) && createNormalTile()) {
+    }
+    playTimeline(seek(m_root, "Img_Line"), "LineBreath", true);
+    if (!GDataManager::getInstance().getIsNovice()) {
+        if (sdk.isBannerAdLoaded()) {
+            sdk.setBannerAdVisible(true);
+            sdk.logFBParamsEvent("banner_show_success", {{"Position", "TapToPlay"}});
+        } else {
+            sdk.setBannerAdVisible(false);
+        }
+    }
+    if (!GDataManager::getInstance().getIsChallenge())
+        LocalDataManager::getInstance().setUserIntValue("last_play_song_idx", m_song.SongIdx);
+
+    // The column keys tap where the tiles cross the pitch line.
+    const float keyY = GameManager::getInstance().getPitchLineY() + GDataManager::getInstance().getOffset();
+    std::array<engine::Vec2, engine::ColumnKeys::kColumns> points;
+    for (int i = 0; i < engine::ColumnKeys::kColumns; ++i)
+        points[static_cast<size_t>(i)] = engine::Vec2(playfield::columnX(i) + playfield::tileWidth() * 0.5f, keyY);
+    engine::ColumnKeys::getInstance().setColumnPoints(points);
+}
+
+void GameScene::onExitTransitionDidStart()
+{
+    AudioManager::getInstance().stopAudio(m_musicId);
+    GameManager& game = GameManager::getInstance();
+    game.setGamePause(nullptr);
+    game.setGameResume(nullptr);
+    stopLoop();
+    unschedule(kEffectKey);
+    stopEffects();
+    game.setCurPercent(playedPercent());
+    if (m_bonusListener) engine::EventDispatcher::getInstance().removeEventListener(m_bonusListener.get());
+    m_bonusListener = nullptr;
+    engine::ColumnKeys::getInstance().clearColumnPoints();
+    Scene::onExitTransitionDidStart();
+}
+
+void GameScene::initData()
+{
+    m_song = SongDataManager::getInstance().getSongDataByIndex(SongDataManager::getInstance().getCurSongIdx() - 1);
+    if (m_song.TileCount < 1) SongDataManager::getInstance().loadTileData(m_song);
+    m_song.PlayTime = 0.f;
+    m_musicId = -1;
+    GameManager& game = GameManager::getInstance();
+    game.initGameData();
+    game.setGamePause([this] { onGamePause(); });
+    game.setGameResume([this] { onGameResume(); });
+
+    m_BonusCoinNum = 0;
+    m_bonusTarget = RandomValue(6, 15);
+    m_bonusBlocks.clear();
+    m_tappedBlocks.clear();
+    m_bonusCounted = 0;
+    m_lastRowY = 0.f;
+    m_PlayedTiles = 0;
+    m_IsSongFinished = false;
+    m_progressLightShown = false;
+    m_effectsInUse.clear();
+    m_effectPool.clear();
+    m_effectSize = engine::Size();
+}
+
+void GameScene::initRes()
+{
+    const engine::Size win = engine::Director::getInstance().getWinSize();
+    setContentSize(win);
+    m_root = engine::LayoutReader::createNode(kLayout);
+    if (!m_root) {
+        // Without its layout the scene still plays: tiles on a bare stage.
+        m_root = engine::Node::create();
+        engine::Node* tiles = engine::Node::create();
+        tiles->setName("Node_Tile");
+        m_root->addChild(tiles);
+    }
+    m_root->setContentSize(win);
+    addChild(m_root);
+
+    m_bgPanel = seek(m_root, "BG_Panel");
+    m_tileLayer = seek(m_root, "Node_Tile");
+    if (engine::Node* score = seek(m_root, "AtlasLabel_Score")) m_scoreScale = score->getScale();
+    if (engine::Node* coin = seek(m_root, "Img_BonusCoin")) m_coinScale = coin->getScale();
+    m_returnBtn = seek(m_root, "ImgBtn_Return");
+    if (auto* button = dynamic_cast<engine::Widget*>(m_returnBtn)) {
+        button->setTouchEnabled(true);
+        button->addClickEventListener([this](engine::Ref* sender) {
+            AudioManager::getInstance().playAudio("default_click.mp3", false, -1);
+            onReturnBtnClick(sender);
+        });
+    }
+    m_progress = seek(m_root, "Slider_Progress");
+    m_progressLight = seek(m_root, "Img_Progress_Light");
+    if (m_progressLight) m_progressLight->setOpacity(0);
+    placeProgress(0.f);
+
+    const int songIdx = SongDataManager::getInstance().getCurSongIdx();
+    if (auto* name = dynamic_cast<engine::Text*>(seek(m_root, "Text_SongName"))) {
+        name->setOverflow(engine::Text::Overflow::Shrink);
+        name->setString(songIdx > 0 ? m_song.SongName : PlatformFunc::getFirstSongName());
+    }
+    int bestScore = 0;
+    int bestStars = 0;
+    if (GDataManager::getInstance().getIsChallenge()) {
+        const ChallengeData day = GDataManager::getInstance().getCurChallengeData();
+        bestScore = day.BestScore;
+        bestStars = day.BestStar;
+    } else {
+        const SongData record = LocalDataManager::getInstance().loadSongRecordById(m_song.SongId);
+        bestScore = record.BestScore;
+        bestStars = record.BestStarNum;
+    }
+    setLabel("Text_Score", format("%d", bestScore));
+    for (int i = 1; i <= 3 && i <= bestStars; ++i) {
+        if (auto* star = dynamic_cast<engine::ImageView*>(seek(m_root, format("Img_HisStar%d", i))))
+            star->loadTexture("game_img_star.png", engine::TextureResType::Plist);
+    }
+    for (int i = 1; i <= 3; ++i) {
+        auto* bg = dynamic_cast<engine::ImageView*>(seek(m_root, format("Img_GameBg%d", i)));
+        if (!bg) continue;
+        char file[64];
+        std::snprintf(file, sizeof file, "BgImages/game_bg_%d%d.jpg", m_song.CountryId, i);
+        bg->loadTexture(file);
+        const engine::Size image = bg->getContentSize();
+        if (image.width > 0.f && image.height > 0.f) bg->setScale(std::max(win.width / image.width, win.height / image.height));
+    }
+    SdkTools& sdk = SdkTools::getInstance();
+    if (sdk.isBannerAdLoaded() && !GDataManager::getInstance().getIsNovice()) {
+        if (engine::Node* bottom = seek(m_root, "Node_Bottom")) bottom->setPositionY(bottom->getPositionY() + sdk.getBannerAdHeight());
+    }
+}
+
+void GameScene::createStartTile()
+{
+    TileNode* tile = TileNode::create(TileTypeStart);
+    if (!tile || !m_tileLayer) return;
+    tile->addListener();
+    tile->setTouchStartCallback([this](TileNode* t) { onBlockTouchStarted(t); });
+    tile->setTouchCheckCallback([this](TileNode* t) { return onBlockTouchCheck(t); });
+    engine::Node* line = seek(m_root, "Img_Line");
+    const float lineY = line ? line->getPositionY() : playfield::rowHeight();
+    const float y = lineY - playfield::rowHeight() * 0.5f - GDataManager::getInstance().getOffset();
+    tile->setPosition(playfield::columnX(1), y);
+    m_tileLayer->addChild(tile, 1);
+    m_startTile = tile;
+    m_rows.push_back({engine::RefPtr<TileNode>(tile)});
+    m_lastRowY = y;
+    GameManager::getInstance().setPitchLineY(lineY);
+}
+
+bool GameScene::createNormalTile()
+{
+    if (m_IsSongFinished) return false;
+    GameManager& game = GameManager::getInstance();
+    const int k = game.getTilePlayCount();
+    if (k >= static_cast<int>(m_song.TileList.size())) {
+        m_IsSongFinished = true;
+        return false;
+    }
+    const SongTileData& data = m_song.TileList[static_cast<size_t>(k)];
+    const float v = getSpeed();
+    float y = 0.f;
+    if (m_rows.empty()) {
+        y = game.getPitchLineY() + data.Time * v;
+    } else {
+        const TileNode* top = m_rows.back().front().get();
+        const float topTime = top->getBlockType() == TileTypeStart ? 0.f : top->getTileData().Time;
+        y = top->getPositionY() + (data.Time - topTime) * v;
+    }
+    TileRow row;
+    for (int i = 0; i < 4; ++i) {
+        if (data.Lanes[static_cast<size_t>(i)] <= 0) continue;
+        TileNode* tile = TileNode::create(data);
+        if (!tile) continue;
+        tile->setTouchStartCallback([this](TileNode* t) { onBlockTouchStarted(t); });
+        tile->setTouchEndCallback([this](TileNode* t) { onBlockTouchEnded(t); });
+        tile->setTouchCheckCallback([this](TileNode* t) { return onBlockTouchCheck(t); });
+        tile->setShowGameState([this] { showGameState(); });
+        tile->setShowGameScore([this](int points) { updateGameScore(points); });
+        tile->setPosition(playfield::columnX(i), y);
+        if (m_tileLayer) m_tileLayer->addChild(tile);
+        row.emplace_back(tile);
+    }
+    if (!row.empty()) m_rows.push_back(std::move(row));
+    game.updateTilePlayCount();
+    m_lastRowY = y;
+    return true;
+}
+
+GameScene::TileRow GameScene::getNextTilesList()
+{
+    for (const TileRow& row : m_rows) {
+        if (!row.front()->getIsPlayed()) return row;
+    }
+    return {};
+}
+
+bool GameScene::onBlockTouchCheck(TileNode* tile)
+{
+    if (tile->getIsPlayed()) return false;
+    if (tile->getBlockType() == TileTypeStart || tile->getIsStartTile()) return true;
+    return m_running;
+}
+
+void GameScene::onBlockTouchStarted(TileNode* tile)
+{
+    for (const auto& next : getNextTilesList()) next->addListener();
+    if (tile->getBlockType() == TileTypeStart) {
+        tile->setIsPlayed(true);
+        onGameStart();
+        return;
+    }
+    if (LocalDataManager::getInstance().getCurUserData().Vibration >= 1) engine::Device::getInstance().vibrate(0.02f);
+    if (tile->getIsStartTile()) onGameStart();
+    ++m_PlayedTiles;
+    if (GameManager::getInstance().getGamePlayState() == GamePlayStateBest) {
+        if (engine::Node* light = seek(m_root, "Node_PitchLight")) {
+            light->stopAllActions();
+            light->setOpacity(0);
+            light->runAction(engine::FadeIn::create(0.2f));
+        }
+    }
+}
+
+void GameScene::onBlockTouchEnded(TileNode*)
+{
+    if (GameManager::getInstance().getGamePlayState() != GamePlayStateBest) return;
+    if (engine::Node* light = seek(m_root, "Node_PitchLight")) {
+        light->stopAllActions();
+        light->setOpacity(255);
+        light->runAction(engine::FadeOut::create(0.4f));
+    }
+}
+
+void GameScene::onGameStart()
+{
+    GameManager& game = GameManager::getInstance();
+    if (!m_running) {
+        m_running = true;
+        AudioManager& audio = AudioManager::getInstance();
+        if (m_musicId == -1) m_musicId = audio.playAudio(m_song.MusicPath + m_song.MusicFile, false, -1);
+        else audio.resumeAudio(m_musicId);
+        m_startFrame = engine::Director::getInstance().getTotalFrames();
+        m_startedThisFrame = true;
+        scheduleLoop();
+    }
+    if (game.getCurGameState() == GameStateNew) {
+        if (engine::Node* bottom = seek(m_root, "Node_Bottom")) {
+            const float by = (bottom->getPositionY() + 200.f) * engine::Director::getInstance().getContentScaleFactor();
+            bottom->runAction(engine::MoveBy::create(0.25f, engine::Vec2(0.f, -by)));
+        }
+        SdkTools::getInstance().setBannerAdVisible(false);
+    }
+    if (m_returnBtn) m_returnBtn->setVisible(false);
+    if (engine::Node* progress = seek(m_root, "Node_Progress")) progress->setVisible(true);
+}
+
+void GameScene::scheduleLoop()
+{
+    if (!isScheduled(kLoopKey)) schedule([this](float dt) { mainLoop(dt); }, kLoopKey);
+}
+
+void GameScene::stopLoop() { unschedule(kLoopKey); }
+
+void GameScene::mainLoop(float dt)
+{
+    GameManager& game = GameManager::getInstance();
+    const float v = getSpeed();
+    if (game.getCurGameState() == GameStateBonusOver) {
+        stopLoop();
+        onGameFinish();
+        return;
+    }
+    if (game.getCurGameState() == GameStateBonus) {
+        onGameBonus(v * dt);
+        return;
+    }
+    if (!m_running) return;
+    if (m_startedThisFrame) {
+        // This frame's time passed before the tap started the music.
+        m_startedThisFrame = false;
+        if (engine::Director::getInstance().getTotalFrames() == m_startFrame) dt = 0.f;
+    }
+    onMusicPlayCallback();
+
+    const float s = v * dt;
+    for (const TileRow& row : m_rows) {
+        for (const auto& tile : row) {
+            tile->setPositionY(tile->getPositionY() - s);
+            tile->longTileUpdate(s);
+        }
+    }
+
+    bool missed = false;
+    bool dropped = false;
+    float c = 0.f;
+    if (!m_rows.empty()) {
+        TileRow& lowest = m_rows.front();
+        TileNode* first = lowest.front().get();
+        const bool allPlayed = std::all_of(lowest.begin(), lowest.end(), [](const auto& t) { return t->getIsPlayed(); });
+        if (!allPlayed && first->getPositionY() < -first->getContentSize().height) {
+            missed = true;
+            for (const auto& tile : lowest) {
+                if (tile->getIsPlayed()) continue;
+                tile->setEnableTouch(false);
+                tile->runAction(engine::Blink::create(1.0f, 4));
+            }
+            c = game.getPitchLineY() - playfield::rowHeight() * 0.5f - GDataManager::getInstance().getOffset() -
+                first->getPositionY();
+            for (const TileRow& row : m_rows) {
+                for (const auto& tile : row) tile->runAction(engine::MoveBy::create(0.5f, engine::Vec2(0.f, c)));
+            }
+        } else if (allPlayed && first->getPositionY() < -first->getTotalHeight()) {
+            for (const auto& tile : lowest) tile->removeFromParent();
+            m_rows.erase(m_rows.begin());
+            dropped = true;
+        }
+    }
+    m_lastRowY -= s;
+
+    const bool complete = m_IsSongFinished && m_rows.empty();
+    if (complete) {
+        placeProgress(100.f);
+    } else if (!missed) {
+        if (dropped) {
+            const float sceneHeight = getContentSize().height;
+            while ((m_lastRowY < sceneHeight * 1.5f || m_rows.size() < 6) && createNormalTile()) {
+            }
+        }
+        if (static_cast<int>(m_bonusBlocks.size()) < m_bonusTarget) createBonusNode();
+        return;
+    }
+
+    if (m_running) {
+        AudioManager::getInstance().pauseAudio(m_musicId);
+        game.setCurGameState(GameStateStopped);
+        m_running = false;
+        stopLoop();
+    }
+    m_lastRowY += c;
+    AudioManager::getInstance().reverseMusicTime(m_musicId, v > 0.f ? c / v : 0.f);
+    scheduleOnce([this](float elapsed) { delayGameOver(elapsed); }, 1.0f, kGameOverKey);
+}
+
+void GameScene::onMusicPlayCallback()
+{
+    AudioManager& audio = AudioManager::getInstance();
+    if (m_song.MusicDuration <= 0.f) {
+        m_song.MusicDuration = audio.audioDuration(m_musicId);
+        return;
+    }
+    m_song.PlayTime = std::min(audio.audioCurrentTime(m_musicId), m_song.MusicDuration);
+    const float p = m_song.PlayTime / m_song.MusicDuration * 100.f;
+    placeProgress(static_cast<float>(static_cast<int>(p)));
+    if (p >= 0.f && !m_progressLightShown) {
+        m_progressLightShown = true;
+        if (m_progressLight) {
+            m_progressLight->runAction(engine::Sequence::create(engine::FadeIn::create(3.f), engine::CallFunc::create([this] {
+                playTimeline(m_progressLight, "LightScale", true);
+            })));
+        }
+    }
+    // In order, each reading the count the one before left: a jump past two marks earns both.
+    checkStar(p, 30.f, 0);
+    checkStar(p, 60.f, 1);
+    checkStar(p, 90.f, 2);
+}
+
+bool GameScene::checkStar(float percent, float threshold, int stars)
+{
+    GameManager& game = GameManager::getInstance();
+    if (percent < threshold || game.getStarNum() != stars) return false;
+    game.updateStarNum();
+    gameProgressStar();
+    return true;
+}
+
+void GameScene::placeProgress(float percent)
+{
+    // The bar's fill grows from the left; the spark rides its head.
+    if (!m_progress) return;
+    const float width = m_progress->getContentSize().width;
+    if (auto* fill = dynamic_cast<engine::ImageView*>(seek(m_progress, "Img_ProgressBar"))) {
+        fill->setVisible(percent > 0.f);
+        fill->ignoreContentAdaptWithSize(false);
+        fill->setContentSize(engine::Size(std::max(24.f, width * percent / 100.f), fill->getContentSize().height));
+    }
+    if (engine::Node* light = seek(m_root, "Node_Light")) light->setPositionX(width * percent / 100.f);
+}
+
+void GameScene::setLabel(const char* name, const std::string& text) const
+{
+    if (auto* label = dynamic_cast<engine::Text*>(seek(m_root, name))) label->setString(text);
+}
+
+void GameScene::playTimeline(engine::Node* node, const std::string& clip, bool loop)
+{
+    if (!node) return;
+    engine::ActionTimeline* timeline = engine::LayoutReader::createTimeline(kLayout);
+    if (!timeline || !timeline->hasClip(clip)) return;
+    node->runAction(timeline);
+    timeline->play(clip, loop);
+}
+
+int GameScene::playedPercent() const
+{
+    // Tiles against tiles: rows with two tiles would otherwise push a full run past 100.
+    int tiles = 0;
+    for (const SongTileData& row : m_song.TileList)
+        tiles += static_cast<int>(std::count_if(row.Lanes.begin(), row.Lanes.end(), [](int lane) { return lane > 0; }));
+    return tiles > 0 ? m_PlayedTiles * 100 / tiles : 0;
+}
+
+void GameScene::onGamePause()
+{
+    if (!m_running) return;
+    AudioManager::getInstance().pauseAudio(m_musicId);
+    GameManager::getInstance().setCurGameState(GameStateStopped);
+    m_running = false;
+    stopLoop();
+}
+
+void GameScene::onGameResume()
+{
+    GameManager& game = GameManager::getInstance();
+    if (game.getCurGameState() != GameStateStopped) return;
+    AudioManager::getInstance().pauseAudio(m_musicId);
+    game.setCurGameState(GameStateResumed);
+    onGameRelive();
+}
+
+void GameScene::onGameRelive()
+{
+    // The row to mark is the next one to play: the lowest row may be played already (back from
+    // the background), and a played row can never be tapped again.
+    for (const auto& tile : getNextTilesList()) {
+        tile->setEnableTouch(true);
+        tile->enableStartMode();
+        tile->addListener();
+    }
+}
+
+void GameScene::onReturnBtnClick(engine::Ref*)
+{
+    SdkTools& sdk = SdkTools::getInstance();
+    sdk.logFBParamsEvent("click_Return", {{"page", "Prepare"}});
+    if (auto* button = dynamic_cast<engine::Widget*>(m_returnBtn)) button->setTouchEnabled(false);
+    // The song list and the calendar are not built yet: both ways lead to the run summary.
+    auto leave = [](int) { engine::Director::getInstance().replaceScene(RunSummaryScene::createScene(0.f)); };
+    if (sdk.isFullAdLoaded()) sdk.showFullAd(leave);
+    else leave(0);
+}
+
+void GameScene::updateGameScore(int points)
+{
+    GameManager& game = GameManager::getInstance();
+    game.setGameScore(game.getGameScore() + points);
+    setLabel("AtlasLabel_Score", format("%d", game.getGameScore()));
+    zoom(seek(m_root, "AtlasLabel_Score"), m_scoreScale);
+}
+
+void GameScene::showGameState()
+{
+    GameManager& game = GameManager::getInstance();
+    const int state = game.getGamePlayState();
+    auto show = [&](engine::Node* node) {
+        if (auto* count = dynamic_cast<engine::Text*>(seek(node, "AtlasLabel_Count"))) count->setString(format("%d", game.getStateCount()));
+        playTimeline(node, format("PlayStateAction%d", state), false);
+    };
+    if (game.getStateCount() < 2) {
+        for (int i = 1; i <= 3; ++i) {
+            engine::Node* node = seek(m_root, format("Node_PlayState%d", i));
+            if (!node) break;
+            node->setVisible(false);
+            if (i != state) continue;
+            node->setVisible(true);
+            show(node);
+        }
+    } else if (engine::Node* node = seek(m_root, format("Node_PlayState%d", state))) {
+        show(node);
+    }
+}
+
+void GameScene::gameProgressStar()
+{
+    engine::Node* from = seek(m_root, "Node_StarPos");
+    engine::Node* to = seek(m_root, format("Img_CurStar%d", GameManager::getInstance().getStarNum()));
+    engine::Sprite* star = engine::Sprite::createWithSpriteFrameName("game_img_star.png");
+    if (!star) star = engine::Sprite::create();
+    const engine::Vec2 start = from ? from->convertToWorldSpace(engine::Vec2()) : engine::Vec2(playfield::width() * 0.5f, playfield::height() * 0.5f);
+    const engine::Vec2 end = to ? to->convertToWorldSpaceAR(engine::Vec2()) : start;
+    star->setScale(0.f);
+    star->setPosition(start);
+    addChild(star, 100);
+    star->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::ScaleTo::create(0.3f, 1.5f)),
+                                             engine::DelayTime::create(0.2f),
+                                             engine::Spawn::create(engine::EaseSineIn::create(engine::MoveTo::create(0.6f, end)),
+                                                                   engine::ScaleTo::create(0.6f, 1.f)),
+                                             engine::CallFuncN::create([this](engine::Node* n) { onProgressStarActionDone(n); })));
+}
+
+void GameScene::onProgressStarActionDone(engine::Node* sprite)
+{
+    engine::RefPtr<engine::Node> keep(sprite);
+    sprite->removeFromParent();
+    GameManager& game = GameManager::getInstance();
+    const int stars = game.getStarNum();
+    if (stars <= 2) {
+        if (engine::Node* bg = seek(m_root, format("Img_GameBg%d", stars))) bg->runAction(engine::FadeOut::create(1.f));
+        if (!isScheduled(kEffectKey)) schedule([this](float dt) { updateAnimation(dt); }, 0.5f, kEffectKey);
+    }
+    if (auto* star = dynamic_cast<engine::ImageView*>(seek(m_root, format("Img_CurStar%d", stars))))
+        star->loadTexture("game_img_star.png", engine::TextureResType::Plist);
+    if (engine::Node* shadow = seek(m_root, format("Img_StarShadow%d", stars))) {
+        shadow->setVisible(true);
+        shadow->setScale(0.5f);
+        shadow->setOpacity(255);
+        shadow->runAction(engine::Spawn::create(engine::ScaleTo::create(0.6f, 1.6f), engine::FadeOut::create(0.6f)));
+    }
+    game.updateCoinNum(5);
+}
+
+void GameScene::updateAnimation(float)
+{
+    engine::RefPtr<engine::Sprite> sprite;
+    if (!m_effectPool.empty()) {
+        sprite = m_effectPool.back();
+        m_effectPool.pop_back();
+    } else {
+        sprite = engine::Sprite::createWithSpriteFrameName(format("game_img_effect_%d.png", m_song.CountryId));
+        if (!sprite || !m_bgPanel) return;
+        m_bgPanel->addChild(sprite.get());
+        if (m_effectSize.width <= 0.f) m_effectSize = sprite->getContentSize();
+    }
+    m_effectsInUse.push_back(sprite);
+    const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+    const float x = random01() * visible.width;
+    const float y = random01() * visible.height;
+    sprite->setPosition(x, y);
+    float factor = random01();
+    if (factor == 0.f) factor = 0.1f;
+    const float base = m_effectSize.width > 0.f ? m_effectSize.width : 1.f;
+    const float size = m_effectSize.width * factor;
+    sprite->setScale(size / base);
+    sprite->setOpacity(0);
+    sprite->setRotation(0.f);
+
+    engine::Sprite* raw = sprite.get();
+    auto* fade = engine::Sequence::create(engine::FadeIn::create(3.f), engine::FadeOut::create(10.f), engine::CallFunc::create([this, raw] {
+        auto it = std::find_if(m_effectsInUse.begin(), m_effectsInUse.end(), [raw](const auto& s) { return s.get() == raw; });
+        if (it == m_effectsInUse.end()) return;
+        m_effectPool.push_back(*it);
+        m_effectsInUse.erase(it);
+        raw->stopAllActions();
+    }));
+    engine::FiniteTimeAction* move = nullptr;
+    if (GameManager::getInstance().getStarNum() == 1) {
+        move = engine::Sequence::create(engine::DelayTime::create(1.f),
+                                        engine::Spawn::create(engine::RotateBy::create(10.f, 100.f),
+                                                              engine::MoveTo::create(20.f, engine::Vec2(x, y + 200.f))));
+    } else {
+        auto push = [](float value) {
+            if (value >= 0.f && value < 0.5f) return value + 0.5f;
+            if (value < 0.f && value > -0.5f) return value - 0.5f;
+            return value;
+        };
+        const float a = push(random01() * 2.f - 1.f);
+        const float b = push(random01() * 2.f - 1.f);
+        auto* pulse = engine::Sequence::create(
+            engine::EaseBounceIn::create(engine::Sequence::create(engine::ScaleTo::create(0.1f, sprite->getScale() * 1.2f),
+                                                                  engine::ScaleTo::create(0.1f, sprite->getScale()))),
+            engine::DelayTime::create(2.f));
+        move = engine::Spawn::create(
+            engine::Sequence::create(engine::DelayTime::create(1.f),
+                                     engine::MoveTo::create(20.f, engine::Vec2(x + a * visible.width, y + b * visible.height))),
+            engine::Sequence::create(engine::DelayTime::create(random01() * 3.f), engine::Repeat::create(pulse, 100)));
+    }
+    sprite->runAction(engine::Spawn::create(fade, move));
+}
+
+void GameScene::stopEffects()
+{
+    for (const auto& sprite : m_effectsInUse) sprite->removeFromParent();
+    for (const auto& sprite : m_effectPool) sprite->removeFromParent();
+    m_effectsInUse.clear();
+    m_effectPool.clear();
+}
+
+void GameScene::delayGameOver(float)
+{
+    m_running = false;
+    onGameOver();
+}
+
+void GameScene::onGameOver()
+{
+    GameManager& game = GameManager::getInstance();
+    if (m_IsSongFinished && m_rows.empty()) {
+        if (engine::Node* particles = seek(m_root, "Particle_Light")) particles->stopAllActions();
+        if (game.getStarNum() < 3) {
+            onGameFinish();
+        } else {
+            initBonusLayer();
+            scheduleLoop();
+        }
+        return;
+    }
+    const int p = game.getReliveCount();
+    const bool novice = GDataManager::getInstance().getIsNovice();
+    const bool video = SdkTools::getInstance().isRewardAdLoaded();
+    if (p >= 3 && !novice) {
+        onGameFinish();
+        return;
+    }
+    ReliveType type = ReliveTypeCoin;
+    int price = 0;
+    if (novice) {
+        type = p >= 1 && video ? ReliveTypeVideo : ReliveTypeCoin;
+    } else {
+        type = video ? ReliveTypeVideo : ReliveTypeCoin;
+        price = kReliveCoinPrices[std::min(p, 2)];
+    }
+    if (type == ReliveTypeCoin && LocalDataManager::getInstance().getCurUserData().Coin < price) {
+        onGameFinish();
+        return;
+    }
+    GameReliveLayer* layer = GameReliveLayer::createLayer(type, playedPercent());
+    if (!layer) {
+        onGameFinish();
+        return;
+    }
+    layer->setTag(kReliveLayerTag);
+    layer->setLayerCloseCallback([this](bool finish) { onReliveLayerClose(finish); });
+    addChild(layer, 1000);
+}
+
+void GameScene::onReliveLayerClose(bool finish)
+{
+    if (finish) {
+        onGameFinish();
+        return;
+    }
+    SdkTools::getInstance().setBannerAdVisible(false);
+    onGameRelive();
+}
+
+void GameScene::onGameFinish()
+{
+    unschedule(kEffectKey);
+    stopEffects();
+    LocalDataManager& data = LocalDataManager::getInstance();
+    UserData user = data.getCurUserData();
+    user.PlayCount += 1;
+    data.updateUserData(user);
+    if (user.PlayCount <= 1 && m_song.SongId == 50) {
+        GDataManager::getInstance().setBtnClickEnable(true);
+        onFullAdVideoClose(0, 0.f);
+        return;
+    }
+    SdkTools& sdk = SdkTools::getInstance();
+    if (sdk.isFullAdLoaded()) {
+        engine::RefPtr<GameScene> self(this);
+        sdk.showFullAd([self](int result) { self->onFullAdVideoClose(result, 0.15f); });
+    } else {
+        GDataManager::getInstance().setBtnClickEnable(true);
+        onFullAdVideoClose(0, 0.15f);
+    }
+}
+
+void GameScene::onFullAdVideoClose(int, float delay)
+{
+    SdkTools::getInstance().logFBParamsEvent("adi_show_success", {{"previousa_actions", "Complete"}});
+    // The result screens come later; until then every run ends on its summary.
+    engine::Director::getInstance().replaceScene(RunSummaryScene::createScene(delay));
+}
+
+void GameScene::createBonusNode()
+{
+    engine::Node* bonus = seek(m_root, "Node_Bonus");
+    if (!bonus) return;
+    const int k = static_cast<int>(m_bonusBlocks.size());
+    static constexpr int kColumns[] = {0, 2, 1, 3};
+    const int column = kColumns[k % 4];
+    const float row = playfield::rowHeight();
+    const float w = playfield::tileWidth();
+    auto* block = engine::ImageView::create("game_img_coin_block.png", engine::TextureResType::Plist);
+    if (!block) return;
+    const engine::Size image = block->getTextureSize();
+    block->setScale9Enabled(true);
+    block->setCapInsets(engine::Rect(0.f, 20.f, image.width, 45.f));
+    block->ignoreContentAdaptWithSize(false);
+    block->setContentSize(engine::Size(w, row));
+    block->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    block->setPosition(playfield::width() * 0.125f * static_cast<float>(2 * column + 1),
+                       playfield::height() + row * static_cast<float>(k / 2));
+    if (auto* shine = engine::ImageView::create("game_img_coin_block2.png", engine::TextureResType::Plist)) {
+        shine->ignoreContentAdaptWithSize(false);
+        shine->setContentSize(engine::Size(w, row));
+        shine->setAnchorPoint(engine::Vec2(0.f, 1.f));
+        shine->setPosition(0.f, row);
+        block->addChild(shine);
+    }
+    if (engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("game_img_coin_icon.png")) {
+        coin->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        coin->setPosition(w * 0.5f, row * 0.5f);
+        coin->setScale(engine::Director::getInstance().getContentScaleFactor());
+        block->addChild(coin);
+    }
+    engine::Node* title = seek(bonus, "Img_Bonus");
+    bonus->addChild(block, title ? title->getLocalZOrder() - 1 : 0);
+    m_bonusBlocks.emplace_back(block);
+}
+
+void GameScene::initBonusLayer()
+{
+    GameManager& game = GameManager::getInstance();
+    game.setCurGameState(GameStateBonusIntro);
+    m_running = false;
+    m_BonusCoinNum = 0;
+    m_bonusCounted = 0;
+    if (engine::Node* node = seek(m_root, "Node_Game")) node->setVisible(false);
+    if (m_tileLayer) m_tileLayer->setVisible(false);
+    initListener();
+    if (engine::Node* bonus = seek(m_root, "Node_Bonus")) {
+        bonus->setVisible(true);
+        bonus->setPositionY(bonus->getPositionY() + GDataManager::getInstance().getTopOffset());
+    }
+    engine::Node* title = seek(m_root, "Img_Bonus");
+    if (title) {
+        const float scale = title->getScale();
+        title->setScale(0.f);
+        title->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::ScaleTo::create(0.4f, scale)),
+                                                  engine::DelayTime::create(0.8f), engine::ScaleTo::create(0.2f, 0.f),
+                                                  engine::CallFunc::create([this] { onBonusActionDone(); })));
+    } else {
+        onBonusActionDone();
+    }
+    AudioManager::getInstance().playAudio("game_success.mp3", false, -1);
+    if (engine::Node* coin = seek(m_root, "Img_BonusCoin")) m_coinScale = coin->getScale();
+}
+
+void GameScene::initListener()
+{
+    if (m_bonusListener) return;
+    m_bonusListener = engine::EventListenerTouchOneByOne::create();
+    m_bonusListener->setSwallowTouches(true);
+    m_bonusListener->onTouchBegan = [this](engine::Touch* touch) { return onBonusTouchBegan(touch); };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(m_bonusListener.get(), this);
+}
+
+void GameScene::onBonusActionDone() { GameManager::getInstance().setCurGameState(GameStateBonus); }
+
+bool GameScene::onBonusTouchBegan(engine::Touch* touch)
+{
+    engine::Vec2 point = touch->getLocation();
+    point.y -= GDataManager::getInstance().getOffset();
+    for (const auto& block : m_bonusBlocks) {
+        if (!block->isVisible() || !block->getParent()) continue;
+        // The blocks' parent may have moved (the top offset): compare in its space.
+        const engine::Vec2 local = block->getParent()->convertToNodeSpace(point);
+        const engine::Rect box = block->getBoundingBox();
+        const float w = box.size.width;
+        const float h = box.size.height;
+        const engine::Rect grown(box.origin.x - w / 4.f, box.origin.y - h / 4.f, w * 1.5f, h * 1.5f);
+        if (!grown.containsPoint(local)) continue;
+        block->setVisible(false);
+        m_tappedBlocks.push_back(block);
+    }
+    return true;
+}
+
+void GameScene::onGameBonus(float step)
+{
+    if (!m_tappedBlocks.empty()) {
+        engine::RefPtr<engine::Node> block = m_tappedBlocks.front();
+        m_tappedBlocks.pop_front();
+        block->setVisible(false);
+        engine::Node* parent = block->getParent();
+        engine::Node* target = seek(m_root, "Img_BonusCoin");
+        engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("game_img_coin_icon.png");
+        if (!coin) coin = engine::Sprite::create();
+        coin->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        coin->setScale(engine::Director::getInstance().getContentScaleFactor());
+        coin->setPosition(block->getPosition() + engine::Vec2(0.f, block->getContentSize().height * 0.5f));
+        if (parent) parent->addChild(coin, 10);
+        const engine::Vec2 end = target && parent ? parent->convertToNodeSpace(target->convertToWorldSpaceAR(engine::Vec2()))
+                                                  : coin->getPosition();
+        coin->runAction(engine::Sequence::create(engine::EaseSineIn::create(engine::MoveTo::create(0.4f, end)),
+                                                 engine::CallFuncN::create([this](engine::Node* n) { onCoinFlyActionDone(n); })));
+    }
+    for (const auto& block : m_bonusBlocks) {
+        if (!block->isVisible()) continue;
+        block->setPositionY(block->getPositionY() - step);
+        if (block->getPositionY() <= -block->getContentSize().height) {
+            block->setVisible(false);
+            ++m_bonusCounted;
+        }
+    }
+    // Counted against the blocks that exist: a song too short to make them all still ends.
+    if (m_bonusCounted >= static_cast<int>(m_bonusBlocks.size()))
+        GameManager::getInstance().setCurGameState(GameStateBonusOver);
+}
+
+void GameScene::onCoinFlyActionDone(engine::Node* sprite)
+{
+    engine::RefPtr<engine::Node> keep(sprite);
+    if (engine::Node* coin = seek(m_root, "Img_BonusCoin")) {
+        coin->stopAllActions();
+        zoom(coin, m_coinScale);
+    }
+    AudioManager::getInstance().playAudio("coin_reward_simple.mp3", false, -1);
+    GameManager::getInstance().updateCoinNum(1);
+    ++m_BonusCoinNum;
+    sprite->removeFromParent();
+    setLabel("Text_BonusCoin", format("%d", m_BonusCoinNum));
+    ++m_bonusCounted;
+}
+
+} // namespace melodrift

@@ -1,0 +1,132 @@
+// The play scene: rows of tiles stream down at the song's speed above a start tile, taps are
+// judged and scored, stars follow the music, a miss winds field and music back, and a finished
+// run goes through the bonus round to the result.
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/catalogue/SongData.h"
+#include "game/gameplay/TileNode.h"
+
+#include <deque>
+#include <vector>
+
+namespace engine {
+class ImageView;
+class Touch;
+} // namespace engine
+
+namespace melodrift {
+
+class GameScene : public engine::Scene {
+public:
+    using TileRow = std::vector<engine::RefPtr<TileNode>>;
+
+    static GameScene* createScene();
+
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+
+    void initData();
+    void initRes();
+    void screenAdaptation() {}
+
+    void mainLoop(float dt);
+    void updateAnimation(float dt);
+
+    void onBlockTouchStarted(TileNode* tile);
+    bool onBlockTouchCheck(TileNode* tile);
+    void onBlockTouchEnded(TileNode* tile);
+    void showGameState();
+    void updateGameScore(int points);
+
+    void onGamePause();
+    void onGameResume();
+    void onGameStart();
+    void onGameRelive();
+    void onMusicPlayCallback();
+    void createStartTile();
+    bool createNormalTile();
+    TileRow getNextTilesList();
+    void onReturnBtnClick(engine::Ref* sender);
+
+    void gameProgressStar();
+    void onProgressStarActionDone(engine::Node* sprite);
+    void delayGameOver(float dt);
+    void onGameOver();
+    void onReliveLayerClose(bool finish);
+    void onGameFinish();
+    void onFullAdVideoClose(int result, float delay);
+
+    void createBonusNode();
+    void initBonusLayer();
+    void initListener();
+    bool onBonusTouchBegan(engine::Touch* touch);
+    void onBonusActionDone();
+    void onGameBonus(float step);
+    void onCoinFlyActionDone(engine::Node* sprite);
+
+    virtual int getBonusCoinNum() const { return m_BonusCoinNum; }
+    virtual void setBonusCoinNum(int value) { m_BonusCoinNum = value; }
+    virtual bool getIsSongFinished() const { return m_IsSongFinished; }
+    virtual void setIsSongFinished(bool value) { m_IsSongFinished = value; }
+    virtual int getPlayedTiles() const { return m_PlayedTiles; }
+    virtual void setPlayedTiles(int value) { m_PlayedTiles = value; }
+
+    // What the autoplayer and tests look at: the rows on the field (lowest first), the bonus
+    // blocks, the song, the music id and whether the field scrolls.
+    const std::vector<TileRow>& getTileRows() const { return m_rows; }
+    const std::vector<engine::RefPtr<engine::Node>>& getBonusBlocks() const { return m_bonusBlocks; }
+    const SongData& getSong() const { return m_song; }
+    int getMusicId() const { return m_musicId; }
+    bool isRunning() const { return m_running; }
+    // Design pixels per second.
+    float getSpeed() const;
+
+protected:
+    GameScene() = default;
+
+private:
+    void scheduleLoop();
+    void stopLoop();
+    void stopEffects();
+    void placeProgress(float percent);
+    void setLabel(const char* name, const std::string& text) const;
+    void playTimeline(engine::Node* node, const std::string& clip, bool loop);
+    bool checkStar(float percent, float threshold, int stars);
+    int playedPercent() const;
+
+    engine::Node* m_root = nullptr;
+    engine::Node* m_bgPanel = nullptr;
+    engine::Node* m_tileLayer = nullptr;
+    engine::Node* m_returnBtn = nullptr;
+    engine::Node* m_progress = nullptr;
+    engine::Node* m_progressLight = nullptr;
+    float m_scoreScale = 1.f;
+    float m_coinScale = 1.f;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> m_bonusListener;
+    SongData m_song;
+    std::vector<TileRow> m_rows;
+    int m_musicId = -1;
+    int m_bonusTarget = 0;
+    std::vector<engine::RefPtr<engine::Node>> m_bonusBlocks;
+    std::deque<engine::RefPtr<engine::Node>> m_tappedBlocks;
+    int m_bonusCounted = 0;
+    engine::RefPtr<TileNode> m_startTile;
+    bool m_running = false;
+    // The frame that started the music was spent before the music played: the field skips it.
+    bool m_startedThisFrame = false;
+    unsigned m_startFrame = 0;
+    bool m_progressLightShown = false;
+    bool m_IsSongFinished = false;
+    int m_PlayedTiles = 0;
+    int m_BonusCoinNum = 0;
+    float m_lastRowY = 0.f;
+    std::vector<engine::RefPtr<engine::Sprite>> m_effectsInUse;
+    std::vector<engine::RefPtr<engine::Sprite>> m_effectPool;
+    engine::Size m_effectSize;
+};
+
+} // namespace melodrift

@@ -1,0 +1,414 @@
+// A tile never moves itself: the play scene moves it and calls longTileUpdate with the step, so
+// a held tile's fill climbs exactly as fast as the field scrolls.
+#include "game/gameplay/TileNode.h"
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/NodeSearch.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "game/app/GDataManager.h"
+#include "game/app/GameManager.h"
+#include "game/gameplay/PlayField.h"
+#include "game/localisation/JsonManager.h"
+#include "game/storage/LocalDataManager.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace melodrift {
+
+namespace {
+
+constexpr char kLayout[] = "TileNode.csb";
+// Height of the hold dot above the fill, per head; the eleventh head shares the last value.
+constexpr std::array<float, 11> kDotOffsets = {11, 11, 9, 14, 14, 17, 17, 17, 17, 17, 17};
+
+std::string frameName(const char* pattern, int id)
+{
+    char name[96];
+    std::snprintf(name, sizeof name, pattern, id);
+    return name;
+}
+
+template <typename T>
+T* seek(engine::Node* root, const char* name)
+{
+    return root ? dynamic_cast<T*>(engine::seekNodeByName(root, name)) : nullptr;
+}
+
+// Loads a frame into a nine-slice view with insets measured from the frame's own size.
+void setNineSlice(engine::ImageView* view, const std::string& frame, float top, float trimmed, const engine::Size& size)
+{
+    if (!view) return;
+    view->loadTexture(frame, engine::TextureResType::Plist);
+    const engine::Size image = view->getTextureSize();
+    view->setScale9Enabled(true);
+    view->setCapInsets(engine::Rect(0.f, top, image.width, std::max(1.f, image.height - trimmed)));
+    view->ignoreContentAdaptWithSize(false);
+    view->setContentSize(size);
+}
+
+// The start caption hops to call for the first tap.
+void runStartHop(engine::Node* node)
+{
+    if (!node) return;
+    node->stopAllActions();
+    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::EaseSineOut::create(engine::ScaleTo::create(0.3f, 1.12f)),
+        engine::EaseSineIn::create(engine::ScaleTo::create(0.3f, 1.f)), engine::DelayTime::create(0.2f))));
+}
+
+// The tutorial hand taps the tile again and again.
+void runHandTap(engine::Node* node)
+{
+    if (!node) return;
+    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::MoveBy::create(0.4f, engine::Vec2(0.f, -30.f)), engine::MoveBy::create(0.4f, engine::Vec2(0.f, 30.f)),
+        engine::DelayTime::create(0.2f))));
+}
+
+bool usesLabels() { return LocalDataManager::getInstance().getCurUserData().LanguageId != 0; }
+
+} // namespace
+
+TileNode* TileNode::create(const SongTileData& data)
+{
+    auto* tile = new TileNode();
+    tile->m_BlockType = TileTypeNormal;
+    tile->m_TileData = data;
+    return createAndInit(tile);
+}
+
+TileNode* TileNode::create(TileTypeEnum type)
+{
+    auto* tile = new TileNode();
+    tile->m_BlockType = type;
+    return createAndInit(tile);
+}
+
+bool TileNode::init()
+{
+    if (!Node::init()) return false;
+    initView();
+    return m_root != nullptr;
+}
+
+void TileNode::initView()
+{
+    const float height = m_TileData.Height > 0.f ? m_TileData.Height : playfield::rowHeight();
+    setContentSize(engine::Size(playfield::tileWidth(), height));
+    if (m_BlockType == TileTypeStart) initStartTile();
+    else initNormalTile();
+}
+
+void TileNode::initStartTile()
+{
+    m_IsStartTile = true;
+    m_root = engine::LayoutReader::createNode(kLayout);
+    if (!m_root) return;
+    const UserData user = LocalDataManager::getInstance().getCurUserData();
+    const engine::Size size = getContentSize();
+    setNineSlice(seek<engine::ImageView>(m_root, "Img_TileBg"), frameName("game_img_body_start_%d.png", user.BlockColorId), 80.f,
+                 200.f, size);
+    addChild(m_root);
+
+    float headHeight = 0.f;
+    if (auto* head = seek<engine::ImageView>(m_root, "Img_TileHead")) {
+        head->loadTexture(frameName("game_img_animal_head_%d.png", user.BlockHeadId), engine::TextureResType::Plist);
+        head->setPosition(size.width * 0.5f, size.height - 15.f);
+        headHeight = head->getContentSize().height * head->getScaleY();
+    }
+    if (engine::Node* start = engine::seekNodeByName(m_root, "Node_Start")) {
+        start->setPositionY(size.height * 0.5f);
+        start->setVisible(true);
+    }
+    showStartMarker();
+    const float scale = engine::Director::getInstance().getContentScaleFactor();
+    m_TotalHeight = size.height + headHeight * scale + 2.f * GDataManager::getInstance().getOffset();
+
+    if (LocalDataManager::getInstance().getUserIntValue("novice_step", 1) == 1) {
+        if (engine::Node* novice = engine::seekNodeByName(m_root, "Node_Novice")) {
+            novice->setPosition(size.width * 0.5f, size.height * 0.5f);
+            novice->setVisible(true);
+            runHandTap(engine::seekNodeByName(novice, "Img_Hand"));
+        }
+    }
+}
+
+void TileNode::initNormalTile()
+{
+    m_root = engine::LayoutReader::createNode(kLayout);
+    if (!m_root) return;
+    const UserData user = LocalDataManager::getInstance().getCurUserData();
+    const engine::Size size = getContentSize();
+    setNineSlice(seek<engine::ImageView>(m_root, "Img_TileBg"), frameName("game_img_body_normal_%d.png", user.BlockColorId), 20.f,
+                 40.f, size);
+    addChild(m_root);
+
+    float headHeight = 0.f;
+    if (auto* head = seek<engine::ImageView>(m_root, "Img_TileHead")) {
+        head->loadTexture(frameName("game_img_animal_head_%d.png", user.BlockHeadId), engine::TextureResType::Plist);
+        head->setPosition(size.width * 0.5f, size.height - 15.f);
+        headHeight = head->getContentSize().height * head->getScaleY();
+    }
+    if (engine::Node* start = engine::seekNodeByName(m_root, "Node_Start")) {
+        start->setVisible(false);
+        start->setPositionY(playfield::rowHeight() * 0.5f);
+    }
+    m_TotalHeight = size.height + headHeight + 2.f * GDataManager::getInstance().getOffset();
+
+    if (!m_TileData.IsLong) return;
+    float clawY = 0.f;
+    if (auto* claw = seek<engine::ImageView>(m_root, "Img_Claw")) {
+        claw->loadTexture(frameName("game_img_animal_claw_%d1.png", user.BlockHeadId), engine::TextureResType::Plist);
+        claw->setVisible(true);
+        clawY = claw->getPositionY();
+    }
+    if (auto* line = seek<engine::ImageView>(m_root, "Img_Line")) {
+        line->loadTexture(frameName("game_img_line_%d.png", user.BlockColorId), engine::TextureResType::Plist);
+        line->setVisible(true);
+        line->ignoreContentAdaptWithSize(false);
+        line->setContentSize(engine::Size(line->getContentSize().width, size.height - 2.f * clawY));
+    }
+}
+
+void TileNode::showStartMarker()
+{
+    engine::Node* start = engine::seekNodeByName(m_root, "Node_Start");
+    if (!start) return;
+    start->setVisible(true);
+    auto* title = seek<engine::Text>(start, "Text_Title");
+    engine::Node* image = engine::seekNodeByName(start, "Img_Start");
+    const bool labels = usesLabels();
+    if (title) title->setVisible(labels);
+    if (image) image->setVisible(!labels);
+    if (labels && title) title->setString(JsonManager::getInstance().getMultyLanString("text_start"));
+    runStartHop(labels ? static_cast<engine::Node*>(title) : image);
+}
+
+void TileNode::addListener()
+{
+    if (m_listener) return;
+    m_listener = engine::EventListenerTouchOneByOne::create();
+    m_listener->setSwallowTouches(false);
+    m_listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
+    m_listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
+    m_listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
+    m_listener->onTouchCancelled = [this](engine::Touch* touch) { onTouchEnded(touch); };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(m_listener.get(), this);
+}
+
+void TileNode::removeListener()
+{
+    if (!m_listener) return;
+    // Nothing may call back into a tile that has let go of its touch.
+    m_listener->onTouchBegan = nullptr;
+    m_listener->onTouchMoved = nullptr;
+    m_listener->onTouchEnded = nullptr;
+    m_listener->onTouchCancelled = nullptr;
+    engine::EventDispatcher::getInstance().removeEventListener(m_listener.get());
+    m_listener = nullptr;
+}
+
+void TileNode::enableStartMode()
+{
+    if (m_BlockType != TileTypeNormal) return;
+    m_IsStartTile = true;
+    showStartMarker();
+}
+
+engine::Rect TileNode::hitArea() const
+{
+    const float step = playfield::columnStep();
+    const float height = getContentSize().height;
+    if (m_BlockType == TileTypeStart) return engine::Rect(0.f, 0.f, step, height);
+    const float row = playfield::rowHeight();
+    return engine::Rect(-0.1f * step, -row * 0.5f, 1.2f * step, height + row);
+}
+
+engine::Vec2 TileNode::touchPoint(const engine::Touch* touch) const
+{
+    engine::Vec2 location = touch->getLocation();
+    location.y -= GDataManager::getInstance().getOffset();
+    return convertToNodeSpace(location);
+}
+
+bool TileNode::onTouchBegan(engine::Touch* touch)
+{
+    if (!m_EnableTouch) return false;
+    const engine::Vec2 point = touchPoint(touch);
+    if (!hitArea().containsPoint(point)) return false;
+    if (m_IsStartTile) {
+        if (engine::Node* start = engine::seekNodeByName(m_root, "Node_Start")) start->setVisible(false);
+    }
+    if (GDataManager::getInstance().getIsNovice()) {
+        if (engine::Node* novice = engine::seekNodeByName(m_root, "Node_Novice")) novice->setVisible(false);
+    }
+    // The tile may be removed by its own callbacks; keep it alive to the end of the tap.
+    engine::RefPtr<TileNode> keep(this);
+    TouchBeginImp(point);
+    return true;
+}
+
+void TileNode::TouchBeginImp(const engine::Vec2& point)
+{
+    if (m_touching) return;
+    if (m_TouchCheckCallback && !m_TouchCheckCallback(this)) return;
+    const float row = playfield::rowHeight();
+    if (m_TileData.IsLong && point.y > row * 1.6f) return;
+    m_IsPlayed = true;
+    m_touching = true;
+
+    if (m_BlockType == TileTypeNormal) {
+        GameManager& game = GameManager::getInstance();
+        const engine::Vec2 pitch = convertToNodeSpace(engine::Vec2(playfield::width() * 0.5f, game.getPitchLineY()));
+        const float distance = std::fabs(pitch.y - point.y);
+        GamePlayState state = GamePlayStateOther;
+        int points = 1;
+        if (distance <= row * 0.25f) {
+            state = GamePlayStateBest;
+            points = 3;
+        } else if (distance < row * 0.375f) {
+            state = GamePlayStateGood;
+            points = 2;
+        }
+        if (m_ShowGameScore) m_ShowGameScore(points);
+
+        if (m_TileData.IsLong) {
+            const UserData user = LocalDataManager::getInstance().getCurUserData();
+            m_pressFill = seek<engine::ImageView>(m_root, "Img_Press");
+            if (m_pressFill) {
+                setNineSlice(m_pressFill, frameName("game_img_body_press_%d.png", user.BlockColorId), 20.f, 45.f,
+                             engine::Size(playfield::tileWidth(), 0.f));
+                m_pressFill->setVisible(true);
+            }
+            m_holdMarker = engine::Sprite::createWithSpriteFrameName("game_tile_long_top.png");
+            float markerY = 0.f;
+            if (m_holdMarker) {
+                const float scale = playfield::columnStep() / std::max(1.f, m_holdMarker->getContentSize().width);
+                m_holdMarker->setOpacity(0);
+                m_holdMarker->setScale(scale);
+                m_holdMarker->setAnchorPoint(engine::Vec2(0.5f, 1.f));
+                m_markerOffset = 120.f * scale;
+                const float height = getContentSize().height;
+                if (point.y < 0.f) markerY = m_markerOffset;
+                else if (point.y >= m_TileData.Height - m_markerOffset) markerY = height;
+                else markerY = point.y + m_markerOffset;
+                markerY = std::min(markerY, row * 1.25f);
+                m_holdMarker->setPosition(getContentSize().width * 0.5f, markerY);
+                addChild(m_holdMarker, 1);
+            }
+            if (m_pressFill) m_pressFill->setContentSize(engine::Size(playfield::tileWidth(), markerY));
+        } else if (m_root) {
+            m_root->setOpacity(60);
+        }
+
+        if (state == game.getGamePlayState()) {
+            game.updateStateCount();
+        } else {
+            game.setGamePlayState(state);
+            game.setStateCount(1);
+        }
+        if (m_ShowGameState) {
+            StateCallback show = std::move(m_ShowGameState);
+            m_ShowGameState = nullptr;
+            show();
+        }
+    } else if (m_root) {
+        m_root->setOpacity(60);
+    }
+    if (m_TouchStartCallback) m_TouchStartCallback(this);
+}
+
+void TileNode::onTouchMoved(engine::Touch* touch)
+{
+    if (!m_touching) return;
+    if (hitArea().containsPoint(touchPoint(touch))) return;
+    m_touching = false;
+    doTouchComplete();
+}
+
+void TileNode::onTouchEnded(engine::Touch*)
+{
+    if (m_touching) doTouchComplete();
+}
+
+void TileNode::longTileUpdate(float step)
+{
+    if (!m_touching || m_complete || !m_TileData.IsLong) return;
+    const float height = getContentSize().height;
+    float y = (m_holdMarker ? m_holdMarker->getPositionY() : 0.f) + step;
+    const bool top = y >= height;
+    if (top) {
+        m_fullyHeld = true;
+        y = height;
+    }
+    // Sized before the release is scored, so a tile held to its top counts its full height.
+    if (m_holdMarker) m_holdMarker->setPositionY(y);
+    if (m_pressFill) m_pressFill->setContentSize(engine::Size(playfield::tileWidth(), y));
+
+    const int head = LocalDataManager::getInstance().getCurUserData().BlockHeadId;
+    if (!m_dotShown) {
+        m_dotShown = true;
+        m_dotNode = engine::seekNodeByName(m_root, "Node_Dot");
+        if (m_dotNode) {
+            m_dotNode->setVisible(true);
+            if (auto* dot = seek<engine::ImageView>(m_dotNode, "Img_Dot"))
+                dot->loadTexture(frameName("game_img_animal_claw_%d2.png", head), engine::TextureResType::Plist);
+            if (auto* shadow = seek<engine::ImageView>(m_dotNode, "Img_Shadow"))
+                shadow->loadTexture(frameName("game_img_animal_claw_%d3.png", head), engine::TextureResType::Plist);
+            if (engine::ActionTimeline* timeline = engine::LayoutReader::createTimeline(kLayout)) {
+                m_dotNode->runAction(timeline);
+                timeline->play("ShadowPlay", true);
+            }
+        }
+    }
+    if (m_dotNode) {
+        const float offset = kDotOffsets[static_cast<size_t>(std::clamp(head, 1, 11) - 1)];
+        m_dotNode->setPosition(playfield::tileWidth() * 0.5f, (m_pressFill ? m_pressFill->getContentSize().height : y) + offset);
+    }
+    if (top) doTouchComplete();
+}
+
+void TileNode::doTouchComplete()
+{
+    // A hold that reached the top ends once; the finger's later release must not score again.
+    if (m_complete) return;
+    m_complete = true;
+    engine::RefPtr<TileNode> keep(this);
+    if (m_TouchEndCallback) m_TouchEndCallback(this);
+    if (m_BlockType == TileTypeNormal && m_TileData.IsLong) {
+        const float held = m_pressFill ? m_pressFill->getContentSize().height : 0.f;
+        const int rows = static_cast<int>(std::ceil(held / playfield::rowHeight()));
+        const int points = rows < 4 ? 3 : rows < 6 ? 5 : 7;
+        if (m_ShowGameScore) m_ShowGameScore(points);
+        if (m_fullyHeld && m_root) m_root->setOpacity(60);
+    }
+    removeListener();
+}
+
+void TileNode::setOpacity(uint8_t opacity)
+{
+    Node::setOpacity(opacity);
+    if (!m_TileData.IsLong && m_root) m_root->setOpacity(opacity);
+}
+
+void TileNode::onExit()
+{
+    removeListener();
+    unscheduleAllCallbacks();
+    Node::onExit();
+}
+
+} // namespace melodrift

@@ -1,0 +1,109 @@
+// One tile of the play field: the start tile or a chart tile (short, or long and held). It draws
+// itself in the player's colour and head, judges its own taps and reports to the play scene.
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Node.h"
+#include "game/catalogue/SongTileData.h"
+
+#include <functional>
+
+namespace engine {
+class ImageView;
+class Sprite;
+class Touch;
+} // namespace engine
+
+namespace melodrift {
+
+class TileNode : public engine::Node {
+public:
+    using TileCallback = std::function<void(TileNode*)>;
+    using CheckCallback = std::function<bool(TileNode*)>;
+    using StateCallback = std::function<void()>;
+    using ScoreCallback = std::function<void(int)>;
+
+    static TileNode* create(const SongTileData& data);
+    static TileNode* create(TileTypeEnum type);
+
+    void addListener();
+    void removeListener();
+    bool hasListener() const { return m_listener != nullptr; }
+    void enableStartMode();
+    // step: how far the field moved down this frame.
+    void longTileUpdate(float step);
+    void doTouchComplete();
+    void setOpacity(uint8_t opacity) override;
+    void onExit() override;
+
+    // Read by the autoplayer to know when a hold is over.
+    bool isTouchComplete() const { return m_complete; }
+    bool isFullyHeld() const { return m_fullyHeld; }
+
+    virtual TileTypeEnum getBlockType() const { return m_BlockType; }
+    virtual void setBlockType(TileTypeEnum value) { m_BlockType = value; }
+    virtual const SongTileData& getTileData() const { return m_TileData; }
+    virtual void setTileData(const SongTileData& value) { m_TileData = value; }
+    virtual bool getIsPlayed() const { return m_IsPlayed; }
+    virtual void setIsPlayed(bool value) { m_IsPlayed = value; }
+    virtual bool getEnableTouch() const { return m_EnableTouch; }
+    virtual void setEnableTouch(bool value) { m_EnableTouch = value; }
+    virtual float getTotalHeight() const { return m_TotalHeight; }
+    virtual void setTotalHeight(float value) { m_TotalHeight = value; }
+    virtual bool getIsStartTile() const { return m_IsStartTile; }
+    virtual void setIsStartTile(bool value) { m_IsStartTile = value; }
+    virtual TileCallback getTouchStartCallback() const { return m_TouchStartCallback; }
+    virtual void setTouchStartCallback(TileCallback value) { m_TouchStartCallback = std::move(value); }
+    virtual CheckCallback getTouchCheckCallback() const { return m_TouchCheckCallback; }
+    virtual void setTouchCheckCallback(CheckCallback value) { m_TouchCheckCallback = std::move(value); }
+    virtual TileCallback getTouchEndCallback() const { return m_TouchEndCallback; }
+    virtual void setTouchEndCallback(TileCallback value) { m_TouchEndCallback = std::move(value); }
+    virtual StateCallback getShowGameState() const { return m_ShowGameState; }
+    virtual void setShowGameState(StateCallback value) { m_ShowGameState = std::move(value); }
+    virtual ScoreCallback getShowGameScore() const { return m_ShowGameScore; }
+    virtual void setShowGameScore(ScoreCallback value) { m_ShowGameScore = std::move(value); }
+
+    // Judges a tap at a point in node space; public so tests can aim exactly.
+    void TouchBeginImp(const engine::Vec2& point);
+
+protected:
+    TileNode() = default;
+    bool init() override;
+
+private:
+    void initView();
+    void initStartTile();
+    void initNormalTile();
+    void showStartMarker();
+    engine::Rect hitArea() const;
+    engine::Vec2 touchPoint(const engine::Touch* touch) const;
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
+
+    bool m_touching = false;
+    bool m_complete = false;
+    bool m_fullyHeld = false;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> m_listener;
+    engine::Node* m_root = nullptr;
+    engine::ImageView* m_pressFill = nullptr;
+    engine::Sprite* m_holdMarker = nullptr;
+    float m_markerOffset = 0.f;
+    bool m_dotShown = false;
+    engine::Node* m_dotNode = nullptr;
+
+    TileTypeEnum m_BlockType = TileTypeNormal;
+    SongTileData m_TileData;
+    bool m_IsPlayed = false;
+    bool m_EnableTouch = true;
+    float m_TotalHeight = 0.f;
+    bool m_IsStartTile = false;
+    TileCallback m_TouchStartCallback;
+    CheckCallback m_TouchCheckCallback;
+    TileCallback m_TouchEndCallback;
+    StateCallback m_ShowGameState;
+    ScoreCallback m_ShowGameScore;
+};
+
+} // namespace melodrift

@@ -1,0 +1,208 @@
+#include "game/gameplay/GameScene.h"
+
+#include "desktop/Autoplayer.h"
+#include "engine/audio/AudioEngine.h"
+#include "game/app/GameManager.h"
+#include "game/gameplay/GameReliveLayer.h"
+#include "game/gameplay/RunSummaryScene.h"
+#include "game/sdk/SdkTools.h"
+#include "engine/scene/NodeSearch.h"
+#include "game/storage/LocalDataManager.h"
+#include "tests/game/gameplay/PlayFixture.h"
+#include "tests/game/sdk/RecordingBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace {
+
+using melodrift::GameManager;
+using melodrift::GameReliveLayer;
+using melodrift::GameScene;
+
+// Ten tiles over ten seconds of music: shorts, a two-tile row, and long tiles of two, four
+// and six rows (3, 5 and 7 release points).
+const std::vector<std::string> kChart = {"1000,0,0,1,0,0,0",    "1500,0,0,0,1,0,0", "2000,0,1000,0,0,1,0",
+                                         "3000,0,0,1,0,0,1",    "3500,0,0,0,1,0,0", "4000,0,2000,1,0,0,0",
+                                         "6000,0,0,0,0,0,1",    "6500,0,3000,0,1,0,0", "9500,0,0,0,0,1,0"};
+constexpr int kExpectedScore = 10 * 3 + 3 + 5 + 7;
+
+class GameSceneTest : public tests::PlayFixture {
+protected:
+    bool onSummary() const { return dynamic_cast<melodrift::RunSummaryScene*>(engine::Director::getInstance().getRunningScene()); }
+    GameReliveLayer* reliveLayer() const { return dynamic_cast<GameReliveLayer*>(m_scene->getChildByTag(10011)); }
+    melodrift::TileNode* startTile() const { return m_scene->getTileRows().front().front().get(); }
+    void tapTile(const melodrift::TileNode& tile)
+    {
+        tap(engine::Vec2(tile.getPositionX() + tile.getContentSize().width * 0.5f, GameManager::getInstance().getPitchLineY()));
+    }
+    // Plays until the first miss has stopped the field.
+    void missFirstRow()
+    {
+        tapTile(*startTile());
+        ASSERT_TRUE(runUntil([this] { return m_scene->isRunning(); }, 5));
+        ASSERT_TRUE(runUntil([this] { return !m_scene->isRunning(); }, 300));
+    }
+};
+
+TEST_F(GameSceneTest, AutoplayWithJitteredFramesEarnsEverythingAndKeepsFieldAndMusicTogether)
+{
+    makeSong(kChart, 10.0);
+    startScene();
+    desktop::Autoplayer player;
+    player.attach();
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> jitter(0.008f, 0.025f);
+    double worstDrift = 0.0;
+    double lastMusic = 0.0;
+    int frameCount = 0;
+    for (; frameCount < 5000 && !onSummary(); ++frameCount) {
+        frames(1, jitter(random));
+        if (!m_scene->isRunning() || m_scene->getTileRows().empty()) continue;
+        if (engine::AudioEngine::getInstance().getState(m_scene->getMusicId()) != engine::AudioState::Playing) continue;
+        const melodrift::TileNode& tile = *m_scene->getTileRows().back().front();
+        lastMusic = musicTime();
+        worstDrift = std::max(worstDrift, std::fabs(fieldTime(tile) - lastMusic));
+    }
+    ASSERT_TRUE(onSummary()) << "the run never ended";
+    EXPECT_GT(lastMusic, 9.5);
+    EXPECT_LT(worstDrift, 0.002);
+
+    const GameManager& game = GameManager::getInstance();
+    EXPECT_EQ(game.getGameScore(), kExpectedScore);
+    EXPECT_EQ(game.getStarNum(), 3);
+    EXPECT_EQ(m_scene->getPlayedTiles(), 10);
+    EXPECT_GE(m_scene->getBonusCoinNum(), 15);
+    EXPECT_EQ(static_cast<size_t>(m_scene->getBonusCoinNum()), m_scene->getBonusBlocks().size());
+    EXPECT_EQ(game.getCoinNum(), 15 + m_scene->getBonusCoinNum());
+    EXPECT_EQ(game.getCurPercent(), 100);
+    EXPECT_EQ(melodrift::LocalDataManager::getInstance().getCurUserData().PlayCount, 1);
+}
+
+TEST_F(GameSceneTest, SoundOffPlaysWithoutMusicOrStars)
+{
+    setUser(100, false);
+    makeSong(kChart, 10.0);
+    startScene();
+    desktop::Autoplayer player;
+    player.attach();
+    ASSERT_TRUE(runUntil([this] { return onSummary(); }, 3000));
+    EXPECT_EQ(m_scene->getMusicId(), -1);
+    EXPECT_EQ(GameManager::getInstance().getStarNum(), 0);
+    EXPECT_EQ(GameManager::getInstance().getGameScore(), kExpectedScore);
+    EXPECT_TRUE(m_scene->getBonusBlocks().empty() || m_scene->getBonusCoinNum() == 0);
+}
+
+TEST_F(GameSceneTest, MissWindsBackAndTwoDeclinesEndTheRun)
+{
+    makeSong(kChart, 10.0);
+    startScene();
+    tapTile(*startTile());
+    ASSERT_TRUE(runUntil([this] { return m_scene->isRunning(); }, 5));
+    // The frame of the miss: the lowest row has fallen past the bottom unplayed.
+    double musicBefore = 0.0;
+    float rowY = 0.f;
+    for (int i = 0; i < 300 && m_scene->isRunning(); ++i) {
+        musicBefore = musicTime();
+        rowY = m_scene->getTileRows().front().front()->getPositionY() - Speed * Frame;
+        frames(1);
+    }
+    ASSERT_FALSE(m_scene->isRunning());
+    EXPECT_EQ(GameManager::getInstance().getCurGameState(), melodrift::GameStateStopped);
+    const melodrift::TileNode& missed = *m_scene->getTileRows().front().front();
+    EXPECT_FLOAT_EQ(missed.getTileData().Time, 1.f);
+    // Both move back by the distance to the start place, at the song's speed.
+    const double c = dueY() - rowY;
+    EXPECT_NEAR(musicTime(), musicBefore + Frame - c / Speed, 1e-4);
+    frames(40);
+    EXPECT_NEAR(missed.getPositionY(), dueY(), 0.5f);
+    EXPECT_EQ(reliveLayer(), nullptr);
+
+    frames(25);
+    GameReliveLayer* layer = reliveLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(GameReliveLayer::getReliveType(), melodrift::ReliveTypeCoin);
+    EXPECT_EQ(GameReliveLayer::getRelivePercent(), 1);
+    tapNode("ImgBtn_Cancel");
+    frames(30);
+    EXPECT_TRUE(layer->isConfirmStage());
+    EXPECT_FALSE(onSummary());
+    tapNode("ImgBtn_Cancel");
+    frames(2);
+    EXPECT_TRUE(onSummary());
+    EXPECT_EQ(melodrift::LocalDataManager::getInstance().getCurUserData().Coin, 100);
+}
+
+TEST_F(GameSceneTest, PaidReliveRestartsFromTheMarkedRow)
+{
+    makeSong(kChart, 10.0);
+    startScene();
+    missFirstRow();
+    frames(70);
+    const double pausedAt = musicTime();
+    ASSERT_NE(reliveLayer(), nullptr);
+    tapNode("ImgBtn_Coin");
+    frames(1);
+    EXPECT_EQ(melodrift::LocalDataManager::getInstance().getCurUserData().Coin, 70);
+    EXPECT_EQ(GameManager::getInstance().getReliveCount(), 1);
+    EXPECT_FALSE(reliveLayer()->isVisible());
+    melodrift::TileNode* marked = m_scene->getTileRows().front().front().get();
+    EXPECT_TRUE(marked->getIsStartTile());
+    // The field waits for the marked row; the music waits where it was wound back to.
+    frames(30);
+    EXPECT_FALSE(m_scene->isRunning());
+    EXPECT_NEAR(musicTime(), pausedAt, 1e-6);
+
+    tapTile(*marked);
+    frames(31);
+    EXPECT_TRUE(m_scene->isRunning());
+    EXPECT_TRUE(marked->getIsPlayed());
+    EXPECT_NEAR(musicTime(), pausedAt + 30 * Frame, 1e-3);
+    EXPECT_NEAR(fieldTime(*m_scene->getTileRows().back().front()), musicTime(), 1e-3);
+}
+
+TEST_F(GameSceneTest, OfferIsTheVideoWhenOneIsLoaded)
+{
+    auto bridge = std::make_unique<tests::RecordingBridge>();
+    bridge->answers["isRewardAdLoaded"] = true;
+    melodrift::JavaBridge::setInstance(std::move(bridge));
+    melodrift::SdkTools::getInstance().setIsSupportAdDevice(true);
+    makeSong(kChart, 10.0);
+    startScene();
+    missFirstRow();
+    frames(70);
+    ASSERT_NE(reliveLayer(), nullptr);
+    EXPECT_EQ(GameReliveLayer::getReliveType(), melodrift::ReliveTypeVideo);
+    EXPECT_TRUE(engine::seekShownNodeByName(reliveLayer(), "ImgBtn_AD"));
+    EXPECT_FALSE(engine::seekShownNodeByName(reliveLayer(), "ImgBtn_Coin"));
+}
+
+TEST_F(GameSceneTest, BackgroundPausesAndATapOnTheMarkedRowResumes)
+{
+    makeSong(kChart, 10.0);
+    startScene();
+    tapTile(*startTile());
+    frames(30);
+    ASSERT_TRUE(m_scene->isRunning());
+    GameManager& game = GameManager::getInstance();
+    game.getGamePause()();
+    const double pausedAt = musicTime();
+    frames(30);
+    EXPECT_FALSE(m_scene->isRunning());
+    EXPECT_EQ(engine::AudioEngine::getInstance().getState(m_scene->getMusicId()), engine::AudioState::Paused);
+    game.getGameResume()();
+    EXPECT_EQ(game.getCurGameState(), melodrift::GameStateResumed);
+    frames(30);
+    EXPECT_NEAR(musicTime(), pausedAt, 1e-6);
+    melodrift::TileNode* marked = m_scene->getNextTilesList().front().get();
+    ASSERT_TRUE(marked->getIsStartTile());
+    tap(marked->convertToWorldSpace(engine::Vec2(50.f, 50.f)));
+    frames(10);
+    EXPECT_TRUE(m_scene->isRunning());
+    EXPECT_GT(musicTime(), pausedAt);
+}
+
+} // namespace
