@@ -3,9 +3,16 @@
 // nine-slice helpers.
 #include "game/ui/UIHelper.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/SineMp3.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WavFile.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <vector>
 
@@ -216,6 +223,55 @@ TEST_F(ButtonTest, SwitchOffStopsButtonsButNotPlainImageClicks)
     GDataManager::getInstance().setIsScrollviewScroll(true);
     tap(100.f, 100.f);
     EXPECT_EQ(plainClicks, 1) << "a list drag is not a click";
+}
+
+// The loudest sample the mixer makes over the next tenth of a second.
+float loudestNext(const tests::TempDir& dir)
+{
+    AudioEngine& audio = AudioEngine::getInstance();
+    const std::string file = dir.path() + "/mix.wav";
+    EXPECT_TRUE(audio.startRecording(file));
+    for (int i = 0; i < 6; ++i) audio.advance(1.f / 60.f);
+    audio.stopRecording();
+    tests::WavData wav;
+    EXPECT_TRUE(tests::readWav16(file, wav));
+    float loudest = 0.f;
+    for (float sample : wav.samples) loudest = std::max(loudest, std::fabs(sample));
+    return loudest;
+}
+
+TEST_F(ButtonTest, ClickSoundPlaysOnlyForAClick)
+{
+    tests::TempDir dir;
+    const std::string click = dir.path() + "/click.mp3";
+    ASSERT_TRUE(tests::writeSineMp3(click, tests::SineTone{0.5}));
+    melodrift::UserData user = melodrift::LocalDataManager::getInstance().getCurUserData();
+    user.EffectEnable = 1;
+    melodrift::LocalDataManager::getInstance().setCurUserData(user);
+    AudioEngine& audio = AudioEngine::getInstance();
+    audio.useVirtualSink();
+    ui().initBtnImageView(m_scene, "ImgBtn_Play", [](Ref*) {}, click);
+    image(m_scene, "Img_Plain", {100.f, 100.f}, {100.f, 100.f});
+    ui().initImageView(m_scene, "Img_Plain", [](Ref*) {}, true, click);
+
+    struct Case {
+        const char* what;
+        Vec2 press, release;
+        bool buttonsOn;
+        bool heard;
+    };
+    for (const Case& c : {Case{"button click", {360.f, 640.f}, {360.f, 640.f}, true, true},
+                          Case{"released outside", {360.f, 640.f}, {10.f, 10.f}, true, false},
+                          Case{"buttons switched off", {360.f, 640.f}, {360.f, 640.f}, false, false},
+                          Case{"plain image, buttons off", {100.f, 100.f}, {100.f, 100.f}, false, true}}) {
+        SCOPED_TRACE(c.what);
+        GDataManager::getInstance().setBtnClickEnable(c.buttonsOn);
+        press(c.press.x, c.press.y);
+        release(c.release.x, c.release.y);
+        EXPECT_EQ(loudestNext(dir) > 0.1f, c.heard);
+        audio.stopAll();
+        audio.advance(0.f);
+    }
 }
 
 TEST_F(ButtonTest, MissingNodesGiveNull)
