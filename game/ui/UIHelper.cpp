@@ -9,13 +9,13 @@
 #include "engine/layout/LayoutReader.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/NodeSearch.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GDataManager.h"
 #include "game/gameplay/AudioManager.h"
 #include "game/storage/LocalDataManager.h"
 
 #include <algorithm>
-#include <deque>
 #include <vector>
 
 namespace melodrift {
@@ -86,18 +86,7 @@ void UIHelper::screenAdaptation(Node* root)
 
 Node* UIHelper::seekNodeByName(Node* root, const std::string& name)
 {
-    if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    std::deque<const std::vector<Node*>*> lists{&root->getChildren()};
-    while (!lists.empty()) {
-        const std::vector<Node*>& list = *lists.front();
-        lists.pop_front();
-        for (Node* node : list) {
-            if (node->getName() == name) return node;
-            if (!node->getChildren().empty()) lists.push_back(&node->getChildren());
-        }
-    }
-    return nullptr;
+    return engine::seekNodeByName(root, name);
 }
 
 void UIHelper::playClickSound(const std::string& sound)
