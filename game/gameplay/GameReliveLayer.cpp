@@ -18,6 +18,9 @@
 #include "game/localisation/JsonManager.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/LocalDataManager.h"
+#include "game/ui/CoinManager.h"
+#include "game/ui/CommonActions.h"
+#include "game/ui/UIHelper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,25 +53,6 @@ bool usesLabels() { return LocalDataManager::getInstance().getCurUserData().Lang
 
 std::string lan(const char* key) { return JsonManager::getInstance().getMultyLanString(key); }
 
-// The pay button breathes to draw the eye.
-void breathe(engine::Node* node)
-{
-    if (!node) return;
-    const float scale = node->getScale();
-    node->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::ScaleTo::create(0.5f, scale * 1.08f), engine::ScaleTo::create(0.5f, scale))));
-}
-
-// Spends coins from the player's record; false (nothing spent) when there are too few.
-bool spendCoins(int price)
-{
-    LocalDataManager& data = LocalDataManager::getInstance();
-    UserData user = data.getCurUserData();
-    if (price < 0 || user.Coin < price) return false;
-    user.Coin -= price;
-    data.updateUserData(user);
-    return true;
-}
 
 } // namespace
 
@@ -82,12 +66,7 @@ GameReliveLayer* GameReliveLayer::createLayer(ReliveType type, int percent)
 {
     s_type = type;
     s_percent = percent < 2 ? 1 : percent;
-    auto* layer = new GameReliveLayer();
-    layer->initData();
-    layer->initRes();
-    layer->screenAdaptation();
-    layer->autorelease();
-    return layer;
+    return createAndInit(new GameReliveLayer());
 }
 
 void GameReliveLayer::initData()
@@ -97,22 +76,10 @@ void GameReliveLayer::initData()
     m_lastShown = 5.f;
 }
 
-void GameReliveLayer::makeButton(const char* name, std::function<void()> handler, bool clickSound)
-{
-    auto* button = dynamic_cast<engine::Widget*>(seek(m_root, name));
-    if (!button) return;
-    button->setTouchEnabled(true);
-    button->addClickEventListener([handler = std::move(handler), clickSound](engine::Ref*) {
-        if (!GDataManager::getInstance().getBtnClickEnable()) return;
-        if (clickSound) AudioManager::getInstance().playAudio("default_click.mp3", false, -1);
-        handler();
-    });
-}
-
 void GameReliveLayer::initRes()
 {
     setContentSize(engine::Director::getInstance().getWinSize());
-    m_root = engine::LayoutReader::createNode(kLayout);
+    m_root = UIHelper::getInstance().getUIRootNode(kLayout);
     if (!m_root) m_root = engine::Node::create();
     addChild(m_root);
     m_firstStage = seek(m_root, "Node_Relive");
@@ -153,39 +120,34 @@ void GameReliveLayer::initRes()
     engine::Node* pay = nullptr;
     if (s_type == ReliveTypeVideo) {
         SdkTools::getInstance().logFBParamsEvent("adv_btn_exposure", {{"Position", "ReviveCountdown"}});
-        makeButton("ImgBtn_AD", [this] { onVideoBtnClick(); }, true);
-        pay = seek(m_root, "ImgBtn_AD");
+        pay = UIHelper::getInstance().initBtnImageView(m_root, "ImgBtn_AD", [this](engine::Ref*) { onVideoBtnClick(); });
         show(pay, "Node_Other", labels);
         show(pay, "Node_EN", !labels);
         if (labels) setText(pay, "Text_BtnTitle", lan("relive_continue"));
     } else if (s_type == ReliveTypeCoin) {
-        makeButton("ImgBtn_Coin", [this] { onCoinBtnClick(); }, true);
-        pay = seek(m_root, "ImgBtn_Coin");
+        pay = UIHelper::getInstance().initBtnImageView(m_root, "ImgBtn_Coin", [this](engine::Ref*) { onCoinBtnClick(); });
     } else {
         engine::logWarning("Vantor error relive type: %d", static_cast<int>(s_type));
     }
     if (pay) {
         pay->setVisible(true);
-        breathe(pay);
+        pay->runAction(ReliveAdBtnAction(pay->getScale()));
     }
 
     m_timeLabel = seek(m_root, "AtlasLabel_Time");
     setText(m_root, "AtlasLabel_Time", "5");
-    makeButton("ImgBtn_Cancel", [this] { onCancelBtnClick(); }, false);
+    UIHelper::getInstance().initBtnImageView(m_root, "ImgBtn_Cancel", [this](engine::Ref*) { onCancelBtnClick(); }, "");
 }
 
 void GameReliveLayer::screenAdaptation()
 {
     // The dimming mask covers the whole window and keeps touches off the field below.
-    if (engine::Node* mask = seek(m_root, "Img_Mask")) {
-        mask->setContentSize(engine::Director::getInstance().getWinSize());
-        mask->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
-    }
+    UIHelper::getInstance().scale9MaskImg(m_root, true);
 }
 
 void GameReliveLayer::onEnterTransitionDidFinish()
 {
-    Layer::onEnterTransitionDidFinish();
+    BaseLayer::onEnterTransitionDidFinish();
     SdkTools& sdk = SdkTools::getInstance();
     const SongDataManager& songs = SongDataManager::getInstance();
     char percent[32];
@@ -229,7 +191,7 @@ void GameReliveLayer::onCountingDown(float dt)
         if (m_timeLabel) {
             m_timeLabel->stopAllActions();
             m_timeLabel->setScale(1.f);
-            m_timeLabel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.08f, 1.2f), engine::ScaleTo::create(0.08f, 1.f)));
+            m_timeLabel->runAction(CommonZoomAction(1.f));
         }
         m_lastShown = m_remaining;
     }
@@ -248,12 +210,13 @@ void GameReliveLayer::onCoinBtnClick()
     int price = relivePrice();
     if (GDataManager::getInstance().getIsNovice())
         price = GameManager::getInstance().getReliveCount() >= 1 && SdkTools::getInstance().isRewardAdLoaded() ? price : 0;
-    if (spendCoins(price)) {
+    if (CoinManager::getInstance().coinCost(price)) {
         onRewardAdViewCallback();
         return;
     }
-    // Too few coins: the countdown stays frozen and the player goes on with Cancel.
-    engine::log("Vantor relive: %d coins needed", price);
+    // The tip never calls back: the countdown stays frozen and the player goes on with Cancel.
+    engine::RefPtr<GameReliveLayer> self(this);
+    showTipFrame(TipType::Toast, lan("tip_text3"), "", [self] { self->onTipCloseBtnClick(); });
 }
 
 void GameReliveLayer::onVideoBtnClick()

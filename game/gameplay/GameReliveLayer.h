@@ -2,7 +2,7 @@
 // video or coins), then a confirm stage with the same button; it tells the scene relive or finish.
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "game/ui/BaseLayer.h"
 
 #include <functional>
 
@@ -10,7 +10,7 @@ namespace melodrift {
 
 enum ReliveType : int { ReliveTypeVideo = 1, ReliveTypeCoin = 2 };
 
-class GameReliveLayer : public engine::Layer {
+class GameReliveLayer : public BaseLayer {
 public:
     using CloseCallback = std::function<void(bool finish)>;
 
@@ -40,14 +40,14 @@ public:
 protected:
     GameReliveLayer() = default;
 
+    void initData() override;
+    void initRes() override;
+    void screenAdaptation() override;
+
 private:
-    void initData();
-    void initRes();
-    void screenAdaptation();
     void stopCountDown();
     void close(bool finish);
     const char* position() const;
-    void makeButton(const char* name, std::function<void()> handler, bool clickSound);
 
     engine::Node* m_root = nullptr;
     engine::Node* m_firstStage = nullptr;

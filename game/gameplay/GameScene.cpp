@@ -29,6 +29,8 @@
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/LocalDataManager.h"
+#include "game/ui/CommonActions.h"
+#include "game/ui/UIHelper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +65,12 @@ void zoom(engine::Node* node, float scale)
     if (!node) return;
     node->stopAllActions();
     node->setScale(scale);
-    node->runAction(engine::Sequence::create(engine::ScaleTo::create(0.08f, scale * 1.2f), engine::ScaleTo::create(0.08f, scale)));
+    node->runAction(CommonZoomAction(scale));
+}
+
+void playTimeline(engine::Node* node, const std::string& clip, bool loop)
+{
+    UIHelper::getInstance().playStudioAnimation(node, kLayout, clip, loop, nullptr);
 }
 
 } // namespace
@@ -74,10 +81,7 @@ float GameScene::getSpeed() const { return m_song.BlockSpeed + GameManager::getI
 
 void GameScene::onEnterTransitionDidFinish()
 {
-    Scene::onEnterTransitionDidFinish();
-    initData();
-    initRes();
-    screenAdaptation();
+    BaseScene::onEnterTransitionDidFinish();
 
     const UserData user = LocalDataManager::getInstance().getCurUserData();
     SdkTools& sdk = SdkTools::getInstance();
@@ -121,7 +125,7 @@ void GameScene::onExitTransitionDidStart()
     if (m_bonusListener) engine::EventDispatcher::getInstance().removeEventListener(m_bonusListener.get());
     m_bonusListener = nullptr;
     engine::ColumnKeys::getInstance().clearColumnPoints();
-    Scene::onExitTransitionDidStart();
+    BaseScene::onExitTransitionDidStart();
 }
 
 void GameScene::initData()
@@ -153,7 +157,7 @@ void GameScene::initRes()
 {
     const engine::Size win = engine::Director::getInstance().getWinSize();
     setContentSize(win);
-    m_root = engine::LayoutReader::createNode(kLayout);
+    m_root = UIHelper::getInstance().getUIRootNode(kLayout);
     if (!m_root) {
         // Without its layout the scene still plays: tiles on a bare stage.
         m_root = engine::Node::create();
@@ -168,14 +172,7 @@ void GameScene::initRes()
     m_tileLayer = seek(m_root, "Node_Tile");
     if (engine::Node* score = seek(m_root, "AtlasLabel_Score")) m_scoreScale = score->getScale();
     if (engine::Node* coin = seek(m_root, "Img_BonusCoin")) m_coinScale = coin->getScale();
-    m_returnBtn = seek(m_root, "ImgBtn_Return");
-    if (auto* button = dynamic_cast<engine::Widget*>(m_returnBtn)) {
-        button->setTouchEnabled(true);
-        button->addClickEventListener([this](engine::Ref* sender) {
-            AudioManager::getInstance().playAudio("default_click.mp3", false, -1);
-            onReturnBtnClick(sender);
-        });
-    }
+    m_returnBtn = UIHelper::getInstance().initBtnImageView(m_root, "ImgBtn_Return", [this](engine::Ref* sender) { onReturnBtnClick(sender); });
     m_progress = seek(m_root, "Slider_Progress");
     m_progressLight = seek(m_root, "Img_Progress_Light");
     if (m_progressLight) m_progressLight->setOpacity(0);
@@ -334,7 +331,7 @@ void GameScene::onGameStart()
     if (game.getCurGameState() == GameStateNew) {
         if (engine::Node* bottom = seek(m_root, "Node_Bottom")) {
             const float by = (bottom->getPositionY() + 200.f) * engine::Director::getInstance().getContentScaleFactor();
-            bottom->runAction(engine::MoveBy::create(0.25f, engine::Vec2(0.f, -by)));
+            bottom->runAction(CommonMoveByAction(0.25f, engine::Vec2(0.f, -by)));
         }
         SdkTools::getInstance().setBannerAdVisible(false);
     }
@@ -442,9 +439,7 @@ void GameScene::onMusicPlayCallback()
     if (p >= 0.f && !m_progressLightShown) {
         m_progressLightShown = true;
         if (m_progressLight) {
-            m_progressLight->runAction(engine::Sequence::create(engine::FadeIn::create(3.f), engine::CallFunc::create([this] {
-                playTimeline(m_progressLight, "LightScale", true);
-            })));
+            m_progressLight->runAction(CommonFadeInAction(3.f, [this] { playTimeline(m_progressLight, "LightScale", true); }));
         }
     }
     // In order, each reading the count the one before left: a jump past two marks earns both.
@@ -478,15 +473,6 @@ void GameScene::placeProgress(float percent)
 void GameScene::setLabel(const char* name, const std::string& text) const
 {
     if (auto* label = dynamic_cast<engine::Text*>(seek(m_root, name))) label->setString(text);
-}
-
-void GameScene::playTimeline(engine::Node* node, const std::string& clip, bool loop)
-{
-    if (!node) return;
-    engine::ActionTimeline* timeline = engine::LayoutReader::createTimeline(kLayout);
-    if (!timeline || !timeline->hasClip(clip)) return;
-    node->runAction(timeline);
-    timeline->play(clip, loop);
 }
 
 int GameScene::playedPercent() const
@@ -579,11 +565,7 @@ void GameScene::gameProgressStar()
     star->setScale(0.f);
     star->setPosition(start);
     addChild(star, 100);
-    star->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::ScaleTo::create(0.3f, 1.5f)),
-                                             engine::DelayTime::create(0.2f),
-                                             engine::Spawn::create(engine::EaseSineIn::create(engine::MoveTo::create(0.6f, end)),
-                                                                   engine::ScaleTo::create(0.6f, 1.f)),
-                                             engine::CallFuncN::create([this](engine::Node* n) { onProgressStarActionDone(n); })));
+    star->runAction(GameStarOutAction(end, [this, star] { onProgressStarActionDone(star); }));
 }
 
 void GameScene::onProgressStarActionDone(engine::Node* sprite)
@@ -593,16 +575,14 @@ void GameScene::onProgressStarActionDone(engine::Node* sprite)
     GameManager& game = GameManager::getInstance();
     const int stars = game.getStarNum();
     if (stars <= 2) {
-        if (engine::Node* bg = seek(m_root, format("Img_GameBg%d", stars))) bg->runAction(engine::FadeOut::create(1.f));
+        if (engine::Node* bg = seek(m_root, format("Img_GameBg%d", stars))) bg->runAction(CommonFadeOutAction(1.f));
         if (!isScheduled(kEffectKey)) schedule([this](float dt) { updateAnimation(dt); }, 0.5f, kEffectKey);
     }
     if (auto* star = dynamic_cast<engine::ImageView*>(seek(m_root, format("Img_CurStar%d", stars))))
         star->loadTexture("game_img_star.png", engine::TextureResType::Plist);
     if (engine::Node* shadow = seek(m_root, format("Img_StarShadow%d", stars))) {
         shadow->setVisible(true);
-        shadow->setScale(0.5f);
-        shadow->setOpacity(255);
-        shadow->runAction(engine::Spawn::create(engine::ScaleTo::create(0.6f, 1.6f), engine::FadeOut::create(0.6f)));
+        shadow->runAction(GameStarShadowAction());
     }
     game.updateCoinNum(5);
 }
@@ -814,11 +794,8 @@ void GameScene::initBonusLayer()
     }
     engine::Node* title = seek(m_root, "Img_Bonus");
     if (title) {
-        const float scale = title->getScale();
         title->setScale(0.f);
-        title->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::ScaleTo::create(0.4f, scale)),
-                                                  engine::DelayTime::create(0.8f), engine::ScaleTo::create(0.2f, 0.f),
-                                                  engine::CallFunc::create([this] { onBonusActionDone(); })));
+        title->runAction(GameBonusAction([this] { onBonusActionDone(); }));
     } else {
         onBonusActionDone();
     }
@@ -872,8 +849,7 @@ void GameScene::onGameBonus(float step)
         if (parent) parent->addChild(coin, 10);
         const engine::Vec2 end = target && parent ? parent->convertToNodeSpace(target->convertToWorldSpaceAR(engine::Vec2()))
                                                   : coin->getPosition();
-        coin->runAction(engine::Sequence::create(engine::EaseSineIn::create(engine::MoveTo::create(0.4f, end)),
-                                                 engine::CallFuncN::create([this](engine::Node* n) { onCoinFlyActionDone(n); })));
+        coin->runAction(GameBonusCoinAction(end, [this, coin] { onCoinFlyActionDone(coin); }));
     }
     for (const auto& block : m_bonusBlocks) {
         if (!block->isVisible()) continue;

@@ -5,10 +5,10 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/input/EventListener.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/catalogue/SongData.h"
 #include "game/gameplay/TileNode.h"
+#include "game/ui/BaseScene.h"
 
 #include <deque>
 #include <vector>
@@ -20,7 +20,7 @@ class Touch;
 
 namespace melodrift {
 
-class GameScene : public engine::Scene {
+class GameScene : public BaseScene {
 public:
     using TileRow = std::vector<engine::RefPtr<TileNode>>;
 
@@ -29,9 +29,9 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
 
-    void initData();
-    void initRes();
-    void screenAdaptation() {}
+    void initData() override;
+    void initRes() override;
+    void screenAdaptation() override {}
 
     void mainLoop(float dt);
     void updateAnimation(float dt);
@@ -94,7 +94,6 @@ private:
     void stopEffects();
     void placeProgress(float percent);
     void setLabel(const char* name, const std::string& text) const;
-    void playTimeline(engine::Node* node, const std::string& clip, bool loop);
     bool checkStar(float percent, float threshold, int stars);
     int playedPercent() const;
 

@@ -20,6 +20,8 @@
 #include "game/gameplay/PlayField.h"
 #include "game/localisation/JsonManager.h"
 #include "game/storage/LocalDataManager.h"
+#include "game/ui/CommonActions.h"
+#include "game/ui/UIHelper.h"
 
 #include <algorithm>
 #include <array>
@@ -59,24 +61,6 @@ void setNineSlice(engine::ImageView* view, const std::string& frame, float top, 
     view->setContentSize(size);
 }
 
-// The start caption hops to call for the first tap.
-void runStartHop(engine::Node* node)
-{
-    if (!node) return;
-    node->stopAllActions();
-    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::EaseSineOut::create(engine::ScaleTo::create(0.3f, 1.12f)),
-        engine::EaseSineIn::create(engine::ScaleTo::create(0.3f, 1.f)), engine::DelayTime::create(0.2f))));
-}
-
-// The tutorial hand taps the tile again and again.
-void runHandTap(engine::Node* node)
-{
-    if (!node) return;
-    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::MoveBy::create(0.4f, engine::Vec2(0.f, -30.f)), engine::MoveBy::create(0.4f, engine::Vec2(0.f, 30.f)),
-        engine::DelayTime::create(0.2f))));
-}
 
 bool usesLabels() { return LocalDataManager::getInstance().getCurUserData().LanguageId != 0; }
 
@@ -141,7 +125,7 @@ void TileNode::initStartTile()
         if (engine::Node* novice = engine::seekNodeByName(m_root, "Node_Novice")) {
             novice->setPosition(size.width * 0.5f, size.height * 0.5f);
             novice->setVisible(true);
-            runHandTap(engine::seekNodeByName(novice, "Img_Hand"));
+            if (engine::Node* hand = engine::seekNodeByName(novice, "Img_Hand")) hand->runAction(NoviceRightHandAction());
         }
     }
 }
@@ -194,7 +178,11 @@ void TileNode::showStartMarker()
     if (title) title->setVisible(labels);
     if (image) image->setVisible(!labels);
     if (labels && title) title->setString(JsonManager::getInstance().getMultyLanString("text_start"));
-    runStartHop(labels ? static_cast<engine::Node*>(title) : image);
+    // The hop returns to where it started, so a second start mode must not stack another one.
+    if (engine::Node* hopping = labels ? static_cast<engine::Node*>(title) : image) {
+        hopping->stopAllActions();
+        hopping->runAction(GameStartAction());
+    }
 }
 
 void TileNode::addListener()
@@ -368,10 +356,7 @@ void TileNode::longTileUpdate(float step)
                 dot->loadTexture(frameName("game_img_animal_claw_%d2.png", head), engine::TextureResType::Plist);
             if (auto* shadow = seek<engine::ImageView>(m_dotNode, "Img_Shadow"))
                 shadow->loadTexture(frameName("game_img_animal_claw_%d3.png", head), engine::TextureResType::Plist);
-            if (engine::ActionTimeline* timeline = engine::LayoutReader::createTimeline(kLayout)) {
-                m_dotNode->runAction(timeline);
-                timeline->play("ShadowPlay", true);
-            }
+            UIHelper::getInstance().playStudioAnimation(m_dotNode, kLayout, "ShadowPlay", true, nullptr);
         }
     }
     if (m_dotNode) {
