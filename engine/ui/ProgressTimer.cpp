@@ -34,6 +34,17 @@ ProgressTimer* ProgressTimer::create(const std::string& image, TextureResType ty
     return timer;
 }
 
+ProgressTimer* ProgressTimer::create(Sprite* sprite)
+{
+    if (!sprite) return nullptr;
+    ProgressTimer* timer = create();
+    if (!timer) return nullptr;
+    timer->m_texture = sprite->getTexture();
+    timer->m_rect = sprite->getTextureRect();
+    timer->setContentSize(sprite->getContentSize());
+    return timer;
+}
+
 bool ProgressTimer::loadTexture(const std::string& image, TextureResType type)
 {
     Texture2D* texture = nullptr;

@@ -2,6 +2,7 @@
 // anticlockwise when reversed) around a midpoint, or a bar growing from the midpoint.
 #pragma once
 
+#include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 
 #include <vector>
@@ -14,6 +15,8 @@ public:
 
     static ProgressTimer* create();
     static ProgressTimer* create(const std::string& image, TextureResType type = TextureResType::Local);
+    // Shows the sprite's picture; null without a sprite.
+    static ProgressTimer* create(Sprite* sprite);
 
     bool loadTexture(const std::string& image, TextureResType type = TextureResType::Local);
     void setType(Type type) { m_type = type; }

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/TexturedQuad.h"
 #include "engine/ui/FontLibrary.h"
 
@@ -177,15 +178,21 @@ void Text::rebuild()
     m_fill = nullptr;
     m_outline = nullptr;
     m_renderedSize = {};
+    // Glyphs are rendered at the window's pixel density, so text stays sharp when the frame
+    // is bigger than the design screen; sizes below stay in design points.
+    m_pixelScale = std::clamp(Director::getInstance().getFitScale(), 0.25f, 4.f);
+    const float scale = m_pixelScale;
     FontLibrary& fonts = FontLibrary::getInstance();
     const std::string file = fonts.resolve(m_fontName);
     const Size box = getContentSize();
     const bool boxed = !m_adaptToText;
-    const int wrap = boxed ? static_cast<int>(box.width) : 0;
+    const int wrap = boxed ? static_cast<int>(box.width * scale) : 0;
     int size = std::max(1, static_cast<int>(std::lround(m_fontSize)));
+    auto pixels = [scale](int points) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(points) * scale))); };
     Rendered fill;
     for (;;) {
-        fill = renderText(fonts.getFont(file, size), m_text, wrap, m_hAlign);
+        fill = renderText(fonts.getFont(file, pixels(size)), m_text, wrap, m_hAlign);
+        fill.size = fill.size * (1.f / scale);
         if (!boxed || m_overflow != Overflow::Shrink || size <= 1 || !fill.texture) break;
         const float over = std::max(fill.size.width / std::max(1.f, box.width), fill.size.height / std::max(1.f, box.height));
         if (over <= 1.f) break;
@@ -197,8 +204,8 @@ void Text::rebuild()
     m_fill = fill.texture;
     m_renderedSize = fill.size;
     if (m_outlineSize > 0 && !m_text.empty()) {
-        Rendered outline = renderText(fonts.getFont(file, size, m_outlineSize), m_text, wrap + 2 * m_outlineSize, m_hAlign);
-        m_outline = outline.texture;
+        const int outlinePixels = pixels(m_outlineSize);
+        m_outline = renderText(fonts.getFont(file, pixels(size), outlinePixels), m_text, wrap + 2 * outlinePixels, m_hAlign).texture;
     }
     if (!boxed) Widget::setContentSize(m_renderedSize);
 }
@@ -222,7 +229,7 @@ void Text::draw(const AffineTransform& nodeToWorld)
     };
     const bool clamp = m_overflow == Overflow::Clamp && !m_adaptToText;
     if (clamp) Renderer::getInstance().pushClipRect(nodeToWorld.applyToRect({0.f, 0.f, box.width, box.height}));
-    const Rect fillRect(0.f, 0.f, m_renderedSize.width, m_renderedSize.height);
+    const Rect fillRect(0.f, 0.f, static_cast<float>(m_fill->getPixelsWide()), static_cast<float>(m_fill->getPixelsHigh()));
     auto at = [&](Vec2 offset) {
         AffineTransform shift;
         shift.tx = offset.x;
@@ -233,10 +240,12 @@ void Text::draw(const AffineTransform& nodeToWorld)
         drawTexturedQuad(m_fill.get(), fillRect, m_renderedSize, at(origin + Vec2(m_shadowOffset.width, m_shadowOffset.height)),
                          tint(m_shadowColor));
     if (m_outline) {
-        const Size outlineSize(static_cast<float>(m_outline->getPixelsWide()), static_cast<float>(m_outline->getPixelsHigh()));
-        const float o = static_cast<float>(m_outlineSize);
-        drawTexturedQuad(m_outline.get(), {0.f, 0.f, outlineSize.width, outlineSize.height}, outlineSize,
-                         at(origin - Vec2(o, o)), tint(m_outlineColor));
+        const Size pixels(static_cast<float>(m_outline->getPixelsWide()), static_cast<float>(m_outline->getPixelsHigh()));
+        // The outlined face is larger by the outline on every side.
+        const Size points = pixels * (1.f / m_pixelScale);
+        const Vec2 grow((points.width - m_renderedSize.width) / 2.f, (points.height - m_renderedSize.height) / 2.f);
+        drawTexturedQuad(m_outline.get(), {0.f, 0.f, pixels.width, pixels.height}, points, at(origin - grow),
+                         tint(m_outlineColor));
     }
     drawTexturedQuad(m_fill.get(), fillRect, m_renderedSize, at(origin), tint(m_textColor));
     if (clamp) Renderer::getInstance().popClipRect();

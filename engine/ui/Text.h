@@ -83,6 +83,8 @@ private:
     RefPtr<Texture2D> m_outline;
     Size m_renderedSize;
     float m_renderedFontSize = 0.f;
+    // Texture pixels per design point when last rendered.
+    float m_pixelScale = 1.f;
 };
 
 } // namespace engine

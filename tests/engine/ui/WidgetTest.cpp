@@ -6,6 +6,7 @@
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "tests/support/UiFixture.h"
 
@@ -104,6 +105,17 @@ TEST_F(Widgets, TouchEventsAndClick)
     touch(TouchPhase::Ended, centre);
     EXPECT_TRUE(events.empty()) << "disabled, then hidden with its parent";
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Widgets, LabelsKeepTheirDesignSizeOnDenserFrames)
+{
+    Text* label = Text::create("Melodrift 123", "DejaVu Sans", 40.f);
+    const Size atDesign = label->getContentSize();
+    Director::getInstance().setFrameSize({1080.f, 1920.f});
+    Text* dense = Text::create("Melodrift 123", "DejaVu Sans", 40.f);
+    Director::getInstance().setFrameSize({720.f, 1280.f});
+    EXPECT_NEAR(dense->getContentSize().width, atDesign.width, 3.f);
+    EXPECT_NEAR(dense->getContentSize().height, atDesign.height, 3.f);
 }
 
 TEST_F(Widgets, SliderFollowsTheFingerUnlessDisabled)
