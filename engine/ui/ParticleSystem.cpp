@@ -31,9 +31,14 @@ ParticleSystem* ParticleSystem::create(const ParticleConfig& config, Texture2D* 
 bool ParticleSystem::init()
 {
     setAnchorPoint({0.f, 0.f});
-    // Runs from when the node is on stage.
-    scheduleUpdate();
     return true;
+}
+
+void ParticleSystem::onEnter()
+{
+    Node::onEnter();
+    // Here rather than at creation: a system cleaned up and added again still runs.
+    scheduleUpdate();
 }
 
 void ParticleSystem::resetSystem()

@@ -47,6 +47,7 @@ public:
     void setConfig(const ParticleConfig& config) { m_config = config; }
     void setTexture(Texture2D* texture) { m_texture = texture; }
 
+    void onEnter() override;
     void update(float dt) override;
     void draw(const AffineTransform& nodeToWorld) override;
 

@@ -37,8 +37,14 @@ bool ScrollView::initWithViewSize(const Size& viewSize)
     setContainerSize(viewSize);
     setClippingEnabled(true);
     setTouchEnabled(true);
-    scheduleUpdate();
     return true;
+}
+
+void ScrollView::onEnter()
+{
+    Panel::onEnter();
+    // Here rather than at creation: a view cleaned up and added again still coasts.
+    scheduleUpdate();
 }
 
 void ScrollView::setViewSize(const Size& size)

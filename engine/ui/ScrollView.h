@@ -58,6 +58,7 @@ public:
     void addChild(Node* child, int localZOrder, const std::string& name) override;
     void removeAllChildren() override;
 
+    void onEnter() override;
     void update(float dt) override;
 
 protected:

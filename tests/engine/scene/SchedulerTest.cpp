@@ -1,5 +1,6 @@
 #include "engine/scene/Scheduler.h"
 
+#include "engine/platform/Clock.h"
 #include "tests/support/StageFixture.h"
 
 #include <string>
@@ -114,6 +115,22 @@ TEST(Scheduler, ChangesFromInsideACallbackAreSafe)
 }
 
 class NodeScheduling : public testsupport::StageFixture {};
+
+TEST_F(NodeScheduling, TimersKeepStepWithTheVirtualClock)
+{
+    // As headless runs do: the clock advances first in every frame, by the frame's dt.
+    engine::Clock& clock = engine::Clock::getInstance();
+    clock.useVirtual(1'700'000'000.0);
+    engine::Director::getInstance().addFrameListener([&](float dt) { clock.advance(dt); });
+    engine::Scene* scene = stage();
+    std::vector<double> seen;
+    scene->schedule([&](float) { seen.push_back(clock.now() - 1'700'000'000.0); }, 0.5f, 3, 2.f, "tick");
+    frames(60 * 5);
+    ASSERT_EQ(seen.size(), 4u);
+    const double expected[] = {2.0 + 1.0 / 60, 2.5 + 1.0 / 60, 3.0 + 1.0 / 60, 3.5 + 1.0 / 60};
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(seen[i], expected[i], 1.0 / 60 + 1e-6) << i;
+    clock.useReal();
+}
 
 TEST_F(NodeScheduling, OffStageNodesWaitAndRemovalFromOwnCallbackIsSafe)
 {

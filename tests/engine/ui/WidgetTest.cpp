@@ -167,6 +167,15 @@ TEST_F(Widgets, ParticlesStartStopAndRemoveThemselves)
     EXPECT_GT(particles->getParticleCount(), 5u);
     EXPECT_LE(particles->getParticleCount(), 20u);
     drawFrame();
+    // Cleaned up and added again, it still runs.
+    Node* parent = particles->getParent();
+    particles->retain();
+    particles->removeFromParent();
+    parent->addChild(particles);
+    particles->release();
+    particles->resetSystem();
+    frames(10);
+    EXPECT_GT(particles->getParticleCount(), 0u);
     particles->stopSystem();
     particles->setAutoRemoveOnFinish(true);
     WeakRef<ParticleSystem> weak(particles);
