@@ -6,6 +6,8 @@
 #include "engine/platform/PlistParser.h"
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+
 namespace engine {
 
 SpriteFrameCache& SpriteFrameCache::getInstance()
@@ -33,6 +35,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     const Rect bounds(Vec2::zero(), texture->getContentSize());
     int skipped = 0;
     int clashes = 0;
+    std::vector<std::string> added;
     for (const auto& [name, entry] : frames.asValueMap()) {
         const Rect rect(entry["x"].asFloat(), entry["y"].asFloat(), entry["width"].asFloat(),
                         entry["height"].asFloat());
@@ -45,10 +48,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
         // Picture names are unique across atlases; a clash means two atlases disagree.
         if (const SpriteFrame* known = getSpriteFrameByName(name); known && known->getTexture() != texture) ++clashes;
         addSpriteFrame(SpriteFrame::create(texture, rect), name);
+        added.push_back(name);
     }
     if (skipped) logWarning("Atlas: %s: %d frames lie outside the image and were left out", plist.c_str(), skipped);
     if (clashes) logWarning("Atlas: %s: %d frame names were already taken by another atlas; this one's win", plist.c_str(), clashes);
-    m_loadedFiles.insert(plist);
+    m_loadedFiles[plist] = LoadedAtlas{texture, std::move(added)};
     return true;
 }
 
@@ -66,6 +70,29 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const
 {
     return m_loadedFiles.count(plist) != 0;
+}
+
+std::vector<std::string> SpriteFrameCache::ownFrameNames(const LoadedAtlas& atlas) const
+{
+    std::vector<std::string> own;
+    for (const std::string& name : atlas.frameNames) {
+        const SpriteFrame* frame = getSpriteFrameByName(name);
+        if (frame && frame->getTexture() == atlas.texture.get()) own.push_back(name);
+    }
+    return own;
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames()
+{
+    std::erase_if(m_loadedFiles, [this](const auto& entry) {
+        const std::vector<std::string> own = ownFrameNames(entry.second);
+        const bool used = std::any_of(own.begin(), own.end(), [this](const std::string& name) {
+            return getSpriteFrameByName(name)->getReferenceCount() > 1;
+        });
+        if (used) return false;
+        for (const std::string& name : own) m_frames.erase(name);
+        return true;
+    });
 }
 
 void SpriteFrameCache::removeSpriteFrames()

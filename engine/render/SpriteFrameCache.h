@@ -4,9 +4,9 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/SpriteFrame.h"
 
-#include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -23,12 +23,22 @@ public:
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
 
     void removeSpriteFrames();
+    // Forgets every atlas none of whose frames is used outside the cache, so its texture can
+    // go too; a later layout that names it reads it again.
+    void removeUnusedSpriteFrames();
 
 private:
     SpriteFrameCache() = default;
 
+    struct LoadedAtlas {
+        WeakRef<Texture2D> texture;
+        std::vector<std::string> frameNames;
+    };
+    // Frames of this atlas whose names a later atlas took over are not its own any more.
+    std::vector<std::string> ownFrameNames(const LoadedAtlas& atlas) const;
+
     std::unordered_map<std::string, RefPtr<SpriteFrame>> m_frames;
-    std::set<std::string> m_loadedFiles;
+    std::unordered_map<std::string, LoadedAtlas> m_loadedFiles;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/input/NotificationCenter.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/GDataManager.h"
@@ -49,7 +50,8 @@ void BaseScene::onEnterTransitionDidFinish()
 void BaseScene::onExitTransitionDidStart()
 {
     Scene::onExitTransitionDidStart();
-    // Frames held only by the frame cache stay: the cache keeps every atlas it has read.
+    // Atlases and pictures of earlier screens go; this screen's nodes still hold their own.
+    SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
     TextureCache::getInstance().removeUnusedTextures();
     CoinManager::getInstance().resetUINodes();
     NotificationCenter::getInstance().removeAllObservers(this);

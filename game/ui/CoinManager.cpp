@@ -12,6 +12,8 @@
 #include "game/app/Helpers.h"
 #include "game/gameplay/AudioManager.h"
 #include "game/storage/LocalDataManager.h"
+#include "game/ui/CommonActions.h"
+#include "game/ui/UIHelper.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,28 +29,6 @@ constexpr const char* kCountKey = "updateCoinNum";
 constexpr int kCountUpCoin = CoinManager::kCoinSprites - 3;
 
 engine::Scheduler& scheduler() { return engine::Director::getInstance().getScheduler(); }
-
-// Seam: these stand where the UI helper's sprite and label look-ups and its shared actions
-// (createSpriteByFrameName, initText, CommonZoomAction, CoinCostAction) will be called.
-engine::Sprite* uiCreateSpriteByFrameName(const std::string& frame)
-{
-    return engine::Sprite::createWithSpriteFrameName(frame);
-}
-
-engine::Text* uiInitText(engine::Node* root, const std::string& name)
-{
-    return dynamic_cast<engine::Text*>(engine::seekNodeByName(root, name));
-}
-
-engine::Sequence* uiCommonZoomAction(float scale)
-{
-    return engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f * scale), engine::ScaleTo::create(0.1f, scale));
-}
-
-engine::Spawn* uiCoinCostAction()
-{
-    return engine::Spawn::create(engine::MoveBy::create(0.25f, engine::Vec2(0.f, 25.f)), engine::FadeOut::create(0.25f));
-}
 
 } // namespace
 
@@ -116,7 +96,7 @@ void CoinManager::createCoinSprite(float)
     if (left <= 0) scheduler().unschedule(kLaunchKey, this);
     engine::Node* parent = m_parent.get();
     if (!parent) return;
-    engine::Sprite* coin = uiCreateSpriteByFrameName(m_coinImage);
+    engine::Sprite* coin = UIHelper::getInstance().createSpriteByFrameName(m_coinImage);
     if (!coin) {
         // Without its picture the reward still counts up and ends, so its screen is not left
         // waiting for a completion that never comes.
@@ -155,7 +135,7 @@ void CoinManager::onCoinFlyActionDone(engine::Node* coin, bool last)
     if (engine::Node* target = m_target.get()) {
         target->stopAllActions();
         target->setScale(1.f);
-        target->runAction(uiCommonZoomAction(1.f));
+        target->runAction(CommonZoomAction(1.f));
     }
     if (coin) coin->removeFromParent();
     if (!last) return;
@@ -201,16 +181,16 @@ bool CoinManager::coinCost(int price)
 
 engine::Text* CoinManager::showCoinCost(engine::Node* root, int price)
 {
-    engine::Text* coinText = uiInitText(root, "Text_Coin");
+    engine::Text* coinText = UIHelper::getInstance().initText(root, "Text_Coin");
     if (!coinText) return nullptr;
-    if (engine::Text* cost = uiInitText(coinText, "Text_CostCoin")) {
+    if (engine::Text* cost = UIHelper::getInstance().initText(coinText, "Text_CostCoin")) {
         cost->stopAllActions();
         cost->setOpacity(255);
         cost->setPositionY(coinText->getContentSize().height / 2.f);
         char text[16];
         std::snprintf(text, sizeof text, "-%d", price);
         cost->setString(text);
-        cost->runAction(uiCoinCostAction());
+        cost->runAction(CoinCostAction());
     }
     coinText->setString(Int2String(LocalDataManager::getInstance().getCurUserData().Coin));
     return coinText;

@@ -140,6 +140,32 @@ TEST_F(Atlas, FramesAreRectanglesOfTheImageBesideThePlist)
     EXPECT_EQ(clash.count(), 1);
 }
 
+TEST_F(Atlas, UnusedAtlasesAreForgottenAndTheirTexturesFreed)
+{
+    auto& frames = SpriteFrameCache::getInstance();
+    const std::string used = writePlist("used.plist", frame("u1.png", 0, 0, 8, 8) + frame("u2.png", 8, 0, 8, 8));
+    ASSERT_TRUE(tests::writeImage(m_dir.path() + "/idle.png", 4, 4, [](int, int) { return Color4B(0, 255, 0, 255); }));
+    const std::string idle = writePlist("idle.plist", frame("i1.png", 0, 0, 4, 4), "idle.png");
+    ASSERT_TRUE(frames.addSpriteFramesWithFile(used));
+    ASSERT_TRUE(frames.addSpriteFramesWithFile(idle));
+    engine::WeakRef<engine::Texture2D> idleTexture(frames.getSpriteFrameByName("i1.png")->getTexture());
+    // One frame in use keeps its whole atlas.
+    engine::RefPtr<engine::SpriteFrame> held(frames.getSpriteFrameByName("u2.png"));
+    engine::AutoreleasePool::getInstance().clear();
+
+    frames.removeUnusedSpriteFrames();
+    TextureCache::getInstance().removeUnusedTextures();
+    EXPECT_TRUE(frames.isSpriteFramesWithFileLoaded(used));
+    EXPECT_NE(frames.getSpriteFrameByName("u1.png"), nullptr);
+    EXPECT_FALSE(frames.isSpriteFramesWithFileLoaded(idle));
+    EXPECT_EQ(frames.getSpriteFrameByName("i1.png"), nullptr);
+    EXPECT_EQ(idleTexture.get(), nullptr);
+
+    // Read again on demand.
+    ASSERT_TRUE(frames.addSpriteFramesWithFile(idle));
+    EXPECT_NE(frames.getSpriteFrameByName("i1.png"), nullptr);
+}
+
 TEST_F(Atlas, BrokenAtlasesLoadNothing)
 {
     FileUtils::getInstance().writeStringToFile("<plist><dict><key>frames", m_dir.path() + "/cut.plist");
