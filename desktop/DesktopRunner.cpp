@@ -11,9 +11,11 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/app/AppDelegate.h"
 #include "game/download/HttpManager.h"
 
 #include <SDL.h>
@@ -31,6 +33,7 @@ namespace {
 
 // Longer frames (a debugger stop, a dragged window) are cut so the game never jumps ahead.
 constexpr float kMaxFrameTime = 0.1f;
+constexpr const char* kPreferencesFile = "preferences.json";
 
 double wallClockNow()
 {
@@ -57,6 +60,7 @@ DesktopRunner::~DesktopRunner()
     engine::Clock::getInstance().useReal();
     engine::FileUtils::getInstance().setSearchPaths(m_savedSearchPaths);
     engine::FileUtils::getInstance().setWritablePath(m_savedWritablePath);
+    if (!m_savedPreferencesPath.empty()) engine::Preferences::getInstance().open(m_savedPreferencesPath);
     engine::Log::openFile("");
     melodrift::JavaBridge::setInstance(nullptr);
 }
@@ -98,6 +102,9 @@ std::optional<int> DesktopRunner::setUp()
     m_ready = true;
     files.setWritablePath(writable);
     engine::Log::openFile(files.getWritablePath() + "melodrift.log");
+    // Before anything reads a preference: the store lives beside the database.
+    m_savedPreferencesPath = engine::Preferences::getInstance().getFilePath();
+    engine::Preferences::getInstance().open(files.getWritablePath() + kPreferencesFile);
     const std::string content = contentFolder(m_options.contentDir, executablePath());
     if (!files.isDirectoryExist(content)) engine::logWarning("Content folder %s not found", content.c_str());
     files.addSearchPath(content, true);
@@ -105,6 +112,7 @@ std::optional<int> DesktopRunner::setUp()
     melodrift::HttpManager& http = melodrift::HttpManager::getInstance();
     if (!m_options.contentUrl.empty()) http.setContentBaseUrl(m_options.contentUrl);
     if (!m_options.timeUrl.empty()) http.setTimeStampUrl(m_options.timeUrl);
+    melodrift::AppDelegate::setLaunchSongIdx(m_options.playSong);
 
     engine::Director& director = engine::Director::getInstance();
     engine::Clock& clock = engine::Clock::getInstance();

@@ -45,6 +45,7 @@ private:
     std::unique_ptr<ScriptRunner> m_script;
     std::vector<std::string> m_savedSearchPaths;
     std::string m_savedWritablePath;
+    std::string m_savedPreferencesPath;
     unsigned m_framesRun = 0;
     bool m_ready = false;
     bool m_quit = false;

@@ -1,6 +1,7 @@
 // The desktop program's entry point.
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopRunner.h"
+#include "game/app/AppDelegate.h"
 
 #include <cstdio>
 
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
         std::fputs(desktop::commandLineUsage(), stdout);
         return 0;
     }
+    melodrift::AppDelegate app;
     return desktop::runDesktop(parsed.options);
 }

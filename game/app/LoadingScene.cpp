@@ -1,0 +1,127 @@
+// One step per frame, each alone in its frame, so the bar visibly moves between them.
+#include "game/app/LoadingScene.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/LoadingBar.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GDataManager.h"
+#include "game/catalogue/SongDataManager.h"
+#include "game/localisation/JsonManager.h"
+#include "game/menus/MainScene.h"
+#include "game/menus/PendingScenes.h"
+#include "game/menus/SongDataCell.h"
+#include "game/storage/FileManager.h"
+#include "game/storage/LocalDataManager.h"
+#include "game/ui/UIHelper.h"
+
+namespace melodrift {
+
+namespace {
+
+constexpr const char* kLoopKey = "LoadingScene::mainLoop";
+constexpr const char* kWritableFolders[] = {"songs", "tiles", "config", "covers"};
+
+} // namespace
+
+LoadingScene* LoadingScene::createScene() { return createAndInit(new LoadingScene); }
+
+void LoadingScene::onEnterTransitionDidFinish()
+{
+    BaseScene::onEnterTransitionDidFinish();
+    schedule([this](float dt) { mainLoop(dt); }, kLoopKey);
+}
+
+void LoadingScene::initData()
+{
+    m_progress = 0.f;
+    JsonManager& json = JsonManager::getInstance();
+    json.loadLanguageConfig();
+    LocalDataManager& local = LocalDataManager::getInstance();
+    UserData user = local.loadUserRecordById(1);
+    user.LanguageId = json.getCurLanguageId();
+    local.updateUserData(user);
+    GDataManager::getInstance().setStringFile(json.getCurStringFileName());
+    GDataManager::getInstance().setCurLanguageType(user.LanguageId);
+    json.loadLanguageStrings();
+}
+
+void LoadingScene::initRes()
+{
+    UIHelper& ui = UIHelper::getInstance();
+    m_root = ui.getUIRootNode("LaunchScene.csb");
+    if (!m_root) return;
+    addChild(m_root);
+    m_loadingBar = dynamic_cast<engine::LoadingBar*>(ui.seekNodeByName(m_root, "LoadingBar"));
+    const bool english = LocalDataManager::getInstance().getCurUserData().LanguageId == 0;
+    if (engine::Node* node = ui.seekNodeByName(m_root, english ? "Node_EN" : "Node_Other")) node->setVisible(true);
+    if (english) return;
+    const JsonManager& json = JsonManager::getInstance();
+    if (engine::Text* text = ui.initText(m_root, "Text_Content")) text->setString(json.getMultyLanString("launch_content"));
+    if (engine::Text* text = ui.initText(m_root, "Text_Loading")) text->setString(json.getMultyLanString("launch_loading"));
+}
+
+void LoadingScene::screenAdaptation() {}
+
+void LoadingScene::mainLoop(float)
+{
+    m_progress += ProgressStep;
+    if (m_progress >= 100.f) {
+        m_progress = 100.f;
+        if (m_loadingBar) m_loadingBar->setPercent(m_progress);
+        unschedule(kLoopKey);
+        openFirstScene();
+        return;
+    }
+    if (m_loadingBar) m_loadingBar->setPercent(m_progress);
+    runStep(static_cast<int>(m_progress));
+}
+
+void LoadingScene::runStep(int progress)
+{
+    LocalDataManager& local = LocalDataManager::getInstance();
+    switch (progress) {
+    case 5: {
+        const std::string writable = engine::FileUtils::getInstance().getWritablePath();
+        for (const char* folder : kWritableFolders) FileManager::getInstance().createFolder(writable + folder);
+        UserData user = local.getCurUserData();
+        user.IsNewUser = local.checkIsNewUser();
+        if (user.id < 1) {
+            user.id = 1;
+            user.CountryId = 1;
+            user.BlockHeadId = 1;
+            user.BlockColorId = 1;
+            user.AnimalId = 1;
+            user.EffectEnable = 1;
+            user.Vibration = 1;
+            local.insertUserRecord(user);
+        }
+        local.setCurUserData(user);
+        break;
+    }
+    case 10: local.checkLocalDataStatistics(); break;
+    case 15: local.loadAllElements(); break;
+    case 30: SongDataManager::getInstance().loadAllSongs(); break;
+    default: break;
+    }
+}
+
+void LoadingScene::openFirstScene()
+{
+    // A song asked for on the command line starts at once, past the menus.
+    if (const int songIdx = AppDelegate::takeLaunchSongIdx()) {
+        SongData song = SongDataManager::getInstance().getSongDataByIndex(songIdx - 1);
+        if (song.SongIdx == songIdx) {
+            song.IsUnlock = true;
+            if (SongDataCell::startSong(song)) return;
+        } else {
+            engine::logWarning("No song with index %d to start", songIdx);
+        }
+    }
+    // Until the first-run tutorial exists a new player goes straight to the list.
+    if (GDataManager::getInstance().getIsNovice()) logSceneNotBuilt("NoviceScene");
+    engine::Director::getInstance().replaceScene(MainScene::createScene());
+}
+
+} // namespace melodrift

@@ -1,0 +1,72 @@
+// The home screen: every song in one list grouped by country under the top bar (coins, stars,
+// free-coin video) and above the tab bar; it scrolls to the last played song on arrival.
+#pragma once
+
+#include "engine/ui/TableView.h"
+#include "game/catalogue/SongData.h"
+#include "game/ui/BaseScene.h"
+
+#include <vector>
+
+namespace melodrift {
+
+class SongDataCell;
+
+class MainScene : public BaseScene, public engine::TableViewDataSource, public engine::TableViewDelegate {
+public:
+    static constexpr int RowsPerCountry = 31;
+    static constexpr int SongsPerCountry = 30;
+    static constexpr float CountryRowHeight = 659.f;
+    static constexpr float SongRowHeight = 145.f;
+    static constexpr float CountryLastSongRowHeight = 153.f;
+    static constexpr float LastRowHeight = 257.f;
+
+    static MainScene* createScene();
+
+    void initData() override;
+    void initRes() override;
+    void screenAdaptation() override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+
+    void showCoinAndStar();
+    void showSongList();
+    bool showSignLayer();
+    void showStarUnlockView();
+    void cellEnterInOrder(float dt);
+    int calcCurOffset();
+
+    void onCoinImgClick(engine::Ref* sender);
+    void onAdImgClick(engine::Ref* sender);
+    void onWorldMapBtnClick(engine::Ref* sender);
+    void onAllSongBtnClick(engine::Ref* sender);
+    void onFavoriteBtnClick(engine::Ref* sender);
+    void onBlockSelectBtnClick(engine::Ref* sender);
+    void onChallengeSelectBtnClick(engine::Ref* sender);
+    void onSignCloseCallback();
+    void onStarBoxClaimClick(int amount, std::function<void()> done);
+    void onSongDataChanged(const SongData& song);
+
+    int numberOfCellsInTableView(engine::TableView* table) override;
+    engine::TableViewCell* tableCellAtIndex(engine::TableView* table, int idx) override;
+    engine::Size tableCellSizeForIndex(engine::TableView* table, int idx) override;
+    void scrollViewDidScroll(engine::ScrollView* view) override;
+
+    engine::TableView* getTableView() const { return m_tableView; }
+    engine::Node* getRoot() const { return m_root; }
+    const std::vector<SongData>& getSongs() const { return m_songs; }
+    const std::vector<SongData>& getStarUnlockSongs() const { return m_starUnlockSongs; }
+
+private:
+    MainScene() = default;
+    // The song a row shows, or -1 for a country row.
+    int songIndexForRow(int row) const;
+
+    std::vector<SongData> m_starUnlockSongs;
+    engine::Node* m_root = nullptr;
+    engine::TableView* m_tableView = nullptr;
+    std::vector<SongData> m_songs;
+    std::vector<engine::RefPtr<SongDataCell>> m_enteringCells;
+};
+
+} // namespace melodrift

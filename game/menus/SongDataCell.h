@@ -1,0 +1,117 @@
+// The reusable row of every song list: a song row (unlock offers, like, play) or, in the main
+// list, a country header with its star progress and three star boxes that pay coins.
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/ui/TableView.h"
+#include "game/catalogue/SongData.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace engine {
+class ImageView;
+}
+
+namespace melodrift {
+
+// Which list a song row is drawn in.
+enum class SongListScene {
+    Main = 1,
+    Favorite = 2,   // the favourites list and the star-unlock pop-up
+};
+
+class SongDataCell : public engine::TableViewCell {
+public:
+    using SongChangedCallback = std::function<void(const SongData& song)>;
+    using NoCoinsCallback = std::function<void(engine::Ref* sender)>;
+    using DoneCallback = std::function<void()>;
+    using BoxClaimCallback = std::function<void(int amount, DoneCallback done)>;
+
+    static constexpr int BoxCount = 3;
+    static constexpr std::array<int, BoxCount> BoxStarThresholds{6, 15, 24};
+    static constexpr std::array<int, BoxCount> BoxCoins{15, 20, 30};
+    static constexpr int CountryMaxStars = 90;
+    static constexpr const char* DefaultBoxProgress = "10&10&10&20&20&20&30&30&30&40&40&40";
+
+    static SongDataCell* create();
+
+    void initCell(const SongData& song, engine::TableView* tableView, SongListScene listKind,
+                  SongChangedCallback songChanged, NoCoinsCallback noCoins);
+    void initCell(engine::Node* popupParent, int countryNumber, engine::TableView* tableView, BoxClaimCallback boxClaim);
+    void showSongData();
+    void showCountryData();
+
+    void onLikeBtnClick(engine::Ref* sender);
+    void onPlayBtnClick(engine::Ref* sender);
+    void onADBtnClick(engine::Ref* sender);
+    void onCoinBtnClick(engine::Ref* sender);
+    void onAnimalClick(engine::Ref* sender);
+    void onBoxClick(int box);
+    void onBoxTipClick(int box);
+    void onPullRodClick(engine::Ref* sender);
+    void onTurnTableClick(engine::Ref* sender);
+    void onAnimalShopClick(engine::Ref* sender);
+    void onBoxClaimClick(int multiplier);
+    void onBoxTripleClaimClick(engine::Ref* sender);
+    void onRewardAdViewCallback();
+    void onRewardAdViewCallback2();
+    void onGetCoinActionDone();
+    void onBoxTipActionDone(int box);
+
+    void cellEnterAction(int order);
+    void updatePositionY();
+    void setLikeBtnVisible(bool visible);
+    void showPlayBtnAction();
+
+    // Starts an unlocked song: the play scene when its chart and music are there, else the
+    // player hears the song is not downloaded. False when nothing was started.
+    static bool startSong(SongData song);
+    // The country's star bar, in whole percent, with the boxes at 14, 56 and 100.
+    static int countryProgressPercent(int stars);
+
+    bool getIsLastCell() const { return m_isLastCell; }
+    void setIsLastCell(bool value) { m_isLastCell = value; }
+    bool getIsCnyLastCell() const { return m_isCnyLastCell; }
+    void setIsCnyLastCell(bool value) { m_isCnyLastCell = value; }
+    bool getIsStartUnlockCell() const { return m_isStartUnlockCell; }
+    void setIsStartUnlockCell(bool value) { m_isStartUnlockCell = value; }
+
+    engine::Node* getRowRoot() const { return m_rowRoot; }
+    engine::Node* getBoxPopup() const { return m_boxPopup.get(); }
+    const SongData& getSong() const { return m_song; }
+    int getCountryNumber() const { return m_countryNumber; }
+    int getPendingBox() const { return m_pendingBox; }
+    const std::map<int, std::vector<int>>& getBoxStates() const { return m_boxStates; }
+
+    void onExit() override;
+
+private:
+    SongDataCell() = default;
+    void placeRow(float y);
+    void readBoxStates();
+    void storeBoxStates() const;
+    void showOfferStars(engine::Node* adButton);
+    static engine::Action* boxWobbleAction();
+
+    engine::Node* m_rowRoot = nullptr;
+    engine::WeakRef<engine::Node> m_boxPopup;
+    engine::WeakRef<engine::Node> m_popupParent;
+    SongData m_song;
+    SongListScene m_listKind = SongListScene::Main;
+    SongChangedCallback m_songChanged;
+    NoCoinsCallback m_noCoins;
+    BoxClaimCallback m_boxClaim;
+    bool m_isLastCell = false;
+    bool m_isCnyLastCell = false;
+    bool m_isStartUnlockCell = false;
+    std::map<int, std::vector<int>> m_boxStates;
+    int m_countryNumber = 0;
+    int m_pendingBox = -1;
+    std::array<bool, BoxCount> m_tipPlaying{};
+    engine::TableView* m_tableView = nullptr;
+};
+
+} // namespace melodrift
