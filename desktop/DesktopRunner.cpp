@@ -113,6 +113,7 @@ std::optional<int> DesktopRunner::setUp()
     if (!m_options.contentUrl.empty()) http.setContentBaseUrl(m_options.contentUrl);
     if (!m_options.timeUrl.empty()) http.setTimeStampUrl(m_options.timeUrl);
     melodrift::AppDelegate::setLaunchSongIdx(m_options.playSong);
+    if (m_options.autoplay) m_autoplayer.attach();
 
     engine::Director& director = engine::Director::getInstance();
     engine::Clock& clock = engine::Clock::getInstance();

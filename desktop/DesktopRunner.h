@@ -2,6 +2,7 @@
 // then the frame loop, in a window in real time or headless on the virtual clock.
 #pragma once
 
+#include "desktop/Autoplayer.h"
 #include "desktop/CommandLine.h"
 #include "desktop/InputTranslator.h"
 #include "desktop/ScriptRunner.h"
@@ -43,6 +44,7 @@ private:
     CommandLine m_options;
     InputTranslator m_input;
     std::unique_ptr<ScriptRunner> m_script;
+    Autoplayer m_autoplayer;
     std::vector<std::string> m_savedSearchPaths;
     std::string m_savedWritablePath;
     std::string m_savedPreferencesPath;

@@ -111,9 +111,8 @@ void LoadingScene::openFirstScene()
 {
     // A song asked for on the command line starts at once, past the menus.
     if (const int songIdx = AppDelegate::takeLaunchSongIdx()) {
-        SongData song = SongDataManager::getInstance().getSongDataByIndex(songIdx - 1);
+        const SongData song = SongDataManager::getInstance().getSongDataByIndex(songIdx - 1);
         if (song.SongIdx == songIdx) {
-            song.IsUnlock = true;
             if (SongDataCell::startSong(song)) return;
         } else {
             engine::logWarning("No song with index %d to start", songIdx);

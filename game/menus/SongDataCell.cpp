@@ -13,6 +13,7 @@
 #include "game/app/GDataManager.h"
 #include "game/app/Helpers.h"
 #include "game/catalogue/SongDataManager.h"
+#include "game/gameplay/GameScene.h"
 #include "game/localisation/JsonManager.h"
 #include "game/menus/PendingScenes.h"
 #include "game/sdk/SdkTools.h"
@@ -298,9 +299,10 @@ bool SongDataCell::startSong(SongData song)
         return false;
     }
     if (!songs.loadTileData(song)) return false;
+    // The play scene takes the song, chart included, from the catalogue.
     songs.updateSongList(song);
-    logSceneNotBuilt("GameScene");
-    return false;
+    engine::Director::getInstance().replaceScene(GameScene::createScene());
+    return true;
 }
 
 void SongDataCell::onPlayBtnClick(Ref*)

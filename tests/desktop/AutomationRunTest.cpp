@@ -248,7 +248,10 @@ TEST(MelodriftProgram, RunsAScriptHeadlessWithoutWarningsAndReportsBadLines)
 {
     tests::TempDir dir;
     auto& files = engine::FileUtils::getInstance();
-    files.writeStringToFile("frames 120\nexpect-scene Scene\nscreenshot " + dir.path() + "/s.png\nquit\n",
+    // Past the first-run tutorial: the game opens at the song list.
+    files.createDirectory(dir.path() + "/data");
+    files.writeStringToFile("{\"novice_step\": 2}", dir.path() + "/data/preferences.json");
+    files.writeStringToFile("wait-scene MainScene 5\nframes 60\nscreenshot " + dir.path() + "/s.png\nquit\n",
                             dir.path() + "/good.txt");
     files.writeStringToFile("frames 2\n\ntap 1\n", dir.path() + "/bad.txt");
     const std::string common = "--headless --data-dir " + dir.path() + "/data --script " + dir.path();

@@ -4,6 +4,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/DataDecode.h"
@@ -45,6 +46,8 @@ Outcome runWithRewardedVideo(const std::string& script)
         // What the game does before any ad: its pictures are encoded, and its screens load the
         // common atlas (the touch blocker is in it).
         melodrift::installDataDecodeHook();
+        // As any screen's layout would: the touch blocker shown during an ad is a common frame.
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlas/common.plist");
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlas/common.plist");
         auto& sdk = SdkTools::getInstance();
         sdk.setIsAdInited(false);
