@@ -281,8 +281,13 @@ struct Reader {
             pair(*shadow, "offset", dx, dy);
             text->enableShadow(sc, {dx, dy});
         }
-        // A size makes the label a box (set with the common properties).
-        if (!member(json, "size") && overflow == "none") text->ignoreContentAdaptWithSize(true);
+        // A size makes the label a box; set before the text so the text renders once.
+        float boxW = 0.f, boxH = 0.f;
+        if (pair(json, "size", boxW, boxH)) {
+            text->setTextAreaSize({boxW, boxH});
+        } else if (overflow == "none") {
+            text->ignoreContentAdaptWithSize(true);
+        }
         text->setString(string(json, "text"));
         return text;
     }
