@@ -1,0 +1,108 @@
+// The result screen after a normal song: the score counts up, the stars and coins of the run,
+// the double-coin video, home / next / replay, six songs to play next and the one-time rewards.
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/ui/TableView.h"
+#include "game/catalogue/SongData.h"
+#include "game/ui/BaseScene.h"
+
+#include <vector>
+
+namespace engine {
+class ImageView;
+class Text;
+class TextAtlas;
+} // namespace engine
+
+namespace melodrift {
+
+class GameRewardScene : public BaseScene, public engine::TableViewDataSource, public engine::TableViewDelegate {
+public:
+    static constexpr const char* LayoutFile = "GameReward.csb";
+    static constexpr const char* RowLayoutFile = "RewardItem.csb";
+    static constexpr int RecommendCount = 6;
+    static constexpr int ScoreStepsPerFrame = 15;
+    static constexpr float RowHeight = 160.f;
+    static constexpr float BubbleInterval = 1.5f;
+    static constexpr float StarParticleDelay = 0.6f;
+    static constexpr int RewardMaskZOrder = 100;
+    static constexpr int RewardNodeZOrder = 101;
+
+    static GameRewardScene* createScene(float starDelay);
+    static GameRewardScene* create();
+
+    void initData() override;
+    void initRes() override;
+    void screenAdaptation() override {}
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+
+    void updateScore(float dt);
+    void showGetStar(float dt);
+    void delayStarParticle(float dt);
+    void updateLight(float dt);
+
+    void onDoubleCoinAdBtnClick(engine::Ref* sender);
+    void onHomeBtnClick(engine::Ref* sender);
+    void onNextBtnClick(engine::Ref* sender, const SongData& song);
+    void onReplayBtnClick(engine::Ref* sender);
+    void onDoubleCoinAdViewed();
+    void onNextAdSuccessCallback(SongData song);
+    void onBestEnterCallback();
+    void onTabBtnEnterCallback();
+    // Starts a song: the play scene when its files are here, else the song is not downloaded.
+    static void enterGameScene(const SongData& song);
+
+    // Recommendations and the after-effects.
+    void initCellItem(engine::TableViewCell* cell, engine::TableView* table, int idx);
+    void onPlayBtnClick(engine::Ref* sender, int idx);
+    void onUnlockAdBtnClick(engine::Ref* sender, int idx);
+    void onUnlockAdSuccessCallback(int idx);
+    void showGetReward(int rewardIndex);
+    void onGetRewardShown(engine::Node* node, int rewardIndex);
+    void onGetElementShown();
+    void onRewardClaimClick(engine::Ref* sender, int rewardIndex);
+    void onRewardCloseClick(engine::Ref* sender, int rewardIndex);
+    void showStarUnlockView();
+
+    int numberOfCellsInTableView(engine::TableView* table) override;
+    engine::TableViewCell* tableCellAtIndex(engine::TableView* table, int idx) override;
+    engine::Size tableCellSizeForIndex(engine::TableView* table, int idx) override;
+
+    const SongData& getPlayedSong() const { return m_playedSong; }
+    const std::vector<SongData>& getRecommendSongs() const { return m_recommendSongs; }
+    const std::vector<SongData>& getStarUnlockSongs() const { return m_starUnlockSongs; }
+    int getRunCoins() const { return m_coinNum; }
+    int getShownScore() const { return m_curScore; }
+    engine::TableView* getSongTable() const { return m_tableView; }
+
+private:
+    GameRewardScene() = default;
+    void initRecommendSongs();
+    void checkStarUnlock();
+    void createTableView();
+    void setPendingScene(engine::Scene* scene);
+    // The home, next and replay buttons, in the order they pop in.
+    std::vector<engine::ImageView*> tabButtons() const;
+    engine::Node* find(const std::string& name) const;
+
+    engine::Node* m_root = nullptr;
+    SongData m_playedSong;
+    int m_coinNum = 0;
+    int m_curScore = 0;
+    engine::TextAtlas* m_scoreLabel = nullptr;
+    engine::Text* m_coinLabel = nullptr;
+    engine::ImageView* m_adDoubleBtn = nullptr;
+    engine::ImageView* m_homeBtn = nullptr;
+    engine::ImageView* m_nextBtn = nullptr;
+    engine::ImageView* m_replayBtn = nullptr;
+    std::vector<engine::ImageView*> m_bubbles;
+    float m_bubbleTime = 0.f;
+    engine::RefPtr<engine::Scene> m_pendingScene;
+    std::vector<SongData> m_recommendSongs;
+    std::vector<SongData> m_starUnlockSongs;
+    engine::TableView* m_tableView = nullptr;
+};
+
+} // namespace melodrift

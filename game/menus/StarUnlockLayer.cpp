@@ -1,0 +1,150 @@
+// The star-unlock pop-up: its table sizes itself to one to four rows and scrolls beyond, centred
+// on the light behind the title.
+#include "game/menus/StarUnlockLayer.h"
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "game/app/GDataManager.h"
+#include "game/gameplay/AudioManager.h"
+#include "game/gameplay/GameRewardScene.h"
+#include "game/sdk/SdkTools.h"
+#include "game/ui/CommonActions.h"
+#include "game/ui/UIHelper.h"
+
+#include <string>
+
+namespace melodrift {
+
+using namespace engine;
+
+StarUnlockLayer* StarUnlockLayer::create()
+{
+    return createAndInit(new StarUnlockLayer());
+}
+
+bool StarUnlockLayer::init()
+{
+    if (!BaseLayer::init()) return false;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*) { return true; };
+    EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+void StarUnlockLayer::initRes()
+{
+    const Size win = Director::getInstance().getWinSize();
+    addChild(LayerColor::create(Color4B(0, 0, 0, DimmerAlpha), win.width, win.height), -1);
+    UIHelper& ui = UIHelper::getInstance();
+    m_root = ui.getUIRootNode(LayoutFile);
+    if (!m_root) return;
+    m_root->setAnchorPoint({0.5f, 0.5f});
+    m_root->setPosition(getContentSize().width / 2.f, getContentSize().height / 2.f - GDataManager::getInstance().getOffset());
+    addChild(m_root);
+    ui.initBtnImageView(m_root, "btn_ok", [this](Ref* sender) { onOKBtnClick(sender); }, "popup_close.mp3");
+
+    m_tableView = TableView::create(this, Size(win.width, TableHeight));
+    m_tableView->setDirection(ScrollView::Direction::Vertical);
+    m_tableView->setVerticalFillOrder(TableView::VerticalFillOrder::TopDown);
+    m_tableView->setBounceable(false);
+    m_root->addChild(m_tableView);
+    m_tableView->reloadData();
+}
+
+void StarUnlockLayer::onEnterTransitionDidFinish()
+{
+    BaseLayer::onEnterTransitionDidFinish();
+    if (Node* light = UIHelper::getInstance().seekNodeByName(m_root, "img_light"))
+        light->runAction(RepeatForever::create(RotateBy::create(0.2f, 10.f)));
+    if (m_root) {
+        m_root->setScale(0.1f);
+        m_root->runAction(ShowPopupWindow(1.f, nullptr));
+    }
+    AudioManager::getInstance().playAudio("reward.mp3", false, -1);
+    SdkTools::getInstance().logFBNullParamEvent("star_unlock_show");
+}
+
+float StarUnlockLayer::rowHeight(int idx) const
+{
+    const int count = static_cast<int>(m_songs.size());
+    if (idx == 0 && count >= 2) return 155.f;
+    return idx == count - 1 ? 257.f : 145.f;
+}
+
+void StarUnlockLayer::reloadSongs(const std::vector<SongData>& songs)
+{
+    m_songs = songs;
+    if (!m_tableView) return;
+    float height = TableHeight;
+    if (!m_songs.empty() && m_songs.size() <= 4) {
+        height = -RowOverlap;
+        for (int i = 0; i < static_cast<int>(m_songs.size()); ++i) height += rowHeight(i);
+    }
+    m_tableView->setViewSize(Size(m_tableView->getViewSize().width, height));
+    const Node* light = UIHelper::getInstance().seekNodeByName(m_root, "img_light");
+    m_tableView->setPosition(0.f, (light ? light->getPositionY() : 0.f) - height * 0.5f);
+    m_tableView->reloadData();
+}
+
+int StarUnlockLayer::numberOfCellsInTableView(TableView*)
+{
+    return static_cast<int>(m_songs.size());
+}
+
+Size StarUnlockLayer::tableCellSizeForIndex(TableView* table, int idx)
+{
+    return Size(table->getViewSize().width, rowHeight(idx));
+}
+
+TableViewCell* StarUnlockLayer::tableCellAtIndex(TableView* table, int idx)
+{
+    TableViewCell* cell = table->dequeueCell();
+    if (!cell) cell = TableViewCell::create();
+    cell->removeAllChildren();
+    if (idx < 0 || idx >= static_cast<int>(m_songs.size())) return cell;
+    UIHelper& ui = UIHelper::getInstance();
+    Node* item = ui.getUIRootNode(RowLayoutFile);
+    if (!item) return cell;
+    const SongData& song = m_songs[static_cast<size_t>(idx)];
+    // Every row keeps its picture at the top: the last row's extra height lies below the table.
+    item->setPosition(table->getViewSize().width * 0.5f,
+                      rowHeight(idx) - 75.f - GDataManager::getInstance().getOffset());
+    cell->addChild(item);
+    if (auto* country = dynamic_cast<ImageView*>(ui.seekNodeByName(item, "Img_Country")))
+        ui.loadImageTexture(country, "reward_icon_cd" + std::to_string(song.CountryId) + ".png", true, TextureResType::Plist);
+    for (int k = 1; k <= 3; ++k)
+        if (auto* star = dynamic_cast<ImageView*>(ui.seekNodeByName(item, "Img_Star" + std::to_string(k))))
+            star->loadTexture(song.BestStarNum >= k ? "reward_img_star.png" : "reward_img_cell_star_bg.png",
+                              TextureResType::Plist);
+    if (Text* name = ui.initText(item, "Text_SongName")) name->setString(song.SongName);
+    if (Node* ad = ui.seekNodeByName(item, "Img_Ad")) ad->setVisible(false);
+    if (ImageView* play = ui.initImageView(item, "Img_Play", [this, idx](Ref*) { onPlayBtnClick(idx); }))
+        play->runAction(CommonAdBtnScaleAction());
+    return cell;
+}
+
+void StarUnlockLayer::onPlayBtnClick(int idx)
+{
+    if (idx < 0 || idx >= static_cast<int>(m_songs.size())) return;
+    SdkTools::getInstance().logFBParamsEvent("star_unlock_play", {FirebaseEventParam("page", "StartUnlockLayer")});
+    GameRewardScene::enterGameScene(m_songs[static_cast<size_t>(idx)]);
+}
+
+void StarUnlockLayer::onOKBtnClick(Ref*)
+{
+    SdkTools::getInstance().logFBNullParamEvent("star_unlock_close");
+    if (!m_root) {
+        removeFromParent();
+        return;
+    }
+    m_root->runAction(ClosePopupWindow(1.f, [this] { removeFromParentAndCleanup(true); }));
+}
+
+} // namespace melodrift
