@@ -24,6 +24,7 @@
 #include "game/catalogue/SongDataManager.h"
 #include "game/gameplay/AudioManager.h"
 #include "game/gameplay/GameReliveLayer.h"
+#include "game/gameplay/GameRewardScene.h"
 #include "game/gameplay/PlayField.h"
 #include "game/gameplay/RunSummaryScene.h"
 #include "game/sdk/PlatformFunc.h"
@@ -737,8 +738,7 @@ void GameScene::onGameFinish()
 void GameScene::onFullAdVideoClose(int, float delay)
 {
     SdkTools::getInstance().logFBParamsEvent("adi_show_success", {{"previousa_actions", "Complete"}});
-    // The result screens come later; until then every run ends on its summary.
-    engine::Director::getInstance().replaceScene(RunSummaryScene::createScene(delay));
+    engine::Director::getInstance().replaceScene(GameRewardScene::createScene(delay));
 }
 
 void GameScene::createBonusNode()

@@ -1,5 +1,5 @@
-// Where a run ends until the result screens exist: the score, the stars and the coins of the run
-// on a plain screen.
+// Where the return button before a run leads until the song list exists: the score, the stars
+// and the coins of the run on a plain screen.
 #pragma once
 
 #include "engine/scene/Scene.h"

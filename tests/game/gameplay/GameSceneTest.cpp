@@ -4,7 +4,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "game/app/GameManager.h"
 #include "game/gameplay/GameReliveLayer.h"
-#include "game/gameplay/RunSummaryScene.h"
+#include "game/gameplay/GameRewardScene.h"
 #include "game/sdk/SdkTools.h"
 #include "engine/scene/NodeSearch.h"
 #include "game/storage/LocalDataManager.h"
@@ -32,7 +32,7 @@ constexpr int kExpectedScore = 10 * 3 + 3 + 5 + 7;
 
 class GameSceneTest : public tests::PlayFixture {
 protected:
-    bool onSummary() const { return dynamic_cast<melodrift::RunSummaryScene*>(engine::Director::getInstance().getRunningScene()); }
+    bool onSummary() const { return dynamic_cast<melodrift::GameRewardScene*>(engine::Director::getInstance().getRunningScene()); }
     GameReliveLayer* reliveLayer() const { return dynamic_cast<GameReliveLayer*>(m_scene->getChildByTag(10011)); }
     melodrift::TileNode* startTile() const { return m_scene->getTileRows().front().front().get(); }
     void tapTile(const melodrift::TileNode& tile)
@@ -133,7 +133,9 @@ TEST_F(GameSceneTest, MissWindsBackAndTwoDeclinesEndTheRun)
     tapNode("ImgBtn_Cancel");
     frames(2);
     EXPECT_TRUE(onSummary());
-    EXPECT_EQ(melodrift::LocalDataManager::getInstance().getCurUserData().Coin, 100);
+    // Declining costs nothing: only the run's coins are paid.
+    EXPECT_EQ(melodrift::LocalDataManager::getInstance().getCurUserData().Coin,
+              100 + std::max(GameManager::getInstance().getCoinNum(), 1));
 }
 
 TEST_F(GameSceneTest, PaidReliveRestartsFromTheMarkedRow)
