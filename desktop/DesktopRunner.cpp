@@ -20,7 +20,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +30,6 @@ namespace desktop {
 
 namespace {
 
-// Longer frames (a debugger stop, a dragged window) are cut so the game never jumps ahead.
-constexpr float kMaxFrameTime = 0.1f;
 constexpr const char* kPreferencesFile = "preferences.json";
 
 double wallClockNow()
@@ -218,7 +215,9 @@ int DesktopRunner::run()
                 SDL_Delay(m_background ? 16 : 4);
                 now = SDL_GetPerformanceCounter();
             }
-            dt = std::min(kMaxFrameTime, static_cast<float>(static_cast<double>(now - last) / frequency));
+            // Never cut: the sound device plays on through a long frame (a debugger stop, a dragged
+            // window), and a song's field must move just as far to stay with its music.
+            dt = static_cast<float>(static_cast<double>(now - last) / frequency);
             last = now;
         }
         frame(dt);

@@ -9,7 +9,10 @@
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/NodeSearch.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
 #include "engine/ui/Widget.h"
 #include "game/app/GDataManager.h"
 #include "game/app/GameManager.h"
@@ -41,7 +44,25 @@ engine::Node* seek(engine::Node* root, const char* name) { return root ? engine:
 
 void setText(engine::Node* root, const char* name, const std::string& text)
 {
-    if (auto* label = dynamic_cast<engine::Text*>(seek(root, name))) label->setString(text);
+    engine::Node* node = seek(root, name);
+    if (auto* atlas = dynamic_cast<engine::TextAtlas*>(node)) atlas->setString(text);
+    else if (auto* label = dynamic_cast<engine::Text*>(node)) label->setString(text);
+}
+
+// A ring drawn as a radial timer from a frame, centred in its holder; null without the frame.
+engine::ProgressTimer* addRing(engine::Node* holder, const char* frame, bool reverse, float percent)
+{
+    if (!holder || !engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame)) return nullptr;
+    engine::ProgressTimer* ring = engine::ProgressTimer::create(frame, engine::TextureResType::Plist);
+    if (!ring) return nullptr;
+    ring->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    ring->setScale(engine::Director::getInstance().getContentScaleFactor());
+    ring->setReverseDirection(reverse);
+    ring->setPercentage(percent);
+    const engine::Size size = holder->getContentSize();
+    ring->setPosition(size.width * 0.5f, size.height * 0.5f);
+    holder->addChild(ring);
+    return ring;
 }
 
 void show(engine::Node* root, const char* name, bool visible)
@@ -136,6 +157,7 @@ void GameReliveLayer::initRes()
 
     m_timeLabel = seek(m_root, "AtlasLabel_Time");
     setText(m_root, "AtlasLabel_Time", "5");
+    m_timeRing = addRing(seek(m_root, "Img_TimeProgress"), "relive_img_time_progress.png", true, 100.f);
     UIHelper::getInstance().initBtnImageView(m_root, "ImgBtn_Cancel", [this](engine::Ref*) { onCancelBtnClick(); }, "");
 }
 
@@ -186,6 +208,7 @@ void GameReliveLayer::onCountingDown(float dt)
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(std::ceil(m_remaining)));
     setText(m_root, "AtlasLabel_Time", text);
+    if (m_timeRing) m_timeRing->setPercentage(m_remaining * 100.f / 5.f);
     if (std::fabs(m_lastShown - m_remaining) >= 1.f) {
         AudioManager::getInstance().playAudio("time_count_down.mp3", false, -1);
         if (m_timeLabel) {
@@ -288,6 +311,7 @@ void GameReliveLayer::onCancelBtnClick()
         label->setPositionX(0.f);
         sign->setPositionX(labelWidth);
     }
+    addRing(seek(m_root, "Img_SongProgress"), "relive_img_song_progress.png", false, static_cast<float>(s_percent));
 }
 
 } // namespace melodrift

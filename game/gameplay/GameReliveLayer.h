@@ -6,6 +6,10 @@
 
 #include <functional>
 
+namespace engine {
+class ProgressTimer;
+} // namespace engine
+
 namespace melodrift {
 
 enum ReliveType : int { ReliveTypeVideo = 1, ReliveTypeCoin = 2 };
@@ -56,6 +60,7 @@ private:
     float m_remaining = 5.f;
     float m_lastShown = 5.f;
     engine::Node* m_timeLabel = nullptr;
+    engine::ProgressTimer* m_timeRing = nullptr;
     CloseCallback m_closeCallback;
 };
 

@@ -17,7 +17,10 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
 #include "game/app/GDataManager.h"
 #include "game/app/GameManager.h"
 #include "game/app/Helpers.h"
@@ -59,6 +62,13 @@ std::string format(const char* pattern, int value)
 float random01() { return static_cast<float>(std::rand()) / (static_cast<float>(RAND_MAX) + 1.f); }
 
 engine::Node* seek(engine::Node* root, const std::string& name) { return root ? engine::seekNodeByName(root, name) : nullptr; }
+
+// Number labels are bitmap-font labels; plain labels take the same text.
+void setNumberText(engine::Node* node, const std::string& text)
+{
+    if (auto* atlas = dynamic_cast<engine::TextAtlas*>(node)) atlas->setString(text);
+    else if (auto* label = dynamic_cast<engine::Text*>(node)) label->setString(text);
+}
 
 // A label pops bigger for a moment and settles back at its resting scale.
 void zoom(engine::Node* node, float scale)
@@ -175,6 +185,8 @@ void GameScene::initRes()
     if (engine::Node* coin = seek(m_root, "Img_BonusCoin")) m_coinScale = coin->getScale();
     m_returnBtn = UIHelper::getInstance().initBtnImageView(m_root, "ImgBtn_Return", [this](engine::Ref* sender) { onReturnBtnClick(sender); });
     m_progress = seek(m_root, "Slider_Progress");
+    if (auto* slider = dynamic_cast<engine::Widget*>(m_progress)) slider->setTouchEnabled(false);
+    if (auto* particles = dynamic_cast<engine::ParticleSystem*>(seek(m_root, "Particle_Light"))) particles->stopSystem();
     m_progressLight = seek(m_root, "Img_Progress_Light");
     if (m_progressLight) m_progressLight->setOpacity(0);
     placeProgress(0.f);
@@ -442,6 +454,7 @@ void GameScene::onMusicPlayCallback()
         if (m_progressLight) {
             m_progressLight->runAction(CommonFadeInAction(3.f, [this] { playTimeline(m_progressLight, "LightScale", true); }));
         }
+        if (auto* particles = dynamic_cast<engine::ParticleSystem*>(seek(m_root, "Particle_Light"))) particles->resetSystem();
     }
     // In order, each reading the count the one before left: a jump past two marks earns both.
     checkStar(p, 30.f, 0);
@@ -460,20 +473,17 @@ bool GameScene::checkStar(float percent, float threshold, int stars)
 
 void GameScene::placeProgress(float percent)
 {
-    // The bar's fill grows from the left; the spark rides its head.
-    if (!m_progress) return;
-    const float width = m_progress->getContentSize().width;
-    if (auto* fill = dynamic_cast<engine::ImageView*>(seek(m_progress, "Img_ProgressBar"))) {
-        fill->setVisible(percent > 0.f);
-        fill->ignoreContentAdaptWithSize(false);
-        fill->setContentSize(engine::Size(std::max(24.f, width * percent / 100.f), fill->getContentSize().height));
-    }
-    if (engine::Node* light = seek(m_root, "Node_Light")) light->setPositionX(width * percent / 100.f);
+    // The spark rides the head of the bar.
+    auto* slider = dynamic_cast<engine::Slider*>(m_progress);
+    if (!slider) return;
+    slider->setPercent(static_cast<int>(percent));
+    if (engine::Node* light = seek(m_root, "Node_Light"))
+        light->setPositionX(slider->getContentSize().width * static_cast<float>(slider->getPercent()) / 100.f);
 }
 
 void GameScene::setLabel(const char* name, const std::string& text) const
 {
-    if (auto* label = dynamic_cast<engine::Text*>(seek(m_root, name))) label->setString(text);
+    setNumberText(seek(m_root, name), text);
 }
 
 int GameScene::playedPercent() const
@@ -538,7 +548,7 @@ void GameScene::showGameState()
     GameManager& game = GameManager::getInstance();
     const int state = game.getGamePlayState();
     auto show = [&](engine::Node* node) {
-        if (auto* count = dynamic_cast<engine::Text*>(seek(node, "AtlasLabel_Count"))) count->setString(format("%d", game.getStateCount()));
+        setNumberText(seek(node, "AtlasLabel_Count"), format("%d", game.getStateCount()));
         playTimeline(node, format("PlayStateAction%d", state), false);
     };
     if (game.getStateCount() < 2) {
@@ -664,7 +674,7 @@ void GameScene::onGameOver()
 {
     GameManager& game = GameManager::getInstance();
     if (m_IsSongFinished && m_rows.empty()) {
-        if (engine::Node* particles = seek(m_root, "Particle_Light")) particles->stopAllActions();
+        if (auto* particles = dynamic_cast<engine::ParticleSystem*>(seek(m_root, "Particle_Light"))) particles->stopSystem();
         if (game.getStarNum() < 3) {
             onGameFinish();
         } else {

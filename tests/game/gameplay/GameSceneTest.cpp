@@ -2,6 +2,8 @@
 
 #include "desktop/Autoplayer.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "game/app/GameManager.h"
 #include "game/gameplay/GameReliveLayer.h"
 #include "game/gameplay/GameRewardScene.h"
@@ -208,3 +210,41 @@ TEST_F(GameSceneTest, BackgroundPausesAndATapOnTheMarkedRowResumes)
 }
 
 } // namespace
+
+// Offscreen, mid-song: the field, the pitch line, the score and the progress are all drawn.
+class GameSceneScreenTest : public GameSceneTest {
+protected:
+    void SetUp() override
+    {
+        GameSceneTest::SetUp();
+        engine::Renderer::getInstance().start("offscreen", {720.f, 1280.f});
+        engine::Director::getInstance().setFrameSize(engine::Size(720, 1280));
+    }
+    void TearDown() override
+    {
+        engine::Renderer::getInstance().start("none", {720.f, 1280.f});
+        GameSceneTest::TearDown();
+    }
+};
+
+TEST_F(GameSceneScreenTest, MidSongShowsTheField)
+{
+    makeSong(kChart, 10.0);
+    startScene();
+    desktop::Autoplayer player;
+    player.attach();
+    // 1.7 s in: the long tile of column 3 stands over the pitch line, held.
+    frames(100);
+    const std::string shot = m_sandbox->writable() + "mid.png";
+    engine::Renderer::getInstance().requestScreenshot(shot);
+    frames(1);
+    EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(shot));
+    auto pixel = [](float x, float y) {
+        const engine::Vec2 at = engine::Director::getInstance().convertDesignPointToFrame({x, y});
+        return engine::Renderer::getInstance().readPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    const engine::Color4B line = pixel(60.f, GameManager::getInstance().getPitchLineY());
+    EXPECT_GT(std::min({line.r, line.g, line.b}), 200) << "the pitch line";
+    const engine::Color4B tile = pixel(400.f, 700.f);
+    EXPECT_LT(std::max({tile.r, tile.g, tile.b}), 120) << "the long tile's body";
+}
