@@ -283,11 +283,7 @@ struct Reader {
         }
         // A size makes the label a box; set before the text so the text renders once.
         float boxW = 0.f, boxH = 0.f;
-        if (pair(json, "size", boxW, boxH)) {
-            text->setTextAreaSize({boxW, boxH});
-        } else if (overflow == "none") {
-            text->ignoreContentAdaptWithSize(true);
-        }
+        if (pair(json, "size", boxW, boxH)) text->setTextAreaSize({boxW, boxH});
         text->setString(string(json, "text"));
         return text;
     }

@@ -111,7 +111,6 @@ void Text::setTextHorizontalAlignment(TextHAlignment alignment)
 void Text::setOverflow(Overflow overflow)
 {
     m_overflow = overflow;
-    if (overflow != Overflow::None && m_adaptToText) m_adaptToText = false;
     changed();
 }
 

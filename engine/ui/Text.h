@@ -16,8 +16,9 @@ enum class TextVAlignment { Top, Center, Bottom };
 
 class Text : public Widget {
 public:
-    // None: the text may spill out of its box. Clamp: cut at the box. Shrink: the font gets
-    // smaller until the text fits the box.
+    // For a label with a box: None lets the text spill out of it, Clamp cuts it at the box,
+    // Shrink makes the font smaller until the text fits. A label sized by its text has no box,
+    // so the setting waits until it gets one.
     enum class Overflow { None, Clamp, Shrink };
 
     static Text* create();

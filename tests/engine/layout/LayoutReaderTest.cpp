@@ -247,6 +247,12 @@ TEST_F(Layouts, ShrinkToFitKeepsALongLabelInItsBox)
     title->setOverflow(Text::Overflow::Shrink);
     title->setString("OK");
     EXPECT_FLOAT_EQ(title->getRenderedFontSize(), 40.f);
+    // A label sized by its text has no box to shrink into: it keeps following its text.
+    Text* free = Text::create("short", "DejaVu Sans", 30.f);
+    free->setOverflow(Text::Overflow::Shrink);
+    const float before = free->getContentSize().width;
+    free->setString("a good deal longer");
+    EXPECT_GT(free->getContentSize().width, before * 2.f);
 }
 
 } // namespace
