@@ -1,0 +1,261 @@
+// The download screen. Every callback it hands to the download manager holds the screen weakly
+// and asks whether it is still on stage: downloads and time probes outlive the screen.
+#include "game/download/DownloadScene.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/LoadingBar.h"
+#include "game/catalogue/SongDataManager.h"
+#include "game/gameplay/GameScene.h"
+#include "game/localisation/JsonManager.h"
+#include "game/menus/MainScene.h"
+#include "game/sdk/SdkTools.h"
+#include "game/storage/FileManager.h"
+#include "game/storage/LocalDataManager.h"
+#include "game/ui/UIHelper.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace melodrift {
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* MainLoopKey = "DownloadScene::mainLoop";
+// The bar creeps on its own up to here while the first file starts.
+constexpr float CreepLimit = 20.f;
+// The error panel waits until the bar shows at least this much.
+constexpr float ErrorPanelAt = 5.f;
+
+// Runs the handler only while the screen is alive and on stage.
+template <typename... Args, typename Handler>
+auto whileOnStage(DownloadScene* scene, Handler handler)
+{
+    WeakRef<DownloadScene> weak(scene);
+    return [weak, handler](Args... args) {
+        DownloadScene* self = weak.get();
+        if (self && self->isRunning()) std::invoke(handler, self, args...);
+    };
+}
+
+// A chart that loads but puts no tile anywhere is an error page or a broken file, not a song.
+// A good one goes into the catalogue, where the play scene takes it from.
+bool loadChart(SongData song)
+{
+    song.TileList.clear();
+    song.TileCount = 0;
+    SongDataManager& songs = SongDataManager::getInstance();
+    if (!songs.loadTileData(song)) return false;
+    for (const auto& row : song.TileList) {
+        if (std::any_of(row.Lanes.begin(), row.Lanes.end(), [](int lane) { return lane > 0; })) {
+            songs.updateSongList(song);
+            return true;
+        }
+    }
+    engine::logWarning("Vantor chart has no tiles: %s%s", song.TilePath.c_str(), song.TileFile.c_str());
+    return false;
+}
+
+} // namespace
+
+DownloadScene* DownloadScene::createScene(DownFileType type) { return createAndInit(new DownloadScene(type)); }
+
+void DownloadScene::initData()
+{
+    BaseScene::initData();
+    HttpManager& http = HttpManager::getInstance();
+    http.setDownProgressCallback(whileOnStage<int>(this, &DownloadScene::onDownloadProgress));
+    http.setDownCompleteCallback(whileOnStage<const std::string&>(this, &DownloadScene::onDownloadSuccess));
+    http.setDownErrorCallback(whileOnStage<int, const std::string&>(this, &DownloadScene::onDownloadError));
+    http.setIsFirstDownError(true);
+    m_progress = 0.f;
+    m_error = false;
+    m_chartRejected = false;
+}
+
+void DownloadScene::initRes()
+{
+    BaseScene::initRes();
+    UIHelper& ui = UIHelper::getInstance();
+    m_root = ui.getUIRootNode(LayoutFile);
+    if (!m_root) return;
+    addChild(m_root);
+
+    m_loadingBar = dynamic_cast<LoadingBar*>(ui.seekNodeByName(m_root, "LoadingBar"));
+    m_returnBtn = ui.initBtnImageView(m_root, "ImgBtn_Return", [this](Ref* sender) { onReturnBtnClick(sender); },
+                                      UIHelper::DefaultClickSound, ClickAction::Scale);
+    m_retryBtn = ui.initBtnImageView(m_root, "ImgBtn_Retry", [this](Ref* sender) { onRetryBtnClick(sender); },
+                                     UIHelper::DefaultClickSound, ClickAction::Scale);
+    if (m_retryBtn) {
+        m_retryScaleX = m_retryBtn->getScaleX();
+        m_retryScaleY = m_retryBtn->getScaleY();
+    }
+    m_infoNode = ui.seekNodeByName(m_root, "Node_Info");
+    showErrorPanel(false);
+
+    if (LocalDataManager::getInstance().getCurUserData().LanguageId != 0) {
+        const JsonManager& strings = JsonManager::getInstance();
+        const std::pair<const char*, const char*> texts[] = {{"Text_Content", "download_tip"},
+                                                             {"Text_Title", "download_try_again"},
+                                                             {"Text_Loading", "launch_loading"},
+                                                             {"Text_Info", "download_error_net"}};
+        for (const auto& [name, key] : texts)
+            if (Text* label = ui.initText(m_root, name)) label->setString(strings.getMultyLanString(key));
+    } else {
+        for (const char* name : {"Img_Content", "Img_Title", "Img_Loading", "Img_Info"}) ui.initImageView(m_root, name);
+    }
+
+    schedule([this](float dt) { mainLoop(dt); }, MainLoopKey);
+}
+
+void DownloadScene::screenAdaptation()
+{
+    BaseScene::screenAdaptation();
+    SdkTools& sdk = SdkTools::getInstance();
+    if (!m_root || !sdk.isBannerAdLoaded()) return;
+    if (Node* bottom = UIHelper::getInstance().seekNodeByName(m_root, "Node_Bottom"))
+        bottom->setPositionY(bottom->getPositionY() + sdk.getBannerAdHeight());
+}
+
+void DownloadScene::onEnterTransitionDidFinish()
+{
+    BaseScene::onEnterTransitionDidFinish();
+    if (m_downType == DownFileSong) {
+        SongDataManager& songs = SongDataManager::getInstance();
+        const int index = songs.getCurSongIdx();
+        const int count = static_cast<int>(songs.getAllSongList().size());
+        m_hasSong = index >= 1 && index <= count;
+        if (m_hasSong) {
+            m_song = songs.getSongDataByIndex(index - 1);
+            m_downloadQueue.clear();
+            FileManager& files = FileManager::getInstance();
+            if (!files.checkFileExists(m_song.TilePath + m_song.TileFile)) m_downloadQueue.push_back(chartDownload());
+            if (!files.checkFileExists(m_song.MusicPath + m_song.MusicFile)) m_downloadQueue.push_back(musicDownload());
+        } else {
+            engine::logWarning("Vantor DownloadScene: no song at index %d", index);
+        }
+        downloadSongFile();
+    }
+
+    SdkTools& sdk = SdkTools::getInstance();
+    if (sdk.isBannerAdLoaded()) {
+        sdk.setBannerAdVisible(true, nullptr);
+        sdk.logFBParamsEvent("banner_show_success", {FirebaseEventParam("Position", "SongLoading")});
+    } else {
+        sdk.setBannerAdVisible(false, nullptr);
+    }
+}
+
+void DownloadScene::onExitTransitionDidStart()
+{
+    BaseScene::onExitTransitionDidStart();
+    HttpManager& http = HttpManager::getInstance();
+    http.setDownProgressCallback(nullptr);
+    http.setDownCompleteCallback(nullptr);
+    http.setDownErrorCallback(nullptr);
+}
+
+DownFileData DownloadScene::chartDownload() const
+{
+    return {HttpManager::getInstance().getContentBaseUrl() + "Tiles/" + m_song.TileFile, m_song.TilePath + m_song.TileFile,
+            "", DownFileTile};
+}
+
+DownFileData DownloadScene::musicDownload() const
+{
+    return {HttpManager::getInstance().getContentBaseUrl() + "Songs/" + m_song.MusicFile,
+            m_song.MusicPath + m_song.MusicFile, "", DownFileMusic};
+}
+
+void DownloadScene::downloadSongFile()
+{
+    if (m_downloadQueue.empty()) {
+        // Nothing left to fetch: check the chart and play, or, with no song at all, leave Return
+        // as the way out instead of a bar that stops at the end of its creep.
+        if (m_hasSong)
+            m_progress = 100.f;
+        else
+            m_error = true;
+        return;
+    }
+    HttpManager& http = HttpManager::getInstance();
+    http.setUnixCheckCallback(whileOnStage<int64_t>(this, [](DownloadScene* self, int64_t) { self->downloadSongFile(); }));
+    http.downloadFile(m_downloadQueue.front());
+}
+
+void DownloadScene::onDownloadProgress(int percent)
+{
+    // A download this screen did not queue (an earlier screen's) has nothing to divide by.
+    if (m_downloadQueue.empty()) return;
+    const int share = percent / static_cast<int>(m_downloadQueue.size());
+    m_progress = std::max(m_progress, static_cast<float>(share));
+}
+
+void DownloadScene::onDownloadSuccess(const std::string& path)
+{
+    if (m_downloadQueue.empty()) return;
+    m_progress = static_cast<float>(100 / static_cast<int>(m_downloadQueue.size()));
+    engine::log("Vantor DownloadScene downloaded %s", path.c_str());
+    m_downloadQueue.pop_front();
+    if (m_downType == DownFileSong) downloadSongFile();
+}
+
+void DownloadScene::onDownloadError(int code, const std::string& message)
+{
+    engine::log("Vantor DownloadScene download error %d: %s", code, message.c_str());
+    m_error = true;
+}
+
+void DownloadScene::showErrorPanel(bool visible)
+{
+    if (m_infoNode) m_infoNode->setVisible(visible);
+    if (m_retryBtn) {
+        m_retryBtn->setVisible(visible);
+        if (!visible) m_retryBtn->setScale(m_retryScaleX, m_retryScaleY);
+    }
+    if (m_returnBtn) m_returnBtn->setVisible(visible);
+}
+
+void DownloadScene::mainLoop(float dt)
+{
+    if (m_error && m_progress >= ErrorPanelAt) {
+        m_error = false;
+        showErrorPanel(true);
+    }
+    if (m_progress < CreepLimit && !(m_retryBtn && m_retryBtn->isVisible())) m_progress += dt;
+    m_progress = std::min(m_progress, 100.f);
+    if (m_loadingBar) m_loadingBar->setPercent(m_progress);
+
+    if (m_progress < 100.f || m_chartRejected || !m_downloadQueue.empty() || !m_hasSong) return;
+    if (loadChart(m_song)) {
+        unschedule(MainLoopKey);
+        if (m_downType == DownFileSong) Director::getInstance().replaceScene(GameScene::createScene());
+        return;
+    }
+    // Removed, so a later start does not find it on disk and play a broken chart; a bundled
+    // chart (no folder of its own) is never touched.
+    if (!m_song.TilePath.empty()) FileUtils::getInstance().removeFile(m_song.TilePath + m_song.TileFile);
+    m_downloadQueue.push_back(chartDownload());
+    m_chartRejected = true;
+    m_error = true;
+}
+
+void DownloadScene::onRetryBtnClick(Ref*)
+{
+    showErrorPanel(false);
+    m_progress = 0.f;
+    m_error = false;
+    m_chartRejected = false;
+    downloadSongFile();
+}
+
+void DownloadScene::onReturnBtnClick(Ref*)
+{
+    Director::getInstance().replaceScene(MainScene::createScene());
+}
+
+} // namespace melodrift
