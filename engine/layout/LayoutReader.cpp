@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -41,6 +42,53 @@ std::map<std::string, std::shared_ptr<Parsed>>& cache()
 {
     static std::map<std::string, std::shared_ptr<Parsed>> parsed;
     return parsed;
+}
+
+// The properties each node type reads, besides the common ones; checked once per file so that a
+// misspelt key is reported rather than silently ignored.
+const std::unordered_map<std::string, std::unordered_set<std::string>>& knownProperties()
+{
+    static const std::unordered_map<std::string, std::unordered_set<std::string>> known = {
+        {"Node", {}},
+        {"Sprite", {"image", "flipX", "flipY", "blend"}},
+        {"ImageView", {"image", "scale9", "capInsets", "flipX", "flipY", "adaptSize"}},
+        {"Text", {"text", "font", "fontSize", "textColor", "hAlign", "vAlign", "overflow", "outline", "shadow"}},
+        {"Panel", {"backgroundColor", "backgroundImage", "scale9", "capInsets", "clipping"}},
+        {"ScrollView", {"backgroundColor", "backgroundImage", "scale9", "capInsets", "clipping", "innerSize", "direction", "bounce"}},
+        {"TextAtlas", {"text", "charMap", "itemWidth", "itemHeight", "startChar"}},
+        {"LoadingBar", {"image", "percent", "direction"}},
+        {"Slider", {"barImage", "progressImage", "ballImage", "percent"}},
+        {"ProgressTimer", {"image", "mode", "reverse", "percent", "midpoint", "barChangeRate"}},
+        {"Particle", {"image", "emitter", "autoStart"}},
+    };
+    return known;
+}
+
+void validate(const std::string& file, const rapidjson::Value& node)
+{
+    static const std::unordered_set<std::string> common = {
+        "type", "name", "tag", "position", "anchor", "size", "scale", "rotation", "visible", "opacity",
+        "cascadeOpacity", "cascadeColor", "color", "zOrder", "children", "touch", "swallow"};
+    if (!node.IsObject()) {
+        logWarning("Layout %s: a child is not an object", file.c_str());
+        return;
+    }
+    const auto typeMember = node.FindMember("type");
+    const std::string type = typeMember != node.MemberEnd() && typeMember->value.IsString() ? typeMember->value.GetString() : "Node";
+    const auto& known = knownProperties();
+    const auto own = known.find(type);
+    const auto nameMember = node.FindMember("name");
+    const std::string name = nameMember != node.MemberEnd() && nameMember->value.IsString() ? nameMember->value.GetString() : "";
+    if (own == known.end()) logWarning("Layout %s: '%s' has the unknown type '%s' (read as Node)", file.c_str(), name.c_str(), type.c_str());
+    for (const auto& property : node.GetObject()) {
+        const std::string key = property.name.GetString();
+        if (!common.count(key) && (own == known.end() || !own->second.count(key)))
+            logWarning("Layout %s: '%s' has the unknown property '%s'", file.c_str(), name.c_str(), key.c_str());
+    }
+    const auto children = node.FindMember("children");
+    if (children != node.MemberEnd() && children->value.IsArray()) {
+        for (const auto& child : children->value.GetArray()) validate(file, child);
+    }
 }
 
 std::shared_ptr<Parsed> load(const std::string& file)
@@ -64,6 +112,7 @@ std::shared_ptr<Parsed> load(const std::string& file)
         logError("Layout %s: no root node", file.c_str());
         return nullptr;
     }
+    validate(file, result->document["root"]);
     parsed[file] = result;
     return result;
 }
@@ -197,7 +246,7 @@ struct Reader {
         if (type == "Slider") return makeSlider(json);
         if (type == "ProgressTimer") return makeProgressTimer(json);
         if (type == "Particle") return makeParticle(json);
-        logWarning("Layout %s: unknown node type '%s' (read as Node)", file.c_str(), type.c_str());
+        // Reported when the file was first read.
         return Node::create();
     }
 
