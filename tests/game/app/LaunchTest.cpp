@@ -1,0 +1,98 @@
+// Start-up to the song list, the screen fit, the lifecycle events and the loading screen's
+// language, through the real runner and the game's application object.
+#include "tests/game/app/LaunchFixture.h"
+
+#include "game/app/LoadingScene.h"
+#include "game/catalogue/SongDataManager.h"
+#include "game/gameplay/GameScene.h"
+#include "game/menus/MainScene.h"
+
+#include <algorithm>
+
+namespace {
+
+using melodrift::GDataManager;
+using melodrift::LocalDataManager;
+
+class Launch : public tests::LaunchFixture {};
+
+TEST_F(Launch, LoadingScreenMakesThePlayerAndOpensTheSongList)
+{
+    ASSERT_EQ(launch("expect-scene LoadingScene\nwait-scene MainScene 2\n"), 0) << dataFile("melodrift.log");
+
+    // The first step made the player's row with the first-run defaults and the folders.
+    const melodrift::UserData user = LocalDataManager::getInstance().loadUserRecordById(1);
+    EXPECT_EQ(user.id, 1);
+    EXPECT_EQ(user.CountryId, 1);
+    EXPECT_EQ(user.BlockHeadId, 1);
+    EXPECT_EQ(user.BlockColorId, 1);
+    EXPECT_EQ(user.AnimalId, 1);
+    EXPECT_EQ(user.EffectEnable, 1);
+    EXPECT_EQ(user.Vibration, 1);
+    for (const char* folder : {"songs", "tiles", "config", "covers"})
+        EXPECT_TRUE(engine::FileUtils::getInstance().isDirectoryExist(m_options.dataDir + "/" + folder)) << folder;
+    EXPECT_EQ(melodrift::SongDataManager::getInstance().getAllSongList().size(), 120u);
+    EXPECT_EQ(GDataManager::getInstance().getAppStartTime(), static_cast<int64_t>(Now));
+    EXPECT_EQ(dataFile("analytics.jsonl").find("{\"time\":1798761600,\"event\":\"app_start\""), 0u) << dataFile("analytics.jsonl");
+
+    // The configured folders are found from the content folder, whatever the working directory.
+    const auto& paths = engine::FileUtils::getInstance().getSearchPaths();
+    EXPECT_TRUE(std::any_of(paths.begin(), paths.end(), [](const std::string& p) {
+        return p.front() == '/' && p.find("/content/Layouts") != std::string::npos;
+    }));
+    EXPECT_FALSE(engine::FileUtils::getInstance().fullPathForFilename("default_click.mp3").empty());
+    EXPECT_FALSE(engine::FileUtils::getInstance().fullPathForFilename("MainScene.csb").empty());
+}
+
+TEST_F(Launch, ScreenOffsetAndNotchFollowTheWindow)
+{
+    struct Case {
+        int width, height;
+        float offset;
+    };
+    for (const Case c : {Case{1080, 2400, 160.f}, Case{1536, 2048, 0.f}, Case{432, 768, 0.f}}) {
+        SCOPED_TRACE(c.width);
+        freshData("data" + std::to_string(c.width));
+        m_options.width = c.width;
+        m_options.height = c.height;
+        m_options.notch = 64;
+        ASSERT_EQ(launch("wait-scene LoadingScene 1\n"), 0);
+        EXPECT_FLOAT_EQ(GDataManager::getInstance().getOffset(), c.offset);
+        EXPECT_EQ(GDataManager::getInstance().getTopNotchHeight(), 64);
+        m_runner.reset();
+    }
+}
+
+TEST_F(Launch, BackgroundReportsTheForegroundTimeAndTheReturnStartsItAgain)
+{
+    ASSERT_EQ(launch("wait-scene MainScene 2\nwait 5\nbackground 30\nframes 2\n"), 0);
+    const std::string analytics = dataFile("analytics.jsonl");
+    const size_t end = analytics.find("\"event\":\"app_end\",\"params\":{\"duration\":5}");
+    ASSERT_NE(end, std::string::npos) << analytics;
+    EXPECT_NE(analytics.find("\"event\":\"app_start\"", end), std::string::npos) << analytics;
+    EXPECT_GE(GDataManager::getInstance().getAppStartTime(), static_cast<int64_t>(Now) + 35);
+    EXPECT_EQ(GDataManager::getInstance().getAppEnterBackTime(), static_cast<int64_t>(Now) + 5);
+}
+
+TEST_F(Launch, LoadingScreenSpeaksThePlayersLanguage)
+{
+    m_options.lang = "es";
+    ASSERT_EQ(launch("wait-node Node_Other 1\nexpect-node Node_EN hidden\n"
+                     "expect-text Text_Loading Cargando...\nwait-scene MainScene 2\n"),
+              0)
+        << dataFile("melodrift.log");
+    m_runner.reset();
+
+    freshData("english");
+    m_options.lang = "en";
+    ASSERT_EQ(launch("wait-node Node_EN 1\nexpect-node Node_Other hidden\n"), 0);
+}
+
+TEST_F(Launch, PlayFlagStartsTheSongPastTheMenus)
+{
+    m_options.playSong = 2;
+    ASSERT_EQ(launch("wait-scene GameScene 2\n"), 0) << dataFile("melodrift.log");
+    EXPECT_EQ(melodrift::SongDataManager::getInstance().getCurSongIdx(), 2);
+}
+
+} // namespace

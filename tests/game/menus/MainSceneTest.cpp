@@ -1,0 +1,255 @@
+// The song list as a player meets it: where it opens, what each row offers, unlocking with
+// coins, the star boxes, the one-time star unlock and the sign-in check on arrival.
+#include "tests/game/app/LaunchFixture.h"
+
+#include "engine/scene/NodeSearch.h"
+#include "engine/ui/Text.h"
+#include "game/catalogue/SongDataManager.h"
+#include "game/gameplay/GameScene.h"
+#include "game/menus/MainScene.h"
+#include "game/menus/SongDataCell.h"
+
+#include <cmath>
+
+namespace {
+
+using melodrift::LocalDataManager;
+using melodrift::MainScene;
+using melodrift::SongDataCell;
+
+constexpr const char* kToList = "wait-scene MainScene 2\nframes 30\n";
+
+class MainList : public tests::LaunchFixture {
+protected:
+    // Preferences past the tutorial with the list remembering song `lastPlayed`.
+    void rememberSong(int lastPlayed) const
+    {
+        preferences("{\"novice_step\": 2, \"last_play_song_idx\": " + std::to_string(lastPlayed) + "}");
+    }
+
+    static void seedUser(int coins)
+    {
+        melodrift::UserData user;
+        user.id = 1;
+        user.Coin = coins;
+        user.CountryId = user.BlockHeadId = user.BlockColorId = user.AnimalId = 1;
+        LocalDataManager::getInstance().insertUserRecord(user);
+    }
+
+    static void seedPlayed(int songId, int stars)
+    {
+        melodrift::SongData song;
+        song.SongId = songId;
+        song.BestStarNum = stars;
+        song.BestScore = 100 * stars;
+        song.IsUnlock = true;
+        LocalDataManager::getInstance().insertSongRecord(song);
+    }
+
+    // The row of a first-country song (SongIdx 1..30) while it is in view.
+    static SongDataCell* row(int songIdx)
+    {
+        MainScene* scene = running<MainScene>();
+        return scene ? dynamic_cast<SongDataCell*>(scene->getTableView()->cellAtIndex(songIdx)) : nullptr;
+    }
+
+    static engine::Node* find(engine::Node* root, const std::string& name)
+    {
+        return root ? engine::seekNodeByName(root, name) : nullptr;
+    }
+
+    static bool shown(engine::Node* root, const std::string& name)
+    {
+        engine::Node* node = find(root, name);
+        return node && node->isVisible();
+    }
+};
+
+TEST_F(MainList, OpensAtTheLastPlayedSong)
+{
+    struct Case {
+        int lastPlayed;
+        const char* where;
+    };
+    for (const Case c : {Case{0, "top"}, Case{8, "song"}, Case{120, "bottom"}}) {
+        SCOPED_TRACE(c.lastPlayed);
+        freshData("data" + std::to_string(c.lastPlayed));
+        rememberSong(c.lastPlayed);
+        ASSERT_EQ(launch(kToList), 0);
+        engine::TableView* table = running<MainScene>()->getTableView();
+        const float top = table->minContainerOffset().y;
+        const float offset = table->getContentOffset().y;
+        const std::string where = c.where;
+        if (where == "top") {
+            EXPECT_FLOAT_EQ(offset, top);
+        } else if (where == "bottom") {
+            EXPECT_FLOAT_EQ(offset, 0.f);
+        } else {
+            EXPECT_NEAR(offset, std::trunc(top + 8 * 145.f + 659.f - 640.f), 1.f);
+            ASSERT_NE(row(8), nullptr);
+            EXPECT_EQ(row(8)->getSong().SongIdx, 8);
+        }
+        // The rows have flown in and the list takes touches again.
+        EXPECT_TRUE(table->isTouchEnabled());
+        EXPECT_FALSE(melodrift::GDataManager::getInstance().getEnableCellAction());
+        m_runner.reset();
+    }
+}
+
+TEST_F(MainList, EachUnlockKindHasItsOffer)
+{
+    rememberSong(8);
+    ASSERT_EQ(launch(kToList), 0);
+    struct Case {
+        int songIdx;
+        bool play, coin, video, starLock;
+    };
+    const Case cases[] = {
+        {4, false, true, false, false},   // coins
+        {5, false, false, false, true},   // 7 stars
+        {6, true, false, false, false},   // free
+        {7, false, false, true, false},   // video
+        {11, false, true, true, false},   // coins or video
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.songIdx);
+        SongDataCell* cell = row(c.songIdx);
+        ASSERT_NE(cell, nullptr);
+        engine::Node* root = cell->getRowRoot();
+        EXPECT_EQ(shown(root, "ImgBtn_Play"), c.play);
+        EXPECT_EQ(shown(root, "ImgBtn_Coin"), c.coin);
+        EXPECT_EQ(shown(root, "ImgBtn_AD"), c.video);
+        EXPECT_EQ(shown(root, "Img_Unlock_Bg"), c.starLock);
+        EXPECT_EQ(shown(root, "ImgBtn_Like"), c.play);
+        EXPECT_EQ(find(root, "Text_SongName")->getAutomationText(), cell->getSong().SongName);
+    }
+    EXPECT_EQ(find(row(5)->getRowRoot(), "Text_Unlock_Star")->getAutomationText(), "7");
+}
+
+TEST_F(MainList, CoinUnlockStartsTheSongOrOpensTheFreeCoinFrame)
+{
+    for (const int coins : {150, 50}) {
+        SCOPED_TRACE(coins);
+        freshData("data" + std::to_string(coins));
+        rememberSong(4);
+        // Song 4 (100 coins) as if it had been downloaded.
+        ASSERT_EQ(launch(kToList, [this, coins] {
+                      seedUser(coins);
+                      auto& files = engine::FileUtils::getInstance();
+                      files.createDirectory(m_options.dataDir + "/Songs");
+                      files.createDirectory(m_options.dataDir + "/Tiles");
+                      files.writeDataToFile(files.getDataFromFile("Songs/twinkle_twinkle.mp3"),
+                                            m_options.dataDir + "/Songs/amazing_grace.mp3");
+                      files.writeDataToFile(files.getDataFromFile("Tiles/twinkle_twinkle.csv"),
+                                            m_options.dataDir + "/Tiles/amazing_grace.csv");
+                  }),
+                  0);
+        MainScene* scene = running<MainScene>();
+        ASSERT_NE(row(4), nullptr);
+        tap(find(row(4)->getRowRoot(), "ImgBtn_Coin"));
+        frames(2);
+        const bool enough = coins >= 100;
+        EXPECT_EQ(LocalDataManager::getInstance().loadUserRecordById(1).Coin, enough ? coins - 100 : coins);
+        EXPECT_EQ(LocalDataManager::getInstance().loadSongRecordById(52).IsUnlock, enough);
+        if (enough) {
+            EXPECT_NE(running<melodrift::GameScene>(), nullptr);
+            EXPECT_EQ(melodrift::SongDataManager::getInstance().getCurSongIdx(), 4);
+        } else {
+            ASSERT_EQ(running<MainScene>(), scene);
+            ASSERT_NE(scene->getGetCoinFrame(), nullptr);
+            EXPECT_TRUE(scene->getGetCoinFrame()->isVisible());
+        }
+        m_runner.reset();
+    }
+}
+
+TEST_F(MainList, ASongNotDownloadedSaysSoInThePlayersLanguage)
+{
+    rememberSong(6);
+    m_options.lang = "es";
+    ASSERT_EQ(launch(kToList), 0);
+    ASSERT_NE(row(6), nullptr);
+    tap(find(row(6)->getRowRoot(), "ImgBtn_Play"));
+    frames(20);
+    MainScene* scene = running<MainScene>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->getTipFrame(), nullptr);
+    EXPECT_TRUE(scene->getTipFrame()->isVisible());
+    EXPECT_EQ(find(find(scene->getTipFrame(), "Img_TipBg1"), "Text_Content")->getAutomationText(),
+              "Esta canción aún no se ha descargado.");
+}
+
+TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
+{
+    rememberSong(0);
+    ASSERT_EQ(launch(kToList, [] {
+                  seedUser(10);
+                  seedPlayed(10001, 3);
+                  seedPlayed(50, 3);
+              }),
+              0);
+    MainScene* scene = running<MainScene>();
+    auto* country = dynamic_cast<SongDataCell*>(scene->getTableView()->cellAtIndex(0));
+    ASSERT_NE(country, nullptr);
+    EXPECT_EQ(find(country->getRowRoot(), "Text_StarNum")->getAutomationText(), "6/90");
+
+    // The second box needs 15 stars: a tap only shows its hint.
+    tap(find(country->getRowRoot(), "Img_Box2"));
+    EXPECT_EQ(country->getBoxPopup(), nullptr);
+    EXPECT_TRUE(shown(country->getRowRoot(), "Img_BoxTip2"));
+
+    tap(find(country->getRowRoot(), "Img_Box1"));
+    ASSERT_NE(country->getBoxPopup(), nullptr);
+    EXPECT_EQ(country->getPendingBox(), 0);
+    frames(30);
+    tap(find(country->getBoxPopup(), "ImgBtn_Claim"));
+    EXPECT_EQ(LocalDataManager::getInstance().loadUserRecordById(1).Coin, 25);
+    EXPECT_EQ(LocalDataManager::getInstance().getUserStringValue("star_box_progress", ""),
+              "11&10&10&20&20&20&30&30&30&40&40&40");
+    EXPECT_EQ(country->getPendingBox(), -1);
+    // The coins fly in; then the pop-up goes.
+    frames(300);
+    EXPECT_EQ(country->getBoxPopup(), nullptr);
+    EXPECT_EQ(find(scene->getRoot(), "Text_Coin")->getAutomationText(), "25");
+}
+
+TEST_F(MainList, CountryBarPlacesTheBoxesAtTheirThresholds)
+{
+    const int cases[][2] = {{0, 0}, {5, 3}, {6, 14}, {14, 45}, {15, 56}, {23, 89}, {24, 100}, {90, 100}};
+    for (const auto& c : cases) EXPECT_EQ(SongDataCell::countryProgressPercent(c[0]), c[1]) << c[0];
+}
+
+TEST_F(MainList, StarsAlreadyEarnedUnlockTheirSongsOnce)
+{
+    // Four songs played to 12 stars: the one-time pass unlocks songs 5 (7 stars) and 10 (12).
+    rememberSong(1);
+    ASSERT_EQ(launch(kToList, [] {
+                  seedPlayed(10001, 3);
+                  seedPlayed(50, 3);
+                  seedPlayed(51, 3);
+                  seedPlayed(52, 3);
+              }),
+              0);
+    const auto listed = running<MainScene>()->getStarUnlockSongs();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].SongIdx, 10);
+    EXPECT_EQ(listed[1].SongIdx, 5);
+    EXPECT_TRUE(LocalDataManager::getInstance().loadSongRecordById(53).IsUnlock);
+    EXPECT_TRUE(LocalDataManager::getInstance().loadSongRecordById(58).IsUnlock);
+    EXPECT_TRUE(LocalDataManager::getInstance().getUserBoolValue("is_first_star_unlock", false));
+
+    // Coming home again lists nothing more.
+    engine::Director::getInstance().replaceScene(MainScene::createScene());
+    frames(3);
+    EXPECT_TRUE(running<MainScene>()->getStarUnlockSongs().empty());
+}
+
+TEST_F(MainList, SignInIsNotOfferedOnTheFirstArrival)
+{
+    ASSERT_EQ(launch(kToList), 0);
+    MainScene* scene = running<MainScene>();
+    EXPECT_FALSE(melodrift::GDataManager::getInstance().getCheckSign());
+    EXPECT_FALSE(scene->showSignLayer());
+}
+
+} // namespace
