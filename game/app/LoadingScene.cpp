@@ -9,6 +9,7 @@
 #include "game/app/GDataManager.h"
 #include "game/catalogue/SongDataManager.h"
 #include "game/localisation/JsonManager.h"
+#include "game/localisation/NoviceScene.h"
 #include "game/menus/MainScene.h"
 #include "game/menus/PendingScenes.h"
 #include "game/menus/SongDataCell.h"
@@ -118,8 +119,10 @@ void LoadingScene::openFirstScene()
             engine::logWarning("No song with index %d to start", songIdx);
         }
     }
-    // Until the first-run tutorial exists a new player goes straight to the list.
-    if (GDataManager::getInstance().getIsNovice()) logSceneNotBuilt("NoviceScene");
+    if (GDataManager::getInstance().getIsNovice()) {
+        engine::Director::getInstance().replaceScene(NoviceScene::createScene());
+        return;
+    }
     engine::Director::getInstance().replaceScene(MainScene::createScene());
 }
 

@@ -5,7 +5,6 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ParticleSystem.h"
@@ -19,10 +18,11 @@
 #include "game/gameplay/GameScene.h"
 #include "game/localisation/JsonManager.h"
 #include "game/localisation/RateLayer.h"
+#include "game/menus/MainScene.h"
+#include "game/menus/SongDataCell.h"
 #include "game/menus/StarUnlockLayer.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
-#include "game/storage/FileManager.h"
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/CoinManager.h"
 #include "game/ui/CommonActions.h"
@@ -392,10 +392,7 @@ void GameRewardScene::onHomeBtnClick(Ref*)
     SdkTools& sdk = SdkTools::getInstance();
     sdk.logFBParamsEvent("click_Return", {FirebaseEventParam("page", "Settlement")});
     logSongId("click_home", m_playedSong.SongId);
-    // The song list comes with the launch screens; until then home stays here.
-    static bool logged = false;
-    if (!logged) engine::log("The song list is not built yet");
-    logged = true;
+    setPendingScene(MainScene::createScene());
 }
 
 void GameRewardScene::onReplayBtnClick(Ref*)
@@ -437,16 +434,7 @@ void GameRewardScene::onNextAdSuccessCallback(SongData song)
 
 void GameRewardScene::enterGameScene(const SongData& song)
 {
-    SongDataManager::getInstance().setCurSongIdx(song.SongIdx);
-    FileManager& files = FileManager::getInstance();
-    if (files.checkFileExists(song.MusicPath + song.MusicFile) && files.checkFileExists(song.TilePath + song.TileFile)) {
-        Director::getInstance().replaceScene(GameScene::createScene());
-        return;
-    }
-    // The download screen comes with the song downloads; until then the player is told.
-    engine::logWarning("Song %d is not downloaded", song.SongId);
-    if (auto* scene = dynamic_cast<BaseScene*>(Director::getInstance().getRunningScene()))
-        scene->showTipFrame(TipType::Toast, localised("download_missing"), "", nullptr);
+    SongDataCell::startSong(song);
 }
 
 void GameRewardScene::onBestEnterCallback()

@@ -51,7 +51,7 @@ public:
     void onNextAdSuccessCallback(SongData song);
     void onBestEnterCallback();
     void onTabBtnEnterCallback();
-    // Starts a song: the play scene when its files are here, else the song is not downloaded.
+    // Starts a song: the play scene when its files are here, else the player is told.
     static void enterGameScene(const SongData& song);
 
     // Recommendations and the after-effects.

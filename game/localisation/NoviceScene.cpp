@@ -5,12 +5,11 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/SongDataManager.h"
 #include "game/gameplay/AudioManager.h"
-#include "game/gameplay/GameScene.h"
 #include "game/localisation/JsonManager.h"
+#include "game/menus/SongDataCell.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/UIHelper.h"
@@ -99,9 +98,7 @@ void NoviceScene::playNoteAction4() { playNoteAction(4, 1.38f, 27.f, 2.16f); }
 void NoviceScene::onPlayBtnClick(Ref*)
 {
     AudioManager::getInstance().stopAllAudios();
-    SongDataManager& songs = SongDataManager::getInstance();
-    songs.setCurSongIdx(songs.getSongDataById(TutorialSongId).SongIdx);
-    Director::getInstance().replaceScene(GameScene::createScene());
+    SongDataCell::startSong(SongDataManager::getInstance().getSongDataById(TutorialSongId));
 }
 
 } // namespace melodrift

@@ -10,6 +10,7 @@
 #include "game/catalogue/SongDataManager.h"
 #include "game/menus/PendingScenes.h"
 #include "game/menus/SongDataCell.h"
+#include "game/menus/StarUnlockLayer.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/LocalDataManager.h"
@@ -326,7 +327,10 @@ void MainScene::onSignCloseCallback() { showStarUnlockView(); }
 void MainScene::showStarUnlockView()
 {
     if (m_starUnlockSongs.empty()) return;
-    logSceneNotBuilt("StarUnlockLayer");
+    StarUnlockLayer* layer = StarUnlockLayer::create();
+    if (!layer) return;
+    layer->reloadSongs(m_starUnlockSongs);
+    addChild(layer);
 }
 
 } // namespace melodrift

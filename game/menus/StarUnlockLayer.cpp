@@ -8,11 +8,9 @@
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
 #include "game/app/GDataManager.h"
 #include "game/gameplay/AudioManager.h"
-#include "game/gameplay/GameRewardScene.h"
+#include "game/menus/SongDataCell.h"
 #include "game/sdk/SdkTools.h"
 #include "game/ui/CommonActions.h"
 #include "game/ui/UIHelper.h"
@@ -105,36 +103,16 @@ Size StarUnlockLayer::tableCellSizeForIndex(TableView* table, int idx)
 
 TableViewCell* StarUnlockLayer::tableCellAtIndex(TableView* table, int idx)
 {
-    TableViewCell* cell = table->dequeueCell();
-    if (!cell) cell = TableViewCell::create();
+    auto* cell = dynamic_cast<SongDataCell*>(table->dequeueCell());
+    if (!cell) cell = SongDataCell::create();
     cell->removeAllChildren();
     if (idx < 0 || idx >= static_cast<int>(m_songs.size())) return cell;
-    UIHelper& ui = UIHelper::getInstance();
-    Node* item = ui.getUIRootNode(RowLayoutFile);
-    if (!item) return cell;
-    const SongData& song = m_songs[static_cast<size_t>(idx)];
-    // Every row keeps its picture at the top: the last row's extra height lies below the table.
-    item->setPosition(table->getViewSize().width * 0.5f,
-                      rowHeight(idx) - 75.f - GDataManager::getInstance().getOffset());
-    cell->addChild(item);
-    if (auto* country = dynamic_cast<ImageView*>(ui.seekNodeByName(item, "Img_Country")))
-        ui.loadImageTexture(country, "reward_icon_cd" + std::to_string(song.CountryId) + ".png", true, TextureResType::Plist);
-    for (int k = 1; k <= 3; ++k)
-        if (auto* star = dynamic_cast<ImageView*>(ui.seekNodeByName(item, "Img_Star" + std::to_string(k))))
-            star->loadTexture(song.BestStarNum >= k ? "reward_img_star.png" : "reward_img_cell_star_bg.png",
-                              TextureResType::Plist);
-    if (Text* name = ui.initText(item, "Text_SongName")) name->setString(song.SongName);
-    if (Node* ad = ui.seekNodeByName(item, "Img_Ad")) ad->setVisible(false);
-    if (ImageView* play = ui.initImageView(item, "Img_Play", [this, idx](Ref*) { onPlayBtnClick(idx); }))
-        play->runAction(CommonAdBtnScaleAction());
+    cell->setIsLastCell(idx == static_cast<int>(m_songs.size()) - 1);
+    cell->initCell(m_songs[static_cast<size_t>(idx)], table, SongListScene::Favorite, nullptr, nullptr);
+    cell->setLikeBtnVisible(false);
+    cell->setIsStartUnlockCell(true);
+    cell->showPlayBtnAction();
     return cell;
-}
-
-void StarUnlockLayer::onPlayBtnClick(int idx)
-{
-    if (idx < 0 || idx >= static_cast<int>(m_songs.size())) return;
-    SdkTools::getInstance().logFBParamsEvent("star_unlock_play", {FirebaseEventParam("page", "StartUnlockLayer")});
-    GameRewardScene::enterGameScene(m_songs[static_cast<size_t>(idx)]);
 }
 
 void StarUnlockLayer::onOKBtnClick(Ref*)

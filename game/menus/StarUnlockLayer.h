@@ -13,7 +13,6 @@ namespace melodrift {
 class StarUnlockLayer : public BaseLayer, public engine::TableViewDataSource {
 public:
     static constexpr const char* LayoutFile = "StarUnlockLayer.csb";
-    static constexpr const char* RowLayoutFile = "RewardItem.csb";
     static constexpr float TableHeight = 560.f;
     static constexpr float RowOverlap = 112.f;
     static constexpr int DimmerAlpha = 204;
@@ -24,7 +23,6 @@ public:
     void onEnterTransitionDidFinish() override;
     void reloadSongs(const std::vector<SongData>& songs);
     void onOKBtnClick(engine::Ref* sender);
-    void onPlayBtnClick(int idx);
 
     int numberOfCellsInTableView(engine::TableView* table) override;
     engine::Size tableCellSizeForIndex(engine::TableView* table, int idx) override;

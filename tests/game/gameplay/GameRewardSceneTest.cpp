@@ -311,6 +311,7 @@ TEST_F(GameRewardSceneTest, ButtonsLeadHomeReplayOrToTheNextSong)
     head.IsUnlock = 1;
     store.updateElementData(head);
     const Case cases[] = {
+        {"ImgBtn_Home", 3, "MainScene", 3},
         {"ImgBtn_Replay", 3, "GameScene", 3},
         {"ImgBtn_Next", 2, "GameScene", 3},
         {"ImgBtn_Next", last, "GameScene", 1}, // after the last song comes the first
