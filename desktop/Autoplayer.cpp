@@ -9,7 +9,7 @@
 #include "game/gameplay/GameScene.h"
 #include "game/gameplay/PlayField.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace desktop {
 
@@ -68,15 +68,19 @@ void Autoplayer::playTiles(GameScene& scene)
     const float offset = melodrift::GDataManager::getInstance().getOffset();
     // Where a row's bottom is when its chart time has come: where the start tile stood.
     const float due = pitch - melodrift::playfield::rowHeight() * 0.5f - offset;
-    const float tapY = pitch + offset;
     for (const GameScene::TileRow& row : scene.getTileRows()) {
         for (const auto& tile : row) {
             if (tile->getIsPlayed() || !tile->getEnableTouch() || !tile->hasListener()) continue;
             const bool waiting = tile->getBlockType() == melodrift::TileTypeStart || tile->getIsStartTile();
             if (!waiting && tile->getPositionY() > due) continue;
-            engine::Node* parent = tile->getParent();
-            const float x = tile->getPositionX() + tile->getContentSize().width * 0.5f;
-            const engine::Vec2 at(parent ? parent->convertToWorldSpace(engine::Vec2(x, 0.f)).x : x, tapY);
+            // On the pitch line when the tile reaches it (the best tap); a marked row waiting
+            // higher up is tapped as low on itself as a player would.
+            const engine::Size size = tile->getContentSize();
+            const float lineInTile = tile->convertToNodeSpace(engine::Vec2(0.f, pitch)).y;
+            const float highest = std::min(size.height, melodrift::playfield::rowHeight() * 1.5f) - 1.f;
+            const float inTile = std::clamp(lineInTile, 1.f, std::max(1.f, highest));
+            engine::Vec2 at = tile->convertToWorldSpace(engine::Vec2(size.width * 0.5f, inTile));
+            at.y += offset;
             const int id = m_nextId++;
             touch(engine::TouchPhase::Began, id, at);
             if (tile->getTileData().IsLong && tile->getBlockType() == melodrift::TileTypeNormal) {

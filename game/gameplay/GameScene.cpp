@@ -29,7 +29,8 @@
 #include "game/gameplay/GameReliveLayer.h"
 #include "game/gameplay/GameRewardScene.h"
 #include "game/gameplay/PlayField.h"
-#include "game/gameplay/RunSummaryScene.h"
+#include "game/menus/MainScene.h"
+#include "game/menus/PendingScenes.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/LocalDataManager.h"
@@ -529,8 +530,11 @@ void GameScene::onReturnBtnClick(engine::Ref*)
     SdkTools& sdk = SdkTools::getInstance();
     sdk.logFBParamsEvent("click_Return", {{"page", "Prepare"}});
     if (auto* button = dynamic_cast<engine::Widget*>(m_returnBtn)) button->setTouchEnabled(false);
-    // The song list and the calendar are not built yet: both ways lead to the run summary.
-    auto leave = [](int) { engine::Director::getInstance().replaceScene(RunSummaryScene::createScene(0.f)); };
+    auto leave = [](int) {
+        // The challenge calendar is not built yet: a challenge run goes back to the song list too.
+        if (GDataManager::getInstance().getIsChallenge()) logSceneNotBuilt("ChallengeScene");
+        engine::Director::getInstance().replaceScene(MainScene::createScene());
+    };
     if (sdk.isFullAdLoaded()) sdk.showFullAd(leave);
     else leave(0);
 }

@@ -7,6 +7,7 @@
 #include "game/app/GameManager.h"
 #include "game/gameplay/GameReliveLayer.h"
 #include "game/gameplay/GameRewardScene.h"
+#include "game/menus/MainScene.h"
 #include "game/sdk/SdkTools.h"
 #include "engine/scene/NodeSearch.h"
 #include "game/storage/LocalDataManager.h"
@@ -247,4 +248,14 @@ TEST_F(GameSceneScreenTest, MidSongShowsTheField)
     EXPECT_GT(std::min({line.r, line.g, line.b}), 200) << "the pitch line";
     const engine::Color4B tile = pixel(400.f, 700.f);
     EXPECT_LT(std::max({tile.r, tile.g, tile.b}), 120) << "the long tile's body";
+}
+
+TEST_F(GameSceneTest, ReturnBeforeTheStartGoesBackToTheSongList)
+{
+    makeSong(kChart, 10.0);
+    startScene();
+    tapNode("ImgBtn_Return");
+    frames(2);
+    EXPECT_TRUE(dynamic_cast<melodrift::MainScene*>(engine::Director::getInstance().getRunningScene()));
+    EXPECT_EQ(m_scene->getMusicId(), -1);
 }

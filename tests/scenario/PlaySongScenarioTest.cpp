@@ -1,0 +1,209 @@
+// Whole headless runs of the program on a bundled song, driven by automation scripts: what the
+// player sees, and what the run leaves in the session and the database.
+#include "desktop/DesktopRunner.h"
+
+#include "engine/platform/FileUtils.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GameManager.h"
+#include "game/catalogue/SongDataManager.h"
+#include "game/storage/LocalDataManager.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace {
+
+using melodrift::GameManager;
+
+struct Outcome {
+    int status = -1;
+    int score = 0;
+    int stars = 0;
+    int coins = 0;
+    int playedRows = 0;
+    std::string log;
+    std::string analytics;
+};
+
+struct RunSetup {
+    bool autoplay = true;
+    const char* ads = "none";
+    int coins = 100;
+    bool soundOn = true;
+};
+
+// Song 1 from the start, past the first-run tutorial, with the player record the setup asks for.
+Outcome playSong(const std::string& script, const RunSetup& setup)
+{
+    tests::TempDir dir;
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.createDirectory(dir.path() + "/data");
+    files.writeStringToFile("{\"novice_step\": 2}", dir.path() + "/data/preferences.json");
+    files.writeStringToFile(script, dir.path() + "/script.txt");
+    desktop::CommandLine options;
+    options.headless = true;
+    options.noRender = true;
+    options.autoplay = setup.autoplay;
+    options.playSong = 1;
+    options.ads = setup.ads;
+    options.scriptFile = dir.path() + "/script.txt";
+    options.dataDir = dir.path() + "/data";
+    Outcome outcome;
+    {
+        melodrift::AppDelegate app;
+        desktop::DesktopRunner runner(options);
+        if (const auto failed = runner.setUp()) {
+            outcome.status = *failed;
+            return outcome;
+        }
+        melodrift::LocalDataManager& data = melodrift::LocalDataManager::getInstance();
+        melodrift::UserData user;
+        user.id = 1;
+        user.Coin = setup.coins;
+        user.CountryId = 1;
+        user.BlockHeadId = 2;
+        user.BlockColorId = 3;
+        user.EffectEnable = setup.soundOn ? 1 : 0;
+        data.createUserRecordTable();
+        data.insertUserRecord(user);
+        data.setCurUserData(user);
+        EXPECT_TRUE(runner.launch());
+        outcome.status = runner.run();
+        const GameManager& game = GameManager::getInstance();
+        outcome.score = game.getGameScore();
+        outcome.stars = game.getStarNum();
+        outcome.coins = game.getCoinNum();
+        outcome.playedRows = game.getTilePlayCount();
+    }
+    outcome.log = files.getStringFromFile(options.dataDir + "/melodrift.log");
+    outcome.analytics = files.getStringFromFile(options.dataDir + "/analytics.jsonl");
+    return outcome;
+}
+
+// Every tap judged best, every long tile held to its top: 3 a tile and 3, 5 or 7 a long one.
+int perfectScore(const melodrift::SongData& song)
+{
+    int score = 0;
+    for (const melodrift::SongTileData& row : song.TileList) {
+        for (int lane : row.Lanes) {
+            if (lane <= 0) continue;
+            score += 3;
+            if (!row.IsLong) continue;
+            const int rows = static_cast<int>(std::ceil((row.Height > 0.f ? row.Height : 320.f) / 320.f));
+            score += rows < 4 ? 3 : rows < 6 ? 5 : 7;
+        }
+    }
+    return score;
+}
+
+TEST(PlaySongScenario, AutoplayEndsWithThreeStarsTheBonusRoundAndEveryPoint)
+{
+    const Outcome run = playSong("wait-scene GameScene 10\n"
+                                 "expect-text AtlasLabel_Score 0\n"
+                                 "wait-scene GameRewardScene 400\n"
+                                 "quit\n",
+                                 {});
+    ASSERT_EQ(run.status, 0) << run.log;
+    const melodrift::SongData song = melodrift::SongDataManager::getInstance().getSongDataByIndex(0);
+    ASSERT_GT(song.TileList.size(), 10u);
+    EXPECT_EQ(run.score, perfectScore(song));
+    EXPECT_EQ(run.stars, 3);
+    // Five coins a star, and one for each of the 15 to 20 bonus blocks.
+    EXPECT_GE(run.coins, 15 + 15);
+    EXPECT_LE(run.coins, 15 + 20);
+    EXPECT_NE(run.analytics.find("show_Ingame"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The start tile stands on the pitch line in the second column.
+const char* kStartTap = "wait-scene GameScene 10\ntap 267 330\n";
+
+TEST(PlaySongScenario, MissedRowOffersCoinsAndTwoDeclinesEndTheRun)
+{
+    const Outcome run = playSong(std::string(kStartTap) +
+                                     "wait-node Node_Relive 30\n"
+                                     "expect-node ImgBtn_Coin visible\n"
+                                     "expect-node ImgBtn_AD hidden\n"
+                                     "expect-text Text_Value 30\n"
+                                     "tap-node ImgBtn_Cancel\n"
+                                     "wait-node Node_Confirm 2\n"
+                                     "expect-node Node_Relive hidden\n"
+                                     "tap-node ImgBtn_Cancel\n"
+                                     "wait-scene GameRewardScene 5\n"
+                                     "quit\n",
+                                 {false});
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(run.score, 0);
+    EXPECT_NE(run.analytics.find("click_revive_close"), std::string::npos);
+}
+
+TEST(PlaySongScenario, PaidReliveRestartsAtTheMarkedRowAndTheNextOfferCostsMore)
+{
+    const Outcome run = playSong(std::string(kStartTap) +
+                                     "wait-node Node_Relive 30\n"
+                                     "tap-node ImgBtn_Coin\n"
+                                     "frames 2\n"
+                                     "expect-node Node_Relive hidden\n"
+                                     "expect-node Node_Start visible\n"
+                                     "tap-node Node_Start\n"
+                                     "frames 2\n"
+                                     "expect-text AtlasLabel_Score 3\n"
+                                     "wait-node Node_Relive 30\n"
+                                     "expect-text Text_Value 45\n"
+                                     "quit\n",
+                                 {false});
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(melodrift::LocalDataManager::getInstance().getCurUserData().Coin, 70);
+}
+
+TEST(PlaySongScenario, WithAVideoLoadedTheOfferIsTheVideo)
+{
+    RunSetup setup;
+    setup.autoplay = false;
+    setup.ads = "simulated";
+    const Outcome run = playSong("wait-scene GameScene 10\n"
+                                 "wait 12\n"
+                                 "tap 267 330\n"
+                                 "wait-node Node_Relive 30\n"
+                                 "expect-node ImgBtn_AD visible\n"
+                                 "expect-node ImgBtn_Coin hidden\n"
+                                 "quit\n",
+                                 setup);
+    EXPECT_EQ(run.status, 0) << run.log;
+}
+
+TEST(PlaySongScenario, BackgroundMidSongPausesAndTheMarkedRowResumes)
+{
+    const Outcome run = playSong("wait-scene GameScene 10\n"
+                                 "wait 6\n"
+                                 "background 2\n"
+                                 "wait-scene GameRewardScene 400\n"
+                                 "quit\n",
+                                 {});
+    ASSERT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(run.stars, 3);
+    // Only the tap on the marked row may be off the line.
+    const int perfect = perfectScore(melodrift::SongDataManager::getInstance().getSongDataByIndex(0));
+    EXPECT_LE(run.score, perfect);
+    EXPECT_GE(run.score, perfect - 2);
+}
+
+TEST(PlaySongScenario, SoundOffMeansNoMusicAndNoStars)
+{
+    RunSetup setup;
+    setup.soundOn = false;
+    const Outcome run = playSong("wait-scene GameScene 10\nwait-scene GameRewardScene 400\nquit\n", setup);
+    ASSERT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(run.stars, 0);
+    EXPECT_EQ(run.coins, 0);
+    EXPECT_EQ(run.score, perfectScore(melodrift::SongDataManager::getInstance().getSongDataByIndex(0)));
+}
+
+} // namespace
