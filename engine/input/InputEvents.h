@@ -35,6 +35,7 @@ enum class KeyCode {
 struct KeyEvent {
     KeyCode code = KeyCode::Unknown;
     bool pressed = true;
+    double timestamp = 0.0;
 };
 
 } // namespace engine
