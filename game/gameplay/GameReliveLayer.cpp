@@ -44,9 +44,8 @@ engine::Node* seek(engine::Node* root, const char* name) { return root ? engine:
 
 void setText(engine::Node* root, const char* name, const std::string& text)
 {
-    engine::Node* node = seek(root, name);
-    if (auto* atlas = dynamic_cast<engine::TextAtlas*>(node)) atlas->setString(text);
-    else if (auto* label = dynamic_cast<engine::Text*>(node)) label->setString(text);
+    if (auto* atlas = dynamic_cast<engine::TextAtlas*>(seek(root, name))) atlas->setString(text);
+    else if (engine::Text* label = root ? UIHelper::getInstance().initText(root, name) : nullptr) label->setString(text);
 }
 
 // A ring drawn as a radial timer from a frame, centred in its holder; null without the frame.

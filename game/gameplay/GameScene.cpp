@@ -193,8 +193,7 @@ void GameScene::initRes()
     placeProgress(0.f);
 
     const int songIdx = SongDataManager::getInstance().getCurSongIdx();
-    if (auto* name = dynamic_cast<engine::Text*>(seek(m_root, "Text_SongName"))) {
-        name->setOverflow(engine::Text::Overflow::Shrink);
+    if (engine::Text* name = UIHelper::getInstance().initText(m_root, "Text_SongName")) {
         name->setString(songIdx > 0 ? m_song.SongName : PlatformFunc::getFirstSongName());
     }
     int bestScore = 0;

@@ -172,7 +172,7 @@ void TileNode::showStartMarker()
     engine::Node* start = engine::seekNodeByName(m_root, "Node_Start");
     if (!start) return;
     start->setVisible(true);
-    auto* title = seek<engine::Text>(start, "Text_Title");
+    engine::Text* title = UIHelper::getInstance().initText(start, "Text_Title");
     engine::Node* image = engine::seekNodeByName(start, "Img_Start");
     const bool labels = usesLabels();
     if (title) title->setVisible(labels);
