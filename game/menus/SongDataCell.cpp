@@ -13,6 +13,7 @@
 #include "game/app/GDataManager.h"
 #include "game/app/Helpers.h"
 #include "game/catalogue/SongDataManager.h"
+#include "game/download/DownloadScene.h"
 #include "game/gameplay/GameScene.h"
 #include "game/localisation/JsonManager.h"
 #include "game/menus/PendingScenes.h"
@@ -293,10 +294,9 @@ bool SongDataCell::startSong(SongData song)
     songs.setCurSongIdx(song.SongIdx);
     FileManager& files = FileManager::getInstance();
     if (!files.checkFileExists(song.MusicPath + song.MusicFile) || !files.checkFileExists(song.TilePath + song.TileFile)) {
-        // The download screen comes later; until then the player learns why nothing starts.
-        logSceneNotBuilt("DownloadScene");
-        showToast(JsonManager::getInstance().getMultyLanString("tip_song_not_downloaded"));
-        return false;
+        // The download screen fetches what is missing for the current song, then plays it.
+        engine::Director::getInstance().replaceScene(DownloadScene::createScene(DownFileSong));
+        return true;
     }
     if (!songs.loadTileData(song)) return false;
     // The play scene takes the song, chart included, from the catalogue.

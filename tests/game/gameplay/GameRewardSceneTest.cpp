@@ -329,7 +329,7 @@ TEST_F(GameRewardSceneTest, ButtonsLeadHomeReplayOrToTheNextSong)
     }
 }
 
-TEST_F(GameRewardSceneTest, NextSongThatIsLockedOrNotDownloadedStaysHere)
+TEST_F(GameRewardSceneTest, NextSongThatIsLockedStaysHereAndOneNotDownloadedIsFetched)
 {
     // Song 4 is locked; with no video the player is told so.
     setRun(3, 300, 1, 5);
@@ -340,15 +340,14 @@ TEST_F(GameRewardSceneTest, NextSongThatIsLockedOrNotDownloadedStaysHere)
     EXPECT_EQ(runningScene(), "GameRewardScene");
     EXPECT_TRUE(tipShown());
 
-    // Unlocked but its files are on the server only.
+    // Unlocked but its files are on the server only: the download screen fetches them.
     editSongs([](SongData& s) { s.IsUnlock = true; });
     setRun(3, 300, 1, 5);
     arrive();
     settle();
     tapNode(find("ImgBtn_Next"));
     frames(2);
-    EXPECT_EQ(runningScene(), "GameRewardScene");
-    EXPECT_TRUE(tipShown());
+    EXPECT_EQ(runningScene(), "DownloadScene");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/SongDataManager.h"
+#include "game/download/DownloadScene.h"
 #include "game/gameplay/GameScene.h"
 #include "game/menus/MainScene.h"
 #include "game/menus/SongDataCell.h"
@@ -163,20 +164,15 @@ TEST_F(MainList, CoinUnlockStartsTheSongOrOpensTheFreeCoinFrame)
     }
 }
 
-TEST_F(MainList, ASongNotDownloadedSaysSoInThePlayersLanguage)
+TEST_F(MainList, ASongNotDownloadedGoesToTheDownloadScreen)
 {
     rememberSong(6);
-    m_options.lang = "es";
     ASSERT_EQ(launch(kToList), 0);
     ASSERT_NE(row(6), nullptr);
     tap(find(row(6)->getRowRoot(), "ImgBtn_Play"));
-    frames(20);
-    MainScene* scene = running<MainScene>();
-    ASSERT_NE(scene, nullptr);
-    ASSERT_NE(scene->getTipFrame(), nullptr);
-    EXPECT_TRUE(scene->getTipFrame()->isVisible());
-    EXPECT_EQ(find(find(scene->getTipFrame(), "Img_TipBg1"), "Text_Content")->getAutomationText(),
-              "Esta canción aún no se ha descargado.");
+    frames(1);
+    EXPECT_NE(running<melodrift::DownloadScene>(), nullptr);
+    EXPECT_EQ(melodrift::SongDataManager::getInstance().getCurSongIdx(), 6);
 }
 
 TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
