@@ -89,6 +89,8 @@ void StarUnlockLayer::reloadSongs(const std::vector<SongData>& songs)
     const Node* light = UIHelper::getInstance().seekNodeByName(m_root, "img_light");
     m_tableView->setPosition(0.f, (light ? light->getPositionY() : 0.f) - height * 0.5f);
     m_tableView->reloadData();
+    // The first rows at the top: the last row's spare height stays out of sight below.
+    m_tableView->setContentOffset(m_tableView->minContainerOffset());
 }
 
 int StarUnlockLayer::numberOfCellsInTableView(TableView*)
