@@ -20,7 +20,10 @@ std::atomic<long> g_allocations{0};
 } // namespace
 
 // Counts heap allocations while a test asks; the rest of the program allocates as usual. GCC
-// cannot see that these replace the global pair and takes malloc/free for a mismatch.
+// cannot see that these replace the global pair and takes malloc/free for a mismatch. Address
+// sanitizer builds keep the sanitizer's own pair.
+#if !defined(__SANITIZE_ADDRESS__)
+#define MELODRIFT_COUNT_ALLOCATIONS 1
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size)
@@ -33,6 +36,7 @@ void* operator new(std::size_t size)
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -42,6 +46,9 @@ class IdleFrame : public testsupport::UiFixture {};
 
 TEST_F(IdleFrame, AFrameOfARunningScreenAllocatesNothing)
 {
+#if !defined(MELODRIFT_COUNT_ALLOCATIONS)
+    GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+#endif
     Scene* scene = stage();
     Node* root = LayoutReader::createNode("layout/Fixture.csb");
     scene->addChild(root);
