@@ -2,6 +2,7 @@
 // the six songs it offers, the star unlock, the one-time rewards, and where each button leads.
 #include "game/gameplay/GameRewardScene.h"
 
+#include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/localisation/RateLayer.h"
@@ -348,6 +349,27 @@ TEST_F(GameRewardSceneTest, NextSongThatIsLockedStaysHereAndOneNotDownloadedIsFe
     tapNode(find("ImgBtn_Next"));
     frames(2);
     EXPECT_EQ(runningScene(), "DownloadScene");
+}
+
+TEST_F(GameRewardSceneTest, ThreeStarsRainCoinsAndLightTheWayOnUnlessTheLastSong)
+{
+    struct Case {
+        int stars, songIdx;
+        bool shower, nextLight;
+    };
+    const int last = static_cast<int>(SongDataManager::getInstance().getAllSongList().size());
+    for (const Case c : {Case{3, 3, true, true}, Case{3, last - 1, true, false}, Case{2, 3, false, false}}) {
+        setRun(c.songIdx, 30, c.stars, 5);
+        arrive(0.5f);
+        auto* shower = dynamic_cast<engine::ParticleSystem*>(find("Particle_Coin"));
+        ASSERT_NE(shower, nullptr);
+        advance(0.5f + 0.5f);
+        EXPECT_FALSE(shower->isActive()) << c.stars << " stars: not before 0.6 s after the stars";
+        advance(0.2f);
+        EXPECT_EQ(shower->isActive(), c.shower) << c.stars << " stars";
+        advance(1.f);
+        EXPECT_EQ(find("Node_EffectStar")->getNumberOfRunningActions() > 0, c.nextLight) << "after song " << c.songIdx;
+    }
 }
 
 } // namespace
