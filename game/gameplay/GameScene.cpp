@@ -6,15 +6,10 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/base/Log.h"
 #include "engine/input/ColumnKeys.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutReader.h"
 #include "engine/platform/Device.h"
-#include "engine/render/NineSlice.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ParticleSystem.h"
@@ -38,7 +33,6 @@
 #include "game/ui/UIHelper.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -510,6 +504,10 @@ void GameScene::onGameResume()
     if (game.getCurGameState() != GameStateStopped) return;
     AudioManager::getInstance().pauseAudio(m_musicId);
     game.setCurGameState(GameStateResumed);
+    // After a miss the relive offer decides how the run goes on; a tap on a marked row now
+    // would start the music under the offer.
+    const engine::Node* offer = getChildByTag(kReliveLayerTag);
+    if (isScheduled(kGameOverKey) || (offer && offer->isVisible())) return;
     onGameRelive();
 }
 

@@ -2,15 +2,9 @@
 // a held tile's fill climbs exactly as fast as the field scrolls.
 #include "game/gameplay/TileNode.h"
 
-#include "engine/actions/CompositeActions.h"
-#include "engine/actions/EaseActions.h"
-#include "engine/actions/IntervalActions.h"
-#include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutReader.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"

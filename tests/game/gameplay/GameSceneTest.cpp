@@ -169,6 +169,23 @@ TEST_F(GameSceneTest, PaidReliveRestartsFromTheMarkedRow)
     EXPECT_NEAR(fieldTime(*m_scene->getTileRows().back().front()), musicTime(), 1e-3);
 }
 
+TEST_F(GameSceneTest, BackgroundAfterAMissLeavesTheRowToTheOffer)
+{
+    makeSong(kChart, 10.0);
+    startScene();
+    missFirstRow();
+    GameManager& game = GameManager::getInstance();
+    for (int stage = 0; stage < 2; ++stage) {
+        // Once while the offer is pending, once while it is up.
+        if (game.getGamePause()) game.getGamePause()();
+        if (game.getGameResume()) game.getGameResume()();
+        EXPECT_FALSE(m_scene->getNextTilesList().front()->getIsStartTile()) << stage;
+        frames(70);
+        ASSERT_NE(reliveLayer(), nullptr);
+    }
+    EXPECT_FALSE(m_scene->isRunning());
+}
+
 TEST_F(GameSceneTest, OfferIsTheVideoWhenOneIsLoaded)
 {
     auto bridge = std::make_unique<tests::RecordingBridge>();
