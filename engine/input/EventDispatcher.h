@@ -18,6 +18,8 @@ class Node;
 class EventDispatcher {
 public:
     static EventDispatcher& getInstance();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
 
     // The listener follows the node: paused while it is off stage, removed when it is cleaned up.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);

@@ -14,6 +14,8 @@ public:
     using Event = std::variant<TouchEvent, KeyEvent>;
 
     static InputQueue& getInstance();
+    InputQueue(const InputQueue&) = delete;
+    InputQueue& operator=(const InputQueue&) = delete;
 
     void push(const TouchEvent& event) { m_events.emplace_back(event); }
     void push(const KeyEvent& event) { m_events.emplace_back(event); }

@@ -22,6 +22,8 @@ public:
     using Handler = std::function<void(const Notification&)>;
 
     static NotificationCenter& getInstance();
+    NotificationCenter(const NotificationCenter&) = delete;
+    NotificationCenter& operator=(const NotificationCenter&) = delete;
 
     // One handler per target and name; adding again replaces it.
     void addObserver(const void* target, const std::string& name, Handler handler);
