@@ -61,6 +61,16 @@ TEST_F(ResultScreensDraw, EarnedStarsAreLitAndTheOthersAreNot)
     }
 }
 
+TEST_F(ResultScreensDraw, OneTimeRewardCoversTheScreen)
+{
+    setRun(1, 420, 2, 20);
+    auto* scene = stage(melodrift::GameRewardScene::createScene(0.2f));
+    advance(3.f);
+    draw("result_reward");
+    const Color4B claim = pixelAtNode(findIn(scene, "ImgBtn_Claim"), Vec2(-120.f, -30.f));
+    EXPECT_GT(claim.g, claim.r + 40) << "the green claim button, over the dimmer";
+}
+
 TEST_F(ResultScreensDraw, FirstRunScreenAndPopUps)
 {
     auto* novice = stage(melodrift::NoviceScene::createScene());
@@ -75,6 +85,10 @@ TEST_F(ResultScreensDraw, FirstRunScreenAndPopUps)
     scene->addChild(rate);
     advance(0.5f);
     draw("rate");
+    rate->onStarImgClick(3);
+    rate->onConfirmBtnClick(nullptr);
+    rate->onChoiceImgClick(3);
+    draw("rate_feedback");
     rate->removeFromParent();
 
     std::vector<melodrift::SongData> songs;
