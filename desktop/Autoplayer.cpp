@@ -76,7 +76,8 @@ void Autoplayer::playTiles(GameScene& scene)
             // On the pitch line when the tile reaches it (the best tap); a marked row waiting
             // higher up is tapped as low on itself as a player would.
             const engine::Size size = tile->getContentSize();
-            const float lineInTile = tile->convertToNodeSpace(engine::Vec2(0.f, pitch)).y;
+            // Tiles see a touch lowered by the offset.
+            const float lineInTile = tile->convertToNodeSpace(engine::Vec2(0.f, pitch - offset)).y;
             const float highest = std::min(size.height, melodrift::playfield::rowHeight() * 1.5f) - 1.f;
             const float inTile = std::clamp(lineInTile, 1.f, std::max(1.f, highest));
             engine::Vec2 at = tile->convertToWorldSpace(engine::Vec2(size.width * 0.5f, inTile));
@@ -95,7 +96,6 @@ void Autoplayer::playTiles(GameScene& scene)
 
 void Autoplayer::playBonus(GameScene& scene)
 {
-    const float offset = melodrift::GDataManager::getInstance().getOffset();
     const float top = melodrift::playfield::height();
     for (const auto& block : scene.getBonusBlocks()) {
         if (!block->isVisible() || !block->getParent()) continue;
@@ -103,9 +103,8 @@ void Autoplayer::playBonus(GameScene& scene)
             block->getPosition() + engine::Vec2(0.f, block->getContentSize().height * 0.5f));
         if (centre.y > top * 0.9f || centre.y < 0.f) continue;
         const int id = m_nextId++;
-        const engine::Vec2 at(centre.x, centre.y + offset);
-        touch(engine::TouchPhase::Began, id, at);
-        touch(engine::TouchPhase::Ended, id, at);
+        touch(engine::TouchPhase::Began, id, centre);
+        touch(engine::TouchPhase::Ended, id, centre);
     }
 }
 

@@ -111,7 +111,7 @@ void GameScene::onEnterTransitionDidFinish()
         LocalDataManager::getInstance().setUserIntValue("last_play_song_idx", m_song.SongIdx);
 
     // The column keys tap where the tiles cross the pitch line.
-    const float keyY = GameManager::getInstance().getPitchLineY() + GDataManager::getInstance().getOffset();
+    const float keyY = GameManager::getInstance().getPitchLineY();
     std::array<engine::Vec2, engine::ColumnKeys::kColumns> points;
     for (int i = 0; i < engine::ColumnKeys::kColumns; ++i)
         points[static_cast<size_t>(i)] = engine::Vec2(playfield::columnX(i) + playfield::tileWidth() * 0.5f, keyY);
@@ -827,12 +827,10 @@ void GameScene::onBonusActionDone() { GameManager::getInstance().setCurGameState
 
 bool GameScene::onBonusTouchBegan(engine::Touch* touch)
 {
-    engine::Vec2 point = touch->getLocation();
-    point.y -= GDataManager::getInstance().getOffset();
     for (const auto& block : m_bonusBlocks) {
         if (!block->isVisible() || !block->getParent()) continue;
-        // The blocks' parent may have moved (the top offset): compare in its space.
-        const engine::Vec2 local = block->getParent()->convertToNodeSpace(point);
+        // Compared where the blocks are drawn: their parent carries the screen's offsets.
+        const engine::Vec2 local = block->getParent()->convertToNodeSpace(touch->getLocation());
         const engine::Rect box = block->getBoundingBox();
         const float w = box.size.width;
         const float h = box.size.height;

@@ -254,7 +254,10 @@ void TileNode::TouchBeginImp(const engine::Vec2& point)
 
     if (m_BlockType == TileTypeNormal) {
         GameManager& game = GameManager::getInstance();
-        const engine::Vec2 pitch = convertToNodeSpace(engine::Vec2(playfield::width() * 0.5f, game.getPitchLineY()));
+        // The line is lowered by the offset like the touch, so a tap on the drawn line is exact
+        // on screens taller than the design too.
+        const float lineY = game.getPitchLineY() - GDataManager::getInstance().getOffset();
+        const engine::Vec2 pitch = convertToNodeSpace(engine::Vec2(playfield::width() * 0.5f, lineY));
         const float distance = std::fabs(pitch.y - point.y);
         GamePlayState state = GamePlayStateOther;
         int points = 1;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,8 @@ struct RunSetup {
     const char* ads = "none";
     int coins = 100;
     bool soundOn = true;
+    int width = 432;
+    int height = 768;
 };
 
 // Song 1 from the start, past the first-run tutorial, with the player record the setup asks for.
@@ -50,6 +53,8 @@ Outcome playSong(const std::string& script, const RunSetup& setup)
     options.autoplay = setup.autoplay;
     options.playSong = 1;
     options.ads = setup.ads;
+    options.width = setup.width;
+    options.height = setup.height;
     options.scriptFile = dir.path() + "/script.txt";
     options.dataDir = dir.path() + "/data";
     Outcome outcome;
@@ -85,15 +90,15 @@ Outcome playSong(const std::string& script, const RunSetup& setup)
 }
 
 // Every tap judged best, every long tile held to its top: 3 a tile and 3, 5 or 7 a long one.
-int perfectScore(const melodrift::SongData& song)
+int perfectScore(const melodrift::SongData& song, float row = 320.f)
 {
     int score = 0;
-    for (const melodrift::SongTileData& row : song.TileList) {
-        for (int lane : row.Lanes) {
+    for (const melodrift::SongTileData& tiles : song.TileList) {
+        for (int lane : tiles.Lanes) {
             if (lane <= 0) continue;
             score += 3;
-            if (!row.IsLong) continue;
-            const int rows = static_cast<int>(std::ceil((row.Height > 0.f ? row.Height : 320.f) / 320.f));
+            if (!tiles.IsLong) continue;
+            const int rows = static_cast<int>(std::ceil((tiles.Height > 0.f ? tiles.Height : row) / row));
             score += rows < 4 ? 3 : rows < 6 ? 5 : 7;
         }
     }
@@ -102,20 +107,27 @@ int perfectScore(const melodrift::SongData& song)
 
 TEST(PlaySongScenario, AutoplayEndsWithThreeStarsTheBonusRoundAndEveryPoint)
 {
-    const Outcome run = playSong("wait-scene GameScene 10\n"
-                                 "expect-text AtlasLabel_Score 0\n"
-                                 "wait-scene GameRewardScene 400\n"
-                                 "quit\n",
-                                 {});
-    ASSERT_EQ(run.status, 0) << run.log;
-    const melodrift::SongData song = melodrift::SongDataManager::getInstance().getSongDataByIndex(0);
-    ASSERT_GT(song.TileList.size(), 10u);
-    EXPECT_EQ(run.score, perfectScore(song));
-    EXPECT_EQ(run.stars, 3);
-    // Five coins a star, and one for each of the 15 to 20 bonus blocks.
-    EXPECT_GE(run.coins, 15 + 15);
-    EXPECT_LE(run.coins, 15 + 20);
-    EXPECT_NE(run.analytics.find("show_Ingame"), std::string::npos);
+    // A 16:9 window and a taller one, where the layouts sit higher than the design screen.
+    for (const auto& [width, height] : {std::pair{432, 768}, std::pair{540, 1200}}) {
+        RunSetup setup;
+        setup.width = width;
+        setup.height = height;
+        const Outcome run = playSong("wait-scene GameScene 10\n"
+                                     "expect-text AtlasLabel_Score 0\n"
+                                     "wait-scene GameRewardScene 400\n"
+                                     "quit\n",
+                                     setup);
+        ASSERT_EQ(run.status, 0) << run.log;
+        const melodrift::SongData song = melodrift::SongDataManager::getInstance().getSongDataByIndex(0);
+        ASSERT_GT(song.TileList.size(), 10u);
+        // One row is a quarter of the window's design height.
+        EXPECT_EQ(run.score, perfectScore(song, 720.f * static_cast<float>(height) / static_cast<float>(width) / 4.f)) << height;
+        EXPECT_EQ(run.stars, 3) << height;
+        // Five coins a star, and one for each of the 15 to 20 bonus blocks.
+        EXPECT_GE(run.coins, 15 + 15) << height;
+        EXPECT_LE(run.coins, 15 + 20) << height;
+        EXPECT_NE(run.analytics.find("show_Ingame"), std::string::npos);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
+#include "game/app/GDataManager.h"
 #include "game/app/GameManager.h"
 #include "game/gameplay/GameReliveLayer.h"
 #include "game/gameplay/GameRewardScene.h"
@@ -184,6 +185,27 @@ TEST_F(GameSceneTest, BackgroundAfterAMissLeavesTheRowToTheOffer)
         ASSERT_NE(reliveLayer(), nullptr);
     }
     EXPECT_FALSE(m_scene->isRunning());
+}
+
+TEST_F(GameSceneTest, OnATallScreenATapOnTheDrawnLineIsExact)
+{
+    // 720 x 1600: the layout sits 160 higher, as the start-up fit puts it.
+    engine::Director::getInstance().setFrameSize(engine::Size(1080, 2400));
+    melodrift::GDataManager::getInstance().setOffset(160.f);
+    makeSong(kChart, 10.0);
+    startScene();
+    tapTile(*startTile());
+    ASSERT_TRUE(runUntil([this] { return m_scene->isRunning(); }, 5));
+    const melodrift::TileNode* first = m_scene->getTileRows()[1].front().get();
+    const float due = GameManager::getInstance().getPitchLineY() - 400.f * 0.5f - 160.f;
+    ASSERT_TRUE(runUntil([&] { return first->getPositionY() <= due; }, 120));
+    const engine::Node* line = engine::seekNodeByName(m_scene.get(), "Img_Line");
+    const engine::Vec2 drawn = line->convertToWorldSpaceAR(engine::Vec2());
+    tap(engine::Vec2(first->convertToWorldSpace(engine::Vec2(50.f, 0.f)).x, drawn.y));
+    frames(1);
+    EXPECT_TRUE(first->getIsPlayed());
+    EXPECT_EQ(GameManager::getInstance().getGamePlayState(), melodrift::GamePlayStateBest);
+    EXPECT_EQ(GameManager::getInstance().getGameScore(), 3);
 }
 
 TEST_F(GameSceneTest, OfferIsTheVideoWhenOneIsLoaded)

@@ -32,6 +32,7 @@ void PlayFixture::SetUp()
     director.addFrameListener([](float dt) { engine::AudioEngine::getInstance().advance(dt); });
     melodrift::SdkTools::getInstance().setIsSupportAdDevice(false);
     melodrift::GDataManager::getInstance().init();
+    melodrift::GDataManager::getInstance().setOffset(0.f);
     melodrift::LocalDataManager::getInstance().createUserRecordTable();
     melodrift::LocalDataManager::getInstance().createSongRecordTable();
     setUser(100);
@@ -45,6 +46,7 @@ void PlayFixture::TearDown()
     engine::FileUtils::getInstance().clearDecodeHook();
     melodrift::JavaBridge::setInstance(nullptr);
     melodrift::SdkTools::getInstance().setIsSupportAdDevice(false);
+    melodrift::GDataManager::getInstance().setOffset(0.f);
     m_sandbox.reset();
     StageFixture::TearDown();
 }
