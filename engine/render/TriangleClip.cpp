@@ -2,6 +2,7 @@
 // corner per side, so seven vertices bound the result.
 #include "engine/render/TriangleClip.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -10,6 +11,8 @@ namespace engine {
 namespace {
 
 constexpr int kMaxVertices = 7;
+// Sides longer than this, in pixels, are cut before SDL rasterises the triangle.
+constexpr float kMaxTriangleSide = 512.f;
 
 struct Polygon {
     std::array<SDL_Vertex, kMaxVertices> v;
@@ -44,6 +47,29 @@ Polygon clipSide(const Polygon& in, Distance distance)
     return out;
 }
 
+float longestSide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c)
+{
+    const auto length = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        return std::hypot(q.position.x - p.position.x, q.position.y - p.position.y);
+    };
+    return std::max({length(a, b), length(b, c), length(c, a)});
+}
+
+// SDL's software rasteriser overflows its fixed-point steps on large textured triangles (it then
+// samples outside the texture): big ones go in quarters, cut at the sides' midpoints.
+void appendWithinReach(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out)
+{
+    if (longestSide(a, b, c) <= kMaxTriangleSide) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    const SDL_Vertex ab = lerp(a, b, 0.5f), bc = lerp(b, c, 0.5f), ca = lerp(c, a, 0.5f);
+    appendWithinReach(a, ab, ca, out);
+    appendWithinReach(ab, b, bc, out);
+    appendWithinReach(ca, bc, c, out);
+    appendWithinReach(ab, bc, ca, out);
+}
+
 } // namespace
 
 void appendClippedTriangle(const SDL_Vertex triangle[3], const Rect& clip, std::vector<SDL_Vertex>& out)
@@ -55,7 +81,7 @@ void appendClippedTriangle(const SDL_Vertex triangle[3], const Rect& clip, std::
         inside = inside && p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
     }
     if (inside) {
-        out.insert(out.end(), triangle, triangle + 3);
+        appendWithinReach(triangle[0], triangle[1], triangle[2], out);
         return;
     }
     Polygon poly;
@@ -64,11 +90,7 @@ void appendClippedTriangle(const SDL_Vertex triangle[3], const Rect& clip, std::
     poly = clipSide(poly, [x1](const SDL_Vertex& v) { return x1 - v.position.x; });
     poly = clipSide(poly, [y0](const SDL_Vertex& v) { return v.position.y - y0; });
     poly = clipSide(poly, [y1](const SDL_Vertex& v) { return y1 - v.position.y; });
-    for (int i = 1; i + 1 < poly.count; ++i) {
-        out.push_back(poly.v[0]);
-        out.push_back(poly.v[i]);
-        out.push_back(poly.v[i + 1]);
-    }
+    for (int i = 1; i + 1 < poly.count; ++i) appendWithinReach(poly.v[0], poly.v[i], poly.v[i + 1], out);
 }
 
 } // namespace engine

@@ -11,7 +11,7 @@
 namespace engine {
 
 // Appends the part of the triangle inside clip (pixels) as a fan of whole triangles, with
-// colour and texture coordinates interpolated along the cut edges.
+// colour and texture coordinates interpolated along the cut edges; long ones come in pieces.
 void appendClippedTriangle(const SDL_Vertex triangle[3], const Rect& clip, std::vector<SDL_Vertex>& out);
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -206,6 +207,34 @@ TEST_F(RendererTest, QuadsLookTheSameWhicheverWayTheyAreCut)
         {70, 30, {0, 0, 255, 255}, "sliver of a texel"},
     };
     for (const auto& p : probes) expectNear(renderer.readPixel(p.x, p.y), p.expected, p.where, 12);
+}
+
+TEST_F(RendererTest, LargePicturesUnderAClipKeepTheirPixelsWhenScaled)
+{
+    // A list row's 720x659 picture on a 1080x1920 screen: drawn whole inside a list's clip, and
+    // cut by its top edge. Left half red, right half blue.
+    renderer.start("offscreen", {1080, 1920});
+    renderer.setDesignMapping({1080, 1920}, {720, 1280}, 1.5f, {0, 0});
+    const int w = 720, h = 659;
+    std::vector<Color4B> pixels(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y) * w + x] = x < w / 2 ? Color4B{255, 0, 0, 255} : Color4B{0, 0, 255, 255};
+    engine::Texture2D* picture = engine::Texture2D::createWithRGBA(&pixels[0].r, w, h);
+    renderer.beginFrame();
+    renderer.pushClipRect({0, 0, 720, 1100});
+    drawQuad({0, 0, 720, 659}, {255, 255, 255, 255}, picture);
+    drawQuad({0, 700, 720, 659}, {255, 255, 255, 255}, picture);
+    renderer.popClipRect();
+    renderer.endFrame();
+    // Pixels, origin top-left: the cut picture spans rows 270..870, the whole one 930..1920.
+    const struct { int x, y; Color4B expected; const char* where; } probes[] = {
+        {100, 300, {255, 0, 0, 255}, "cut picture, left"},   {1000, 300, {0, 0, 255, 255}, "cut picture, right"},
+        {100, 860, {255, 0, 0, 255}, "cut picture, bottom"}, {1000, 860, {0, 0, 255, 255}, "cut picture, bottom right"},
+        {100, 1000, {255, 0, 0, 255}, "whole picture, left"}, {1000, 1000, {0, 0, 255, 255}, "whole picture, right"},
+        {100, 1910, {255, 0, 0, 255}, "whole picture, last rows"}, {1000, 1910, {0, 0, 255, 255}, "last rows, right"},
+        {100, 200, {0, 0, 0, 255}, "clipped away"},
+    };
+    for (const auto& p : probes) expectNear(renderer.readPixel(p.x, p.y), p.expected, p.where, 3);
 }
 
 TEST_F(RendererTest, DesignMappingScalesAndOffsets)
