@@ -262,8 +262,9 @@ struct Reader {
         node->setRotation(number(json, "rotation", 0.f));
         node->setVisible(boolean(json, "visible", true));
         node->setOpacity(static_cast<uint8_t>(std::clamp(integer(json, "opacity", 255), 0, 255)));
-        node->setCascadeOpacityEnabled(boolean(json, "cascadeOpacity", false));
-        node->setCascadeColorEnabled(boolean(json, "cascadeColor", false));
+        // On unless a file says otherwise: fading or tinting a loaded screen or row reaches all of it.
+        node->setCascadeOpacityEnabled(boolean(json, "cascadeOpacity", true));
+        node->setCascadeColorEnabled(boolean(json, "cascadeColor", true));
         Color4B c;
         if (color(json, "color", c)) node->setColor({c.r, c.g, c.b});
         node->setLocalZOrder(integer(json, "zOrder", 0));

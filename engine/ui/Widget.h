@@ -46,8 +46,14 @@ public:
     void onEnter() override;
 
 protected:
-    // Centred on its position, as widgets usually are.
-    Widget() { setAnchorPoint({0.5f, 0.5f}); }
+    // Centred on its position, and passing its opacity and colour on to what it holds, as
+    // widgets usually are.
+    Widget()
+    {
+        setAnchorPoint({0.5f, 0.5f});
+        setCascadeOpacityEnabled(true);
+        setCascadeColorEnabled(true);
+    }
     // Subclasses react to their own touches (sliders, scroll views); true claims on began.
     virtual bool onTouchBegan(Touch* touch);
     virtual void onTouchMoved(Touch* touch);

@@ -80,6 +80,9 @@ TEST_F(Layouts, TreeMatchesTheDocument)
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(close->isTouchEnabled());
     EXPECT_EQ(close->getContentSize(), Size(40.f, 40.f));
+    // Fading a loaded tree's root fades all of it.
+    root->setOpacity(128);
+    EXPECT_EQ(title->getDisplayedOpacity(), 128);
     // Each load is a new tree.
     EXPECT_NE(LayoutReader::createNode("layout/Fixture.csb"), root);
 }
