@@ -173,14 +173,6 @@ protected:
         return true;
     }
 
-    // The screen goes the way any scene change takes it: a new scene replaces it.
-    void leave()
-    {
-        engine::Director::getInstance().replaceScene(engine::Scene::create());
-        m_scene = nullptr;
-        frames(2);
-    }
-
     static engine::Node* shown(const std::string& name)
     {
         engine::Node* root = engine::Director::getInstance().getRunningScene();
@@ -408,11 +400,12 @@ TEST_F(DownloadSceneTest, ATimeProbeAnsweringAfterReturnStartsNothing)
     DownloadScene* scene = open(4);
     ASSERT_TRUE(runUntil([&] { return m_taskErrors == 1; }));
 
-    (void)scene;
-    leave();
+    scene->onReturnBtnClick(nullptr);
+    m_scene = nullptr;
     ASSERT_TRUE(runUntil([&] { return m_probeAnswers == 1; }));
     tests::pumpMainThreadUntil([] { return false; }, std::chrono::milliseconds(300));
     frames(5);
+    EXPECT_TRUE(running("MainScene"));
     EXPECT_FALSE(fs::exists(musicPath()));
 }
 
