@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 namespace {
@@ -27,11 +28,11 @@ using melodrift::GameManager;
 using melodrift::GameReliveLayer;
 using melodrift::GameScene;
 
-// Ten tiles over ten seconds of music: shorts, a two-tile row, and long tiles of two, four
-// and six rows (3, 5 and 7 release points).
+// Ten tiles over ten seconds of music: shorts, a two-tile row, an empty row, and long tiles
+// of two, four and six rows (3, 5 and 7 release points).
 const std::vector<std::string> kChart = {"1000,0,0,1,0,0,0",    "1500,0,0,0,1,0,0", "2000,0,1000,0,0,1,0",
                                          "3000,0,0,1,0,0,1",    "3500,0,0,0,1,0,0", "4000,0,2000,1,0,0,0",
-                                         "6000,0,0,0,0,0,1",    "6500,0,3000,0,1,0,0", "9500,0,0,0,0,1,0"};
+                                         "5000,0,0,0,0,0,0",    "6000,0,0,0,0,0,1",    "6500,0,3000,0,1,0,0", "9500,0,0,0,0,1,0"};
 constexpr int kExpectedScore = 10 * 3 + 3 + 5 + 7;
 
 class GameSceneTest : public tests::PlayFixture {
@@ -84,6 +85,19 @@ TEST_F(GameSceneTest, AutoplayWithJitteredFramesEarnsEverythingAndKeepsFieldAndM
     EXPECT_EQ(game.getCoinNum(), 15 + m_scene->getBonusCoinNum());
     EXPECT_EQ(game.getCurPercent(), 100);
     EXPECT_EQ(melodrift::LocalDataManager::getInstance().getCurUserData().PlayCount, 1);
+}
+
+TEST_F(GameSceneTest, WithoutItsChartTheRunEndsAsACompletedSongOnceTheStartTileIsGone)
+{
+    makeSong(kChart, 10.0);
+    std::remove((m_sandbox->writable() + "chart_test.csv").c_str());
+    startScene();
+    ASSERT_EQ(m_scene->getTileRows().size(), 1u);
+    EXPECT_TRUE(m_scene->getIsSongFinished());
+    tapTile(*startTile());
+    ASSERT_TRUE(runUntil([this] { return onSummary(); }, 300));
+    EXPECT_EQ(GameManager::getInstance().getStarNum(), 0);
+    EXPECT_EQ(GameManager::getInstance().getGameScore(), 0);
 }
 
 TEST_F(GameSceneTest, SoundOffPlaysWithoutMusicOrStars)
