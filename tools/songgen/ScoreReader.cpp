@@ -22,10 +22,13 @@ bool parseNumber(const std::string& text, double& value)
     auto slash = text.find('/');
     char* end = nullptr;
     if (slash != std::string::npos) {
-        double a = std::strtod(text.substr(0, slash).c_str(), &end);
+        // end points into these, so they must outlive the checks.
+        const std::string numerator = text.substr(0, slash);
+        const std::string denominator = text.substr(slash + 1);
+        double a = std::strtod(numerator.c_str(), &end);
         if (*end != '\0')
             return false;
-        double b = std::strtod(text.substr(slash + 1).c_str(), &end);
+        double b = std::strtod(denominator.c_str(), &end);
         if (*end != '\0' || b <= 0)
             return false;
         value = a / b;
