@@ -709,7 +709,11 @@ void GameScene::onGameOver()
         return;
     }
     layer->setTag(kReliveLayerTag);
-    layer->setLayerCloseCallback([this](bool finish) { onReliveLayerClose(finish); });
+    // A video's answer can come late; the scene may be gone by then.
+    engine::WeakRef<GameScene> self(this);
+    layer->setLayerCloseCallback([self](bool finish) {
+        if (GameScene* scene = self.get()) scene->onReliveLayerClose(finish);
+    });
     addChild(layer, 1000);
 }
 
