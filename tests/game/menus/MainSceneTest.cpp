@@ -11,6 +11,7 @@
 #include "game/menus/SongDataCell.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -207,6 +208,42 @@ TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
     frames(300);
     EXPECT_EQ(country->getBoxPopup(), nullptr);
     EXPECT_EQ(find(scene->getRoot(), "Text_Coin")->getAutomationText(), "25");
+}
+
+TEST_F(MainList, BoxClaimsByVideoPayThreeTimesAndStoreOnlyTheirOwnBox)
+{
+    struct Case {
+        const char* stored;     // "star_box_progress" before the claim
+        int paid;
+        const char* after;
+    };
+    const Case cases[] = {
+        // Box 2 of country 3: only the eighth value changes.
+        {"10&10&10&20&20&20&30&30&30&40&40&40", 60, "10&10&10&20&20&20&30&31&30&40&40&40"},
+        // Two values read: the rest is padded with country 1, so country 3 has no box to change.
+        {"11&10", 60, "11&10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        freshData(std::string("data") + std::to_string(c.paid) + std::to_string(std::string(c.stored).size()));
+        ASSERT_EQ(launch(kToList), 0);
+        LocalDataManager::getInstance().setUserStringValue("star_box_progress", c.stored);
+        MainScene* scene = running<MainScene>();
+        int paid = 0;
+        SongDataCell* cell = SongDataCell::create();
+        cell->initCell(scene, 3, scene->getTableView(), [&paid](int amount, std::function<void()> done) {
+            paid = amount;
+            done();
+        });
+        scene->addChild(cell);
+        cell->onBoxClick(1);
+        ASSERT_NE(cell->getBoxPopup(), nullptr);
+        cell->onRewardAdViewCallback2();
+        EXPECT_EQ(paid, c.paid);
+        EXPECT_EQ(cell->getBoxPopup(), nullptr);
+        EXPECT_EQ(LocalDataManager::getInstance().getUserStringValue("star_box_progress", ""), c.after);
+        m_runner.reset();
+    }
 }
 
 TEST_F(MainList, CountryBarPlacesTheBoxesAtTheirThresholds)
