@@ -100,6 +100,31 @@ TEST_F(GameSceneTest, WithoutItsChartTheRunEndsAsACompletedSongOnceTheStartTileI
     EXPECT_EQ(GameManager::getInstance().getGameScore(), 0);
 }
 
+TEST_F(GameSceneTest, FinishedRunShowsALoadedInterstitialExceptOnTheFirstRunOfSong50)
+{
+    for (const int songId : {10001, 50}) {
+        auto bridge = std::make_unique<tests::RecordingBridge>();
+        bridge->answers["isFullAdLoaded"] = true;
+        tests::RecordingBridge& calls = *bridge;
+        melodrift::JavaBridge::setInstance(std::move(bridge));
+        melodrift::SdkTools::getInstance().setIsSupportAdDevice(true);
+        setUser(100, false);
+        makeSong({"1000,0,0,1,0,0,0"}, 2.0, songId);
+        startScene();
+        desktop::Autoplayer player;
+        player.attach();
+        runUntil([this] { return onSummary(); }, 300);
+        frames(10);
+        const std::vector<std::string> shown = calls.names();
+        const bool interstitial = std::find(shown.begin(), shown.end(), "showFullAd") != shown.end();
+        EXPECT_EQ(interstitial, songId != 50) << songId;
+        // Without the ad's answer the run waits on the play scene.
+        EXPECT_EQ(onSummary(), songId == 50) << songId;
+        player.detach();
+        engine::Director::getInstance().reset();
+    }
+}
+
 TEST_F(GameSceneTest, SoundOffPlaysWithoutMusicOrStars)
 {
     setUser(100, false);

@@ -51,11 +51,11 @@ void PlayFixture::TearDown()
     StageFixture::TearDown();
 }
 
-void PlayFixture::makeSong(const std::vector<std::string>& rows, double musicSeconds)
+void PlayFixture::makeSong(const std::vector<std::string>& rows, double musicSeconds, int songId)
 {
     m_sandbox->write("SongList.csv", "SongIdx,SongId,SongName,AuthorName,UnlockType,UnlockValue,TileFile,MusicFile,Tempo,"
-                                     "SpeedAdjust,CountryId,IsEncrypt\n"
-                                     "1,10001,Test Song,Melodrift,1,0,chart_test,song_test,60,0,1,0\n");
+                                     "SpeedAdjust,CountryId,IsEncrypt\n1," +
+                                         std::to_string(songId) + ",Test Song,Melodrift,1,0,chart_test,song_test,60,0,1,0\n");
     std::string chart = "Time,SubTime,Hold,Lane1,Lane2,Lane3,Lane4\n";
     for (const std::string& row : rows) chart += row + "\n";
     m_sandbox->write("chart_test.csv", chart);

@@ -24,7 +24,7 @@ protected:
     void TearDown() override;
 
     // Chart rows "time_ms,sub,hold_ms,l1,l2,l3,l4" and music of that many seconds for song 1.
-    void makeSong(const std::vector<std::string>& rows, double musicSeconds);
+    void makeSong(const std::vector<std::string>& rows, double musicSeconds, int songId = 10001);
     // The user record the run reads: colour and head 1, sound on, tutorial done.
     void setUser(int coins, bool soundOn = true);
     // Runs the play scene for song 1 and lets it enter.
