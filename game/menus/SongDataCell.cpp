@@ -403,8 +403,9 @@ void SongDataCell::readBoxStates()
 {
     std::vector<int> values;
     Split2Int(LocalDataManager::getInstance().getUserStringValue("star_box_progress", DefaultBoxProgress), values, "&");
-    const int read = static_cast<int>(values.size());
-    while (values.size() < 12) values.push_back((read / 3 + 1) * 10);
+    // A short text (written before a country was added) gets closed boxes for what it lacks,
+    // each slot for its own country, so no country is left without boxes to claim.
+    while (values.size() < 12) values.push_back((static_cast<int>(values.size()) / BoxCount + 1) * 10);
     m_boxStates.clear();
     for (int v : values) m_boxStates[v / 10].push_back(v % 10);
 }

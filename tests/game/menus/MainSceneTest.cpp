@@ -210,7 +210,7 @@ TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
     EXPECT_EQ(find(scene->getRoot(), "Text_Coin")->getAutomationText(), "25");
 }
 
-TEST_F(MainList, BoxClaimsByVideoPayThreeTimesAndStoreOnlyTheirOwnBox)
+TEST_F(MainList, BoxClaimsByVideoPayThreeTimesAndStoreEveryCountrysBoxes)
 {
     struct Case {
         const char* stored;     // "star_box_progress" before the claim
@@ -220,12 +220,13 @@ TEST_F(MainList, BoxClaimsByVideoPayThreeTimesAndStoreOnlyTheirOwnBox)
     const Case cases[] = {
         // Box 2 of country 3: only the eighth value changes.
         {"10&10&10&20&20&20&30&30&30&40&40&40", 60, "10&10&10&20&20&20&30&31&30&40&40&40"},
-        // Two values read: the rest is padded with country 1, so country 3 has no box to change.
-        {"11&10", 60, "11&10"},
+        // A short text: every missing slot is a closed box of its own country.
+        {"11&10&10&20&20&20", 60, "11&10&10&20&20&20&30&31&30&40&40&40"},
+        {"11&10", 60, "11&10&10&20&20&20&30&31&30&40&40&40"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        freshData(std::string("data") + std::to_string(c.paid) + std::to_string(std::string(c.stored).size()));
+        freshData("data" + std::to_string(std::string(c.stored).size()));
         ASSERT_EQ(launch(kToList), 0);
         LocalDataManager::getInstance().setUserStringValue("star_box_progress", c.stored);
         MainScene* scene = running<MainScene>();
