@@ -247,6 +247,30 @@ TEST_F(GameSceneTest, OnATallScreenATapOnTheDrawnLineIsExact)
     EXPECT_EQ(GameManager::getInstance().getGameScore(), 3);
 }
 
+TEST_F(GameSceneTest, MissWithoutAnOfferEndsTheRun)
+{
+    struct Case {
+        int relives;
+        int coins;
+        bool tutorial;
+        bool offered;
+    };
+    // Three relives used, or too few coins, end the run; the tutorial always offers one, free.
+    const Case cases[] = {{3, 100, false, false}, {0, 29, false, false}, {2, 60, false, true}, {3, 0, true, true}};
+    for (const Case& c : cases) {
+        setUser(c.coins);
+        melodrift::LocalDataManager::getInstance().setUserIntValue("novice_step", c.tutorial ? 1 : 2);
+        makeSong(kChart, 10.0);
+        startScene();
+        GameManager::getInstance().setReliveCount(c.relives);
+        missFirstRow();
+        frames(70);
+        EXPECT_EQ(reliveLayer() != nullptr, c.offered) << c.relives << " " << c.coins;
+        EXPECT_EQ(onSummary(), !c.offered) << c.relives << " " << c.coins;
+        engine::Director::getInstance().reset();
+    }
+}
+
 TEST_F(GameSceneTest, OfferIsTheVideoWhenOneIsLoaded)
 {
     auto bridge = std::make_unique<tests::RecordingBridge>();
