@@ -121,6 +121,9 @@ void MainScene::onExitTransitionDidStart()
     m_enteringCells.clear();
     if (m_tableView) m_tableView->removeAllChildren();
     if (m_root) m_root->removeFromParent();
+    // A video that ends after the scene has left finds nothing to refresh.
+    m_tableView = nullptr;
+    m_root = nullptr;
     BaseScene::onExitTransitionDidStart();
 }
 
