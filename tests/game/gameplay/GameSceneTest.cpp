@@ -2,6 +2,7 @@
 
 #include "desktop/Autoplayer.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/input/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "game/app/GDataManager.h"
@@ -123,6 +124,30 @@ TEST_F(GameSceneTest, FinishedRunShowsALoadedInterstitialExceptOnTheFirstRunOfSo
         player.detach();
         engine::Director::getInstance().reset();
     }
+}
+
+TEST_F(GameSceneTest, ATapBetweenTwoBonusBlocksCollectsBoth)
+{
+    makeSong(kChart, 10.0);
+    startScene();
+    tapTile(*startTile());
+    frames(40);
+    ASSERT_GE(m_scene->getBonusBlocks().size(), 15u);
+    m_scene->initBonusLayer();
+    ASSERT_TRUE(runUntil([] { return GameManager::getInstance().getCurGameState() == melodrift::GameStateBonus; }, 300));
+    // Block 0 (first column) and block 2 (second column, a row higher) touch at a corner.
+    const engine::Node& low = *m_scene->getBonusBlocks()[0];
+    const engine::Node& high = *m_scene->getBonusBlocks()[2];
+    const engine::Rect a = low.getBoundingBox();
+    const engine::Rect b = high.getBoundingBox();
+    const engine::Vec2 corner((a.getMaxX() + b.getMinX()) * 0.5f, a.getMaxY());
+    engine::Touch touch(1, low.getParent()->convertToWorldSpace(corner), 0.0);
+    EXPECT_TRUE(m_scene->onBonusTouchBegan(&touch));
+    EXPECT_FALSE(low.isVisible());
+    EXPECT_FALSE(high.isVisible());
+    frames(40);
+    EXPECT_EQ(m_scene->getBonusCoinNum(), 2);
+    EXPECT_EQ(GameManager::getInstance().getCoinNum(), 2);
 }
 
 TEST_F(GameSceneTest, SoundOffPlaysWithoutMusicOrStars)
