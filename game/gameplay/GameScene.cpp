@@ -183,6 +183,7 @@ void GameScene::initRes()
     if (auto* slider = dynamic_cast<engine::Widget*>(m_progress)) slider->setTouchEnabled(false);
     if (auto* particles = dynamic_cast<engine::ParticleSystem*>(seek(m_root, "Particle_Light"))) particles->stopSystem();
     m_progressLight = seek(m_root, "Img_Progress_Light");
+    m_progressHead = seek(m_root, "Node_Light");
     if (m_progressLight) m_progressLight->setOpacity(0);
     placeProgress(0.f);
 
@@ -471,8 +472,8 @@ void GameScene::placeProgress(float percent)
     auto* slider = dynamic_cast<engine::Slider*>(m_progress);
     if (!slider) return;
     slider->setPercent(static_cast<int>(percent));
-    if (engine::Node* light = seek(m_root, "Node_Light"))
-        light->setPositionX(slider->getContentSize().width * static_cast<float>(slider->getPercent()) / 100.f);
+    if (m_progressHead)
+        m_progressHead->setPositionX(slider->getContentSize().width * static_cast<float>(slider->getPercent()) / 100.f);
 }
 
 void GameScene::setLabel(const char* name, const std::string& text) const

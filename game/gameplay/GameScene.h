@@ -103,6 +103,8 @@ private:
     engine::Node* m_returnBtn = nullptr;
     engine::Node* m_progress = nullptr;
     engine::Node* m_progressLight = nullptr;
+    // Found once: the per-frame loop looks nothing up.
+    engine::Node* m_progressHead = nullptr;
     float m_scoreScale = 1.f;
     float m_coinScale = 1.f;
     engine::RefPtr<engine::EventListenerTouchOneByOne> m_bonusListener;
