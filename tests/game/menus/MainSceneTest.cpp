@@ -2,6 +2,7 @@
 // coins, the star boxes, the one-time star unlock and the sign-in check on arrival.
 #include "tests/game/app/LaunchFixture.h"
 
+#include "engine/render/TextureCache.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/SongDataManager.h"
@@ -96,6 +97,29 @@ TEST_F(MainList, OpensAtTheLastPlayedSong)
         EXPECT_FALSE(melodrift::GDataManager::getInstance().getEnableCellAction());
         m_runner.reset();
     }
+}
+
+TEST_F(MainList, TheScreenShowsTheRowsAndTheirButtons)
+{
+    rememberSong(8);
+    m_options.noRender = false;
+    const std::string shot = m_dir.path() + "/list.png";
+    ASSERT_EQ(launch(std::string(kToList) + "screenshot " + shot + "\n"), 0);
+    engine::Texture2D* image = engine::TextureCache::getInstance().addImage(shot);
+    ASSERT_NE(image, nullptr);
+    // 432x768 shows the design at 0.6. A point of a node (fractions of its size) in screenshot
+    // pixels, origin top-left; buttons are sampled beside their white symbols.
+    const auto pixelAt = [image](const engine::Node* node, float fx = 0.15f) {
+        const engine::Size size = node->getContentSize();
+        const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width * fx, size.height * 0.5f));
+        return image->getPixel(static_cast<int>(at.x * 0.6f), static_cast<int>((1280.f - at.y) * 0.6f));
+    };
+    const engine::Color4B play = pixelAt(find(row(6)->getRowRoot(), "ImgBtn_Play"));
+    EXPECT_GT(play.g, play.r + 40) << "a green play button";
+    const engine::Color4B video = pixelAt(find(row(7)->getRowRoot(), "ImgBtn_AD"));
+    EXPECT_GT(video.b, video.g + 40) << "a purple video button";
+    const engine::Color4B card = pixelAt(find(row(8)->getRowRoot(), "Img_CellBg"), 0.45f);
+    EXPECT_GT(card.r + card.g + card.b, 3 * 150) << "a light row card";
 }
 
 TEST_F(MainList, EachUnlockKindHasItsOffer)
