@@ -302,6 +302,21 @@ TEST_F(MainList, StarsAlreadyEarnedUnlockTheirSongsOnce)
     EXPECT_TRUE(running<MainScene>()->getStarUnlockSongs().empty());
 }
 
+TEST_F(MainList, AStarSongWithEnoughStarsWaitsForItsUnlockWithoutAnOffer)
+{
+    // The one-time pass has run before: song 5 (7 stars) is within reach of 12 but still locked.
+    preferences(R"({"novice_step": 2, "last_play_song_idx": 5, "is_first_star_unlock": true})");
+    ASSERT_EQ(launch(kToList, [] {
+                  for (int songId : {10001, 50, 51, 52}) seedPlayed(songId, 3);
+              }),
+              0);
+    ASSERT_NE(row(5), nullptr);
+    engine::Node* root = row(5)->getRowRoot();
+    for (const char* name : {"Img_Unlock_Bg", "ImgBtn_Play", "ImgBtn_Coin", "ImgBtn_AD", "ImgBtn_Like"})
+        EXPECT_FALSE(shown(root, name)) << name;
+    EXPECT_TRUE(running<MainScene>()->getStarUnlockSongs().empty());
+}
+
 TEST_F(MainList, SignInIsNotOfferedOnTheFirstArrival)
 {
     ASSERT_EQ(launch(kToList), 0);
