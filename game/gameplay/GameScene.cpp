@@ -514,9 +514,15 @@ void GameScene::onGameResume()
 
 void GameScene::onGameRelive()
 {
-    // The row to mark is the next one to play: the lowest row may be played already (back from
-    // the background), and a played row can never be tapped again.
-    for (const auto& tile : getNextTilesList()) {
+    // The row to mark is the lowest one with a tile left to play: after a miss that is the
+    // missed row, even when one of its two tiles was tapped; back from the background the
+    // lowest rows may be played already. A played tile can never be tapped again: it stays unmarked.
+    const auto row = std::find_if(m_rows.begin(), m_rows.end(), [](const TileRow& tiles) {
+        return std::any_of(tiles.begin(), tiles.end(), [](const auto& tile) { return !tile->getIsPlayed(); });
+    });
+    if (row == m_rows.end()) return;
+    for (const auto& tile : *row) {
+        if (tile->getIsPlayed()) continue;
         tile->setEnableTouch(true);
         tile->enableStartMode();
         tile->addListener();

@@ -296,6 +296,26 @@ TEST_F(GameSceneTest, MissWithoutAnOfferEndsTheRun)
     }
 }
 
+TEST_F(GameSceneTest, HalfPlayedTwoTileRowIsMarkedAtItsOtherTileAfterARelive)
+{
+    makeSong({"1000,0,0,1,0,0,1", "2000,0,0,0,1,0,0"}, 4.0);
+    startScene();
+    tapTile(*startTile());
+    ASSERT_TRUE(runUntil([this] { return m_scene->isRunning(); }, 5));
+    const GameScene::TileRow row = m_scene->getTileRows()[1];
+    ASSERT_EQ(row.size(), 2u);
+    ASSERT_TRUE(runUntil([&] { return row[0]->getPositionY() <= dueY(); }, 120));
+    tapTile(*row[0]);
+    ASSERT_TRUE(runUntil([this] { return reliveLayer() != nullptr; }, 300));
+    reliveLayer()->onCoinBtnClick();
+    EXPECT_FALSE(row[0]->getIsStartTile());
+    ASSERT_TRUE(row[1]->getIsStartTile());
+    tapTile(*row[1]);
+    frames(2);
+    EXPECT_TRUE(m_scene->isRunning());
+    EXPECT_EQ(m_scene->getPlayedTiles(), 2);
+}
+
 TEST_F(GameSceneTest, OfferIsTheVideoWhenOneIsLoaded)
 {
     auto bridge = std::make_unique<tests::RecordingBridge>();
