@@ -522,8 +522,14 @@ void SongDataCell::onBoxClick(int box)
     setImage(popup, "Img_CoinValue", format("main_img_box_value_%d.png", box + 1));
     ui().playStudioAnimation(ui().seekNodeByName(popup, "Node_Box"), "SongStarBox.csb", "ShowCoin", false, nullptr);
 
-    ImageView* claim = ui().initBtnImageView(popup, "ImgBtn_Claim", [this](Ref*) { onBoxClaimClick(1); });
-    ImageView* claim3 = ui().initBtnImageView(popup, "ImgBtn_Claim3", [this](Ref* sender) { onBoxTripleClaimClick(sender); });
+    // The pop-up lives in the scene, not in this row: it holds the row weakly.
+    engine::WeakRef<SongDataCell> self(this);
+    ImageView* claim = ui().initBtnImageView(popup, "ImgBtn_Claim", [self](Ref*) {
+        if (SongDataCell* cell = self.get()) cell->onBoxClaimClick(1);
+    });
+    ImageView* claim3 = ui().initBtnImageView(popup, "ImgBtn_Claim3", [self](Ref* sender) {
+        if (SongDataCell* cell = self.get()) cell->onBoxTripleClaimClick(sender);
+    });
     const JsonManager& json = JsonManager::getInstance();
     if (!isEnglish()) {
         if (engine::Text* title = ui().initText(claim3, "Text_Title")) title->setString(json.getMultyLanString("coin_claim") + " x3");
