@@ -91,6 +91,8 @@ Node* UIHelper::seekNodeByName(Node* root, const std::string& name)
 
 void UIHelper::playClickSound(const std::string& sound)
 {
+    // A button made without a sound stays silent rather than asking for a file called "".
+    if (sound.empty()) return;
     AudioManager::getInstance().playAudio(sound, false, -1);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/Images.h"
 #include "tests/support/SineMp3.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WavFile.h"
@@ -272,6 +273,20 @@ TEST_F(ButtonTest, ClickSoundPlaysOnlyForAClick)
         audio.stopAll();
         audio.advance(0.f);
     }
+}
+
+TEST_F(ButtonTest, AButtonWithoutASoundClicksSilentlyAndWarnsOfNothing)
+{
+    melodrift::UserData user = melodrift::LocalDataManager::getInstance().getCurUserData();
+    user.EffectEnable = 1;
+    melodrift::LocalDataManager::getInstance().setCurUserData(user);
+    int clicks = 0;
+    ui().initBtnImageView(m_scene, "ImgBtn_Play", [&](Ref*) { ++clicks; }, "");
+    tests::LogCounter warnings;
+    press(360.f, 640.f);
+    release(360.f, 640.f);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(warnings.count(), 0);
 }
 
 TEST_F(ButtonTest, MissingNodesGiveNull)
