@@ -204,7 +204,9 @@ void Text::rebuild()
     m_renderedSize = fill.size;
     if (m_outlineSize > 0 && !m_text.empty()) {
         const int outlinePixels = pixels(m_outlineSize);
-        m_outline = renderText(fonts.getFont(file, pixels(size), outlinePixels), m_text, wrap + 2 * outlinePixels, m_hAlign).texture;
+        // Unwrapped text stays unwrapped: a width of a few pixels would put every word on a line of its own.
+        const int outlineWrap = wrap > 0 ? wrap + 2 * outlinePixels : 0;
+        m_outline = renderText(fonts.getFont(file, pixels(size), outlinePixels), m_text, outlineWrap, m_hAlign).texture;
     }
     if (!boxed) Widget::setContentSize(m_renderedSize);
 }

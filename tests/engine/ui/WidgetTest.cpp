@@ -118,6 +118,33 @@ TEST_F(Widgets, LabelsKeepTheirDesignSizeOnDenserFrames)
     EXPECT_NEAR(dense->getContentSize().height, atDesign.height, 3.f);
 }
 
+TEST_F(Widgets, AnOutlineStaysAroundItsLabel)
+{
+    // A label sized by its text, and one with a box: the outline must not break the words
+    // onto lines of their own (a tall column of outlined letters).
+    find<Slider>("Slider_Volume")->setVisible(false);
+    for (const bool boxed : {false, true}) {
+        Text* label = Text::create("Tap the start tile", "DejaVu Sans", 30.f);
+        if (boxed) label->setTextAreaSize({400.f, 60.f});
+        label->enableOutline({0, 255, 255, 255}, 2);
+        label->setPosition(360.f, 640.f);
+        m_scene->addChild(label, 100);
+        drawFrame();
+        const Rect box = label->getBoundingBox();
+        int outside = 0, inside = 0;
+        for (float y = 0.f; y < 1280.f; y += 2.f) {
+            for (float x = box.getMinX(); x < box.getMaxX(); x += 2.f) {
+                const Color4B p = pixelAt(x, y);
+                if (p.r > 80 || p.g < 160 || p.b < 160) continue;
+                (y > box.getMinY() - 6.f && y < box.getMaxY() + 6.f ? inside : outside) += 1;
+            }
+        }
+        EXPECT_GT(inside, 0) << (boxed ? "boxed" : "sized by its text");
+        EXPECT_EQ(outside, 0) << (boxed ? "boxed" : "sized by its text");
+        label->removeFromParent();
+    }
+}
+
 TEST_F(Widgets, SliderFollowsTheFingerUnlessDisabled)
 {
     auto* slider = find<Slider>("Slider_Volume");
