@@ -133,6 +133,13 @@ protected:
         // Drops callbacks and any download still running before the folders go.
         HttpManager::getInstance().init();
         engine::AudioEngine::getInstance().stopAll();
+        // A test may switch the player's language; the tests after it expect English.
+        auto& local = melodrift::LocalDataManager::getInstance();
+        melodrift::UserData user = local.getCurUserData();
+        user.LanguageId = 0;
+        local.setCurUserData(user);
+        melodrift::GDataManager::getInstance().setStringFile("Strings_en.json");
+        melodrift::JsonManager::getInstance().loadLanguageStrings();
         engine::FileUtils::getInstance().clearDecodeHook();
         m_sandbox.reset();
     }

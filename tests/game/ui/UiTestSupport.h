@@ -55,6 +55,7 @@ protected:
         data.setBtnClickEnable(true);
         data.setIsScrollviewScroll(false);
         data.setAdLimitCount(5);
+        data.setStringFile("Strings_en.json");
     }
 
     static void setLanguage(int languageId)
