@@ -9,6 +9,7 @@
 #include "game/catalogue/CsvHelper.h"
 #include "game/storage/DataDecode.h"
 #include "game/storage/EncodingKeys.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -29,6 +29,8 @@
 #include <vector>
 
 namespace {
+
+using tests::readFile;
 
 using engine::FileUtils;
 
@@ -42,20 +44,12 @@ struct Listed {
     std::string atlas; // empty for a file of its own
 };
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // The rows of docs/pictures.md: | `name` | WxH | atlas or file | what |
 std::vector<Listed> listedPictures()
 {
     std::vector<Listed> out;
     const std::regex row(R"(^\| `([^`]+)` \| (\d+)x(\d+) \| ([a-z]+) \|)");
-    std::istringstream doc(readText(kSourceDir + "/docs/pictures.md"));
+    std::istringstream doc(readFile(kSourceDir + "/docs/pictures.md"));
     std::string line;
     std::smatch m;
     while (std::getline(doc, line))
@@ -108,7 +102,7 @@ TEST_F(ArtgenContent, EveryListedPictureIsEncodedAndLoadsAtItsSize)
     for (const auto& p : m_pictures) {
         SCOPED_TRACE(p.name);
         const std::string file = p.atlas.empty() ? kContentDir + "/" + p.name : kContentDir + "/atlas/" + p.atlas + ".png";
-        const std::string raw = readText(file);
+        const std::string raw = readFile(file);
         ASSERT_GT(raw.size(), trailer.size());
         EXPECT_EQ(raw.substr(raw.size() - trailer.size()), trailer);
         EXPECT_NE(raw.substr(1, 3), "PNG") << "stored in the clear";
@@ -180,7 +174,7 @@ TEST_F(ArtgenContent, PictureNamesInTheGameCodeExist)
     int checked = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kSourceDir + "/game")) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
-        const std::string text = readText(entry.path().string());
+        const std::string text = readFile(entry.path().string());
         for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
             const std::string name = (*it)[1];
             if (name.rfind("Strings_", 0) == 0) continue;
@@ -213,7 +207,7 @@ TEST_F(ArtgenContent, PicturesNamedByLayoutsExist)
     int checked = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kContentDir)) {
         if (entry.path().extension() != ".csb") continue;
-        const std::string text = readText(entry.path().string());
+        const std::string text = readFile(entry.path().string());
         for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it) {
             EXPECT_TRUE(exists((*it)[1])) << (*it)[1] << " named in " << entry.path().filename();
             ++checked;
@@ -257,11 +251,11 @@ TEST(Artgen, RedrawingUnchangedPicturesLeavesFilesUntouched)
     const std::string image = out.path() + "/atlas/starunlock.png";
     struct stat before {};
     ASSERT_EQ(stat(image.c_str(), &before), 0);
-    const std::string bytes = readText(image);
+    const std::string bytes = readFile(image);
     ASSERT_EQ(std::system(run.c_str()), 0);
     struct stat after {};
     ASSERT_EQ(stat(image.c_str(), &after), 0);
-    EXPECT_EQ(readText(image), bytes);
+    EXPECT_EQ(readFile(image), bytes);
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_NE(std::system((std::string(MELODRIFT_BUILD_DIR) + "/artgen --out " + out.path() + " --group nosuchgroup 2>/dev/null").c_str()), 0);

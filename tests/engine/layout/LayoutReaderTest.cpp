@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UiFixture.h"
 
@@ -15,7 +16,6 @@
 #include <deque>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,11 +42,8 @@ std::vector<std::string> breadthFirstNames(Node* root)
 // The same order read straight from the document.
 std::vector<std::string> documentNames(const std::string& path)
 {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
     rapidjson::Document doc;
-    doc.Parse(text.str().c_str());
+    doc.Parse(tests::readFile(path).c_str());
     std::vector<std::string> names;
     std::deque<const rapidjson::Value*> queue{&doc["root"]};
     while (!queue.empty()) {
@@ -117,11 +114,8 @@ TEST_F(Layouts, DumpTreeShowsTheDocumentsNamesPositionsAndVisibility)
     std::map<std::string, Dumped> dumped;
     collectDumped(dump["scene"], {}, dumped);
 
-    std::ifstream in(std::string(MELODRIFT_TEST_FIXTURES) + "/layout/Fixture.csb");
-    std::stringstream text;
-    text << in.rdbuf();
     rapidjson::Document doc;
-    doc.Parse(text.str().c_str());
+    doc.Parse(tests::readFile(std::string(MELODRIFT_TEST_FIXTURES) + "/layout/Fixture.csb").c_str());
     int checked = 0;
     std::deque<const rapidjson::Value*> queue{&doc["root"]};
     while (!queue.empty()) {

@@ -1,6 +1,7 @@
 #include "engine/net/Downloader.h"
 
 #include "tests/support/ContentServerProcess.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,7 @@
 #include <curl/curl.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include <netinet/in.h>
@@ -18,6 +17,9 @@
 #include <unistd.h>
 
 namespace {
+
+using tests::readFile;
+using tests::writeFile;
 
 namespace fs = std::filesystem;
 using engine::DownloadError;
@@ -34,20 +36,6 @@ std::string patternBytes(std::size_t size, unsigned seed)
         byte = static_cast<char>(state >> 16);
     }
     return bytes;
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 // Everything one downloader reported, in order.

@@ -1,5 +1,6 @@
 #include "engine/platform/Device.h"
 
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -64,10 +64,7 @@ TEST(Device, OpenUrlPassesOneArgumentWithoutAShell)
 
     for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(record);
-    std::stringstream got;
-    got << in.rdbuf();
-    EXPECT_EQ(got.str(), "1|" + url);
+    EXPECT_EQ(tests::readFile(record), "1|" + url);
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/pwned"));
 }
 

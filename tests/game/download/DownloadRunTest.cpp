@@ -3,6 +3,7 @@
 #include "game/catalogue/CsvHelper.h"
 #include "tests/support/ChartEncoding.h"
 #include "tests/support/ContentServerProcess.h"
+#include "tests/support/FileText.h"
 #include "tests/support/SineMp3.h"
 #include "tests/support/TempDir.h"
 
@@ -12,7 +13,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,13 +23,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using tests::writeFile;
 
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+namespace fs = std::filesystem;
 
 // The program, headless, playing song 4 from the given server; the script decides how long.
 pid_t startGame(const std::string& dataDir, const tests::ContentServerProcess& server, const std::string& script)

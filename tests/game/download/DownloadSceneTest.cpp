@@ -20,6 +20,7 @@
 #include "game/storage/DataDecode.h"
 #include "game/storage/LocalDataManager.h"
 #include "tests/support/ContentServerProcess.h"
+#include "tests/support/FileText.h"
 #include "tests/support/GameSandbox.h"
 #include "tests/support/SineMp3.h"
 #include "tests/support/TempDir.h"
@@ -34,7 +35,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +42,8 @@
 #include <vector>
 
 namespace {
+
+using tests::writeFile;
 
 namespace fs = std::filesystem;
 using melodrift::DownloadScene;
@@ -52,12 +54,6 @@ const char* const kChart = "Time,SubTime,Hold,Lane1,Lane2,Lane3,Lane4\n"
                            "1000,0,0,1,0,0,0\n1500,0,0,0,1,0,0\n2000,0,0,0,0,1,0\n2500,0,0,0,0,0,1\n";
 // What a misconfigured server or proxy answers with a 200.
 const char* const kGarbage = "<html>\n<body>Service moved</body>\n</html>\n";
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A port that nothing listens on right now, so connecting is refused at once.
 int freePort()

@@ -2,29 +2,25 @@
 
 #include "engine/base/Log.h"
 #include "tests/support/ContentServerProcess.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 namespace {
 
+using tests::writeFile;
+
 namespace fs = std::filesystem;
 using melodrift::DownFileData;
 using melodrift::DownFileMusic;
 using melodrift::HttpManager;
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // What the manager reported, as the download screen would see it.
 class HttpManagerTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "game/catalogue/SongDataManager.h"
 #include "game/storage/EncodingKeys.h"
 #include "game/storage/LocalDataManager.h"
+#include "tests/support/FileText.h"
 #include "tests/support/GameSandbox.h"
 #include "tests/support/TempDir.h"
 
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -23,16 +23,10 @@
 
 namespace {
 
+using tests::readFile;
+
 const std::string kBuild = MELODRIFT_BUILD_DIR;
 const std::string kContent = kBuild + "/content";
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Lines on "\n" with empty ones skipped and a final "\r" dropped, fields on ",".
 std::vector<std::vector<std::string>> readCsv(const std::string& text)
@@ -166,7 +160,7 @@ struct Song {
 std::vector<Song> songList()
 {
     std::vector<Song> songs;
-    auto table = readCsv(readText(kContent + "/SongList.csv"));
+    auto table = readCsv(readFile(kContent + "/SongList.csv"));
     for (size_t i = 1; i < table.size(); ++i)
         songs.push_back({table[i]});
     return songs;
@@ -174,7 +168,7 @@ std::vector<Song> songList()
 
 std::vector<Row> loadChart(const std::string& path, bool encrypted)
 {
-    std::string text = readText(path);
+    std::string text = readFile(path);
     return parseChart(encrypted ? decodeBase64(text) : text);
 }
 
@@ -303,7 +297,7 @@ TEST(BundledSongs, EncodedChartDecodesToThePlainChartOfTheSameScore)
     // The repertoire names each song's score; the chart file is named after it.
     std::string stem = encoded->cells[6].substr(encoded->cells[6].find('/') + 1);
     std::string score;
-    for (const auto& line : readCsv(readText(scoresFolder() + "/Repertoire.txt"))) {
+    for (const auto& line : readCsv(readFile(scoresFolder() + "/Repertoire.txt"))) {
         std::istringstream fields(line[0]);
         std::string path;
         fields >> path;
@@ -314,9 +308,9 @@ TEST(BundledSongs, EncodedChartDecodesToThePlainChartOfTheSameScore)
     tests::TempDir dir;
     ASSERT_EQ(runSonggen("song --score " + score + " --chart " + dir.path() + "/plain.csv"), 0);
 
-    std::string stored = readText(kContent + "/" + encoded->cells[6] + ".csv");
+    std::string stored = readFile(kContent + "/" + encoded->cells[6] + ".csv");
     EXPECT_EQ(stored.find('\n'), std::string::npos) << "an encoded chart is one line";
-    std::string plain = readText(dir.path() + "/plain.csv");
+    std::string plain = readFile(dir.path() + "/plain.csv");
     EXPECT_EQ(decodeBase64(stored), plain);
     std::vector<Row> a = parseChart(decodeBase64(stored));
     std::vector<Row> b = parseChart(plain);

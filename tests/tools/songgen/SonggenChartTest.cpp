@@ -1,5 +1,6 @@
 // songgen's charts from scores written in the test: MIDI files, the column choice, the
 // composer's seeds. The tool is run as the build runs it.
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +8,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+using tests::readFile;
+using tests::writeFile;
 
 const std::string kBuild = MELODRIFT_BUILD_DIR;
 
@@ -29,18 +32,10 @@ struct Row {
     }
 };
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<Row> readChart(const std::string& path)
 {
     std::vector<Row> rows;
-    std::stringstream lines(readText(path));
+    std::stringstream lines(readFile(path));
     std::string line;
     std::getline(lines, line); // header
     while (std::getline(lines, line)) {
@@ -57,11 +52,6 @@ std::vector<Row> readChart(const std::string& path)
 int songgen(const std::string& arguments)
 {
     return std::system((kBuild + "/songgen " + arguments + " 2>/dev/null").c_str());
-}
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // A small standard MIDI file writer: delta times, running status, note-on with velocity 0.
@@ -202,7 +192,7 @@ TEST(SonggenCompose, SeedsGiveRepeatableDistinctSongs)
     auto chartFor = [&](const std::string& name, const std::string& compose) {
         writeFile(dir.path() + "/" + name + ".score", "title T\nauthor A\ntempo 110\ncompose " + compose + "\n");
         EXPECT_EQ(songgen("song --score " + dir.path() + "/" + name + ".score --chart " + dir.path() + "/" + name + ".csv"), 0);
-        return readText(dir.path() + "/" + name + ".csv");
+        return readFile(dir.path() + "/" + name + ".csv");
     };
     const std::string a = chartFor("a", "seed=7 style=japan key=D");
     EXPECT_EQ(a, chartFor("b", "seed=7 style=japan key=D"));
