@@ -1,6 +1,7 @@
 #include "engine/base/Log.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "tests/support/StageFixture.h"
 
@@ -38,6 +39,8 @@ TEST_F(ContentLayouts, EveryLayoutReadsCleanly)
     Log::setObserver({});
     Log::setQuiet(false);
     LayoutReader::clearCache();
+    // The pictures that failed here are remembered as missing; later tests do have them.
+    TextureCache::getInstance().removeAllTextures();
     for (const auto& line : problems) ADD_FAILURE() << line;
     if (read == 0) GTEST_SKIP() << "no layouts yet";
 }
