@@ -194,12 +194,12 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t 
     for (; i < whole; ++i) batch.indices.push_back(base + indices[i]);
 }
 
-void Renderer::appendQuadIndices(const uint16_t* six, int base, std::vector<int>& out) const
+void Renderer::appendQuadIndices(const uint16_t* six, int base, std::vector<int>& out)
 {
     // SDL's software renderer copies an upright, one-coloured quad as a rectangle, several times
     // faster than two triangles, but only when its triangles share the edge from the top-left to
     // the bottom-right corner. Such a quad looks the same cut along either diagonal.
-    const std::vector<SDL_Vertex>& v = m_batch->vertices;
+    std::vector<SDL_Vertex>& v = m_batch->vertices;
     int corners[4];
     int count = 0;
     for (int k = 0; k < 6; ++k) {
@@ -247,6 +247,17 @@ void Renderer::appendQuadIndices(const uint16_t* six, int base, std::vector<int>
     for (int index : corners) {
         const SDL_FPoint& p = v[index].position;
         (p.y == y0 ? (p.x == x0 ? topLeft : topRight) : (p.x == x0 ? bottomLeft : bottomRight)) = index;
+    }
+    // It truncates the copy's position and its size separately, which opens a one-pixel seam
+    // where neighbours meet between pixels (the pieces of a nine-slice on a scaled window):
+    // corners go to whole pixels, so shared edges land on the same one.
+    const float left = std::round(x0), right = std::round(x1), top = std::round(y0), bottom = std::round(y1);
+    if (left < right && top < bottom) {
+        for (int index : corners) {
+            SDL_FPoint& p = v[index].position;
+            p.x = p.x == x0 ? left : right;
+            p.y = p.y == y0 ? top : bottom;
+        }
     }
     // SDL turns a copy of less than one texel into a plain fill of the vertex colour: such quads
     // are cut along the other diagonal, which it leaves as triangles.

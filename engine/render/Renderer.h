@@ -100,7 +100,7 @@ private:
     Vec2 toPixels(const Vec2& design) const;
     void updateOutputScale();
     Texture2D* whitePixel();
-    void appendQuadIndices(const uint16_t* six, int base, std::vector<int>& out) const;
+    void appendQuadIndices(const uint16_t* six, int base, std::vector<int>& out);
 
     std::unique_ptr<RenderBackend> m_backend;
     std::unique_ptr<Batch> m_batch;

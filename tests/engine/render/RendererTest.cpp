@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -207,6 +209,24 @@ TEST_F(RendererTest, QuadsLookTheSameWhicheverWayTheyAreCut)
         {70, 30, {0, 0, 255, 255}, "sliver of a texel"},
     };
     for (const auto& p : probes) expectNear(renderer.readPixel(p.x, p.y), p.expected, p.where, 12);
+}
+
+TEST_F(RendererTest, NeighbouringQuadsLeaveNoSeamWhenScaled)
+{
+    // The default window shows the design at 0.6, so edges fall between pixels: 18 and 27
+    // design units are pixels 10.8 and 16.2. The pieces of a nine-slice meet like these.
+    renderer.start("offscreen", {432, 768});
+    renderer.setDesignMapping({432, 768}, {720, 1280}, 0.6f, {0, 0});
+    engine::Texture2D* white = solid({255, 255, 255, 255});
+    renderer.beginFrame();
+    const float edges[] = {0, 18, 27, 43, 58, 75};
+    for (size_t i = 0; i + 1 < std::size(edges); ++i) {
+        drawQuad({edges[i], 0, edges[i + 1] - edges[i], 50}, {255, 255, 255, 255}, white);  // side by side
+        drawQuad({100, edges[i], 50, edges[i + 1] - edges[i]}, {255, 255, 255, 255}, white);  // stacked
+    }
+    renderer.endFrame();
+    for (int x = 0; x < 44; ++x) expectNear(renderer.readPixel(x, 760), {255, 255, 255, 255}, ("column " + std::to_string(x)).c_str());
+    for (int y = 724; y < 768; ++y) expectNear(renderer.readPixel(75, y), {255, 255, 255, 255}, ("row " + std::to_string(y)).c_str());
 }
 
 TEST_F(RendererTest, LargePicturesUnderAClipKeepTheirPixelsWhenScaled)
