@@ -2,6 +2,7 @@
 #include "tools/artgen/Catalogue.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace artgen {
 
@@ -53,6 +54,13 @@ Catalogue buildCatalogue()
     addAdPictures(cat);
     addCharMaps(cat);
     return cat;
+}
+
+std::string twoDigits(int n)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.2d", n);
+    return buf;
 }
 
 } // namespace artgen

@@ -54,4 +54,7 @@ void addAdPictures(Catalogue& cat);
 
 Catalogue buildCatalogue();
 
+// Two digits at least, for the numbered frames that are named "..._01" and on.
+std::string twoDigits(int n);
+
 } // namespace artgen

@@ -4,21 +4,11 @@
 #include "tools/artgen/Motifs.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace artgen {
 
 namespace {
-
-std::string num(int n) { return std::to_string(n); }
-
-std::string twoDigits(int n)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%.2d", n);
-    return buf;
-}
 
 void goldNumber(cairo_t* cr, double w, double h, const std::string& text)
 {
@@ -70,7 +60,7 @@ void wheel(cairo_t* cr, double w, double h)
             st.size = r * 0.15;
             st.outline = darker(col, 0.5);
             st.outlineWidth = 3;
-            drawText(cr, num(coins[k - 1]), 0, -r * 0.46, r * 0.36, st);
+            drawText(cr, std::to_string(coins[k - 1]), 0, -r * 0.46, r * 0.36, st);
         } else {
             // the head prize's picture ("Img_Icon") sits here, centred r * 0.62 from the middle
             fillSolid(cr, [=](cairo_t* c) { circle(c, 0, -r * 0.62, r * 0.22); }, {1, 1, 1, 0.45});
@@ -126,8 +116,8 @@ void addBonusPictures(Catalogue& cat)
     // daily sign-in
     const char* kS = "sign";
     for (int coins : {50, 60, 80, 100, 150})
-        cat.addFrame(kS, "sign_img_reward_" + num(coins) + ".png", 140, 52, "coins of a sign-in day: " + num(coins) + " (\"Img_Value\")",
-                     [=](cairo_t* cr, double w, double h) { goldNumber(cr, w, h, num(coins)); });
+        cat.addFrame(kS, "sign_img_reward_" + std::to_string(coins) + ".png", 140, 52, "coins of a sign-in day: " + std::to_string(coins) + " (\"Img_Value\")",
+                     [=](cairo_t* cr, double w, double h) { goldNumber(cr, w, h, std::to_string(coins)); });
     cat.addFrame(kS, "sign_img_item_bg.png", 150, 196, "card of a sign-in day (days 1-6)",
                  [](cairo_t* cr, double w, double h) { dayCard(cr, w, h, false); });
     cat.addFrame(kS, "sign_img_item_today_bg.png", 150, 196, "card of today's sign-in day (days 1-6)",
@@ -141,8 +131,8 @@ void addBonusPictures(Catalogue& cat)
     cat.addFrame(kS, "sign_img_today.png", 140, 44, "\"Today\" over today's day card",
                  [](cairo_t* cr, double w, double h) { caption(cr, "Today", w, h, 30, hex(0xc0561a)); });
     for (int day = 1; day <= 7; ++day)
-        cat.addFrame(kS, "sign_text_day_" + num(day) + ".png", 140, 44, "\"Day " + num(day) + "\" over a day card (English, \"Img_Title\")",
-                     [=](cairo_t* cr, double w, double h) { caption(cr, "Day " + num(day), w, h, 30, hex(0x4b32c9)); });
+        cat.addFrame(kS, "sign_text_day_" + std::to_string(day) + ".png", 140, 44, "\"Day " + std::to_string(day) + "\" over a day card (English, \"Img_Title\")",
+                     [=](cairo_t* cr, double w, double h) { caption(cr, "Day " + std::to_string(day), w, h, 30, hex(0x4b32c9)); });
     cat.addFrame(kS, "sign_img_coin.png", 80, 76, "coins of a sign-in day (\"Img_Coin\"); also the flying coin",
                  [](cairo_t* cr, double w, double h) {
                      coin(cr, w * 0.36, h * 0.62, 22);
@@ -207,7 +197,7 @@ void addBonusPictures(Catalogue& cat)
     cat.addFrame(kT, "turntable_img_coin.png", 64, 64, "coin that flies from the wheel to the counter",
                  [](cairo_t* cr, double w, double h) { coin(cr, w / 2, h / 2, w * 0.44); });
     for (int head = 1; head <= 11; ++head)
-        cat.addFrame(kT, "turntable_img_head_" + twoDigits(head) + ".png", 120, 110, "tile head " + num(head) + " on the wheel and as its prize",
+        cat.addFrame(kT, "turntable_img_head_" + twoDigits(head) + ".png", 120, 110, "tile head " + std::to_string(head) + " on the wheel and as its prize",
                      [=](cairo_t* cr, double w, double h) { headPicture(cr, head, w, h, false); });
 
     // slot reel
@@ -268,9 +258,9 @@ void addBonusPictures(Catalogue& cat)
     cat.addFrame(kP, "pullrod_img_reward_5.png", 150, 150, "slot picture: 100 coins",
                  [](cairo_t* cr, double w, double h) { coinPile(cr, w / 2, h * 0.48, w * 0.95, 9); });
     for (int id = 1; id <= 11; ++id) {
-        cat.addFrame(kP, "pullrod_img_head_" + twoDigits(id) + ".png", 150, 140, "slot picture: tile head " + num(id),
+        cat.addFrame(kP, "pullrod_img_head_" + twoDigits(id) + ".png", 150, 140, "slot picture: tile head " + std::to_string(id),
                      [=](cairo_t* cr, double w, double h) { headPicture(cr, id, w, h, false); });
-        cat.addFrame(kP, "pullrod_img_animal_" + twoDigits(id) + ".png", 230, 230, "slot picture: animal " + num(id) + " (shown at about 0.6)",
+        cat.addFrame(kP, "pullrod_img_animal_" + twoDigits(id) + ".png", 230, 230, "slot picture: animal " + std::to_string(id) + " (shown at about 0.6)",
                      [=](cairo_t* cr, double w, double h) { animalFull(cr, id, w, h); });
     }
 }

@@ -12,8 +12,6 @@ namespace {
 
 const char* kC = "challenge";
 
-std::string num(int n) { return std::to_string(n); }
-
 void dayNumber(cairo_t* cr, double w, double h, int day, bool playable)
 {
     TextStyle st;
@@ -25,7 +23,7 @@ void dayNumber(cairo_t* cr, double w, double h, int day, bool playable)
     } else {
         st.fill = hex(0xb3a9d6);
     }
-    drawText(cr, num(day), w / 2, h / 2, w, st);
+    drawText(cr, std::to_string(day), w / 2, h / 2, w, st);
 }
 
 void resultMedal(cairo_t* cr, double w, double h, bool success)
@@ -72,9 +70,9 @@ void addChallengePictures(Catalogue& cat)
 {
     const Rgba green = hex(palette::kGreen), purple = hex(palette::kPurple), orange = hex(palette::kOrange), blue = hex(palette::kBlue);
     for (int day = 1; day <= 31; ++day) {
-        cat.addFrame(kC, "challenge_img_num_w_" + num(day) + ".png", 56, 44, "day number " + num(day) + ", playable",
+        cat.addFrame(kC, "challenge_img_num_w_" + std::to_string(day) + ".png", 56, 44, "day number " + std::to_string(day) + ", playable",
                      [=](cairo_t* cr, double w, double h) { dayNumber(cr, w, h, day, true); });
-        cat.addFrame(kC, "challenge_img_num_b_" + num(day) + ".png", 56, 44, "day number " + num(day) + ", still ahead",
+        cat.addFrame(kC, "challenge_img_num_b_" + std::to_string(day) + ".png", 56, 44, "day number " + std::to_string(day) + ", still ahead",
                      [=](cairo_t* cr, double w, double h) { dayNumber(cr, w, h, day, false); });
     }
     cat.addFrame(kC, "challenge_img_date_bg_0.png", 84, 84, "background of a playable day",
@@ -111,18 +109,18 @@ void addChallengePictures(Catalogue& cat)
                  [=](cairo_t* cr, double w, double h) { roundButton(cr, w, h, purple, Icon::Right); });
     for (int country = 1; country <= 4; ++country) {
         const Rgba tint = countryColor(country);
-        cat.addFrame(kC, "challenge_img_cell_bg" + num(country) + ".png", 680, 150, std::string("song panel of a day, ") + countryName(country),
+        cat.addFrame(kC, "challenge_img_cell_bg" + std::to_string(country) + ".png", 680, 150, std::string("song panel of a day, ") + countryName(country),
                      [=](cairo_t* cr, double w, double h) {
                          card(cr, 6, 5, w - 12, h - 16, 32, hex(0xffffff), lighter(tint, 0.85), 0);
                          fillVertical(cr, [=](cairo_t* c) { roundedRect(c, 6, 5, 16, h - 16, 8); }, 0, h, lighter(tint, 0.2), tint);
                      });
-        cat.addFrame(kC, "challenge_img_country_cd" + num(country) + ".png", 88, 88, std::string("flag badge of ") + countryName(country),
+        cat.addFrame(kC, "challenge_img_country_cd" + std::to_string(country) + ".png", 88, 88, std::string("flag badge of ") + countryName(country),
                      [=](cairo_t* cr, double w, double h) { flagBadge(cr, country, w / 2, h / 2, w * 0.42); });
-        cat.addFrame(kC, "challenge_img_star_bg" + num(country) + ".png", 40, 40, std::string("star place not earned, ") + countryName(country),
+        cat.addFrame(kC, "challenge_img_star_bg" + std::to_string(country) + ".png", 40, 40, std::string("star place not earned, ") + countryName(country),
                      [=](cairo_t* cr, double w, double h) { starIcon(cr, w / 2, h / 2, w * 0.44, false, withAlpha(darker(tint, 0.1), 0.35)); });
     }
     for (int d = 1; d <= 3; ++d)
-        cat.addFrame(kC, "challenge_img_difficulty" + num(d) + ".png", 120, 36, "difficulty mark " + num(d) + " of 3",
+        cat.addFrame(kC, "challenge_img_difficulty" + std::to_string(d) + ".png", 120, 36, "difficulty mark " + std::to_string(d) + " of 3",
                      [=](cairo_t* cr, double w, double h) { difficultyMarks(cr, w, h, d); });
     cat.addFrame(kC, "challenge_img_star.png", 40, 40, "earned star of a day",
                  [](cairo_t* cr, double w, double h) { starIcon(cr, w / 2, h / 2, w * 0.44, true); });
@@ -143,12 +141,12 @@ void addChallengePictures(Catalogue& cat)
                  });
     for (int box = 1; box <= 3; ++box) {
         for (int open = 0; open <= 1; ++open)
-            cat.addFrame(kC, "challenge_img_box_" + num(box) + num(open) + ".png", 110, 100,
-                         "medal box " + num(box) + (open ? ", opened" : ", closed"),
+            cat.addFrame(kC, "challenge_img_box_" + std::to_string(box) + std::to_string(open) + ".png", 110, 100,
+                         "medal box " + std::to_string(box) + (open ? ", opened" : ", closed"),
                          [=](cairo_t* cr, double w, double h) { chest(cr, w, h, box, open == 1); });
         const int coins = box * 100;
-        cat.addFrame(kC, "challenge_img_box_value_" + num(box) + ".png", 240, 80, "coins in medal box " + num(box) + ": " + num(coins),
-                     [=](cairo_t* cr, double w, double h) { coinValue(cr, w, h, "+" + num(coins)); });
+        cat.addFrame(kC, "challenge_img_box_value_" + std::to_string(box) + ".png", 240, 80, "coins in medal box " + std::to_string(box) + ": " + std::to_string(coins),
+                     [=](cairo_t* cr, double w, double h) { coinValue(cr, w, h, "+" + std::to_string(coins)); });
     }
     cat.addFrame(kC, "challenge_img_box_tip.png", 240, 96, "hint bubble above a medal box (\"Img_BoxTip%d\")",
                  [](cairo_t* cr, double w, double h) { speechBubble(cr, w, h, {1, 1, 1, 1}); });

@@ -13,8 +13,6 @@ namespace {
 const char* kGame = "game";
 const char* kRelive = "relive";
 
-std::string num(int n) { return std::to_string(n); }
-
 // A tile body: rounded gradient with a lit top edge and a darker foot, kept inside the caps.
 void tileBody(cairo_t* cr, double w, double h, const Rgba& base, double top, double foot)
 {
@@ -132,8 +130,8 @@ void addGamePictures(Catalogue& cat)
     for (int color = 1; color <= 4; ++color) {
         const Rgba base = tileColor(color);
         const Rgba accent = tileAccent(color);
-        cat.addFrame(kGame, "game_img_body_start_" + num(color) + ".png", 170, 320,
-                     "start tile body, colour " + num(color) + ": nine-slice (0, 80, w, h-200)",
+        cat.addFrame(kGame, "game_img_body_start_" + std::to_string(color) + ".png", 170, 320,
+                     "start tile body, colour " + std::to_string(color) + ": nine-slice (0, 80, w, h-200)",
                      [=](cairo_t* cr, double w, double h) {
                          tileBody(cr, w, h, mix(base, hex(palette::kPurple), 0.5), 0.3, 8);
                          glow(cr, [=](cairo_t* c) { roundedRect(c, 10, 10, w - 20, h - 20, 12); }, 14, withAlpha(accent, 0.35));
@@ -147,18 +145,18 @@ void addGamePictures(Catalogue& cat)
                          sparkle(cr, w * 0.8, 40, 11);
                          sparkle(cr, w * 0.2, h - 60, 9, {1, 1, 1, 0.8});
                      });
-        cat.addFrame(kGame, "game_img_body_normal_" + num(color) + ".png", 170, 320,
-                     "tile body, colour " + num(color) + ": nine-slice (0, 20, w, h-40)",
+        cat.addFrame(kGame, "game_img_body_normal_" + std::to_string(color) + ".png", 170, 320,
+                     "tile body, colour " + std::to_string(color) + ": nine-slice (0, 20, w, h-40)",
                      [=](cairo_t* cr, double w, double h) { tileBody(cr, w, h, base, 0.22, 6); });
-        cat.addFrame(kGame, "game_img_body_press_" + num(color) + ".png", 170, 320,
-                     "held part of a long tile, colour " + num(color) + ": nine-slice (0, 20, w, h-45)",
+        cat.addFrame(kGame, "game_img_body_press_" + std::to_string(color) + ".png", 170, 320,
+                     "held part of a long tile, colour " + std::to_string(color) + ": nine-slice (0, 20, w, h-45)",
                      [=](cairo_t* cr, double w, double h) {
                          auto body = [=](cairo_t* c) { roundedRect(c, 1, 1, w - 2, h - 2, 16); };
                          fillVertical(cr, body, 0, h, withAlpha(lighter(accent, 0.5), 0.95), accent);
                          strokePath(cr, [=](cairo_t* c) { roundedRect(c, 4, 4, w - 8, h - 8, 13); }, 4, {1, 1, 1, 0.8});
                      });
-        cat.addFrame(kGame, "game_img_line_" + num(color) + ".png", 16, 40,
-                     "guide line along a long tile, colour " + num(color) + " (stretched in height)",
+        cat.addFrame(kGame, "game_img_line_" + std::to_string(color) + ".png", 16, 40,
+                     "guide line along a long tile, colour " + std::to_string(color) + " (stretched in height)",
                      [=](cairo_t* cr, double w, double h) {
                          fillSolid(cr, [=](cairo_t* c) { roundedRect(c, w * 0.25, 0, w * 0.5, h, w * 0.25); }, withAlpha(lighter(base, 0.6), 0.75));
                          fillSolid(cr, [=](cairo_t* c) { cairo_rectangle(c, w * 0.42, 0, w * 0.16, h); }, {1, 1, 1, 0.9});
@@ -173,20 +171,20 @@ void addGamePictures(Catalogue& cat)
     static const char* animals[] = {"", "dog", "cat", "rabbit", "bear", "panda", "fox", "pig", "frog", "lion", "koala", "penguin"};
     for (int head = 1; head <= 11; ++head) {
         const Rgba fur = animalColor(head);
-        cat.addFrame(kGame, "game_img_animal_head_" + num(head) + ".png", 150, 136, std::string("tile head ") + num(head) + ": " + animals[head],
+        cat.addFrame(kGame, "game_img_animal_head_" + std::to_string(head) + ".png", 150, 136, std::string("tile head ") + std::to_string(head) + ": " + animals[head],
                      [=](cairo_t* cr, double w, double h) { headPicture(cr, head, w, h, true); });
-        cat.addFrame(kGame, "game_img_animal_claw_" + num(head) + "1.png", 84, 84, std::string("paw at the ends of a long tile, ") + animals[head],
+        cat.addFrame(kGame, "game_img_animal_claw_" + std::to_string(head) + "1.png", 84, 84, std::string("paw at the ends of a long tile, ") + animals[head],
                      [=](cairo_t* cr, double w, double h) {
                          paw(cr, w / 2, h / 2, w * 0.92, {1, 1, 1, 0.95});
                          paw(cr, w / 2, h / 2 + 1, w * 0.74, lighter(fur, 0.1));
                      });
-        cat.addFrame(kGame, "game_img_animal_claw_" + num(head) + "2.png", 56, 56, std::string("hold dot that climbs a long tile, ") + animals[head],
+        cat.addFrame(kGame, "game_img_animal_claw_" + std::to_string(head) + "2.png", 56, 56, std::string("hold dot that climbs a long tile, ") + animals[head],
                      [=](cairo_t* cr, double w, double h) {
                          glow(cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.3); }, 8, {1, 1, 1, 0.9});
                          fillRadial(cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.32); }, w * 0.42, h * 0.4, w * 0.34, {1, 1, 1, 1}, lighter(fur, 0.2));
                          paw(cr, w / 2, h / 2 + 1, w * 0.38, darker(fur, 0.15));
                      });
-        cat.addFrame(kGame, "game_img_animal_claw_" + num(head) + "3.png", 104, 104, std::string("pulsing ring under the hold dot, ") + animals[head],
+        cat.addFrame(kGame, "game_img_animal_claw_" + std::to_string(head) + "3.png", 104, 104, std::string("pulsing ring under the hold dot, ") + animals[head],
                      [=](cairo_t* cr, double w, double h) {
                          glow(cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.34); }, 10, withAlpha(lighter(fur, 0.4), 0.8));
                          ring(cr, w / 2, h / 2, w * 0.4, 6, {1, 1, 1, 0.9}, withAlpha(lighter(fur, 0.3), 0.9));
@@ -194,7 +192,7 @@ void addGamePictures(Catalogue& cat)
     }
     for (int country = 1; country <= 4; ++country) {
         static const char* kinds[] = {"", "star", "palm leaf", "lotus", "cherry blossom"};
-        cat.addFrame(kGame, "game_img_effect_" + num(country) + ".png", 96, 96,
+        cat.addFrame(kGame, "game_img_effect_" + std::to_string(country) + ".png", 96, 96,
                      std::string("floating background effect of ") + countryName(country) + ": " + kinds[country],
                      [=](cairo_t* cr, double w, double h) { effectShape(cr, country, w, h); });
     }

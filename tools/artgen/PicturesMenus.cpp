@@ -4,21 +4,11 @@
 #include "tools/artgen/Motifs.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace artgen {
 
 namespace {
-
-std::string num(int n) { return std::to_string(n); }
-
-std::string twoDigits(int n)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%.2d", n);
-    return buf;
-}
 
 void bar(cairo_t* cr, double w, double h, bool fill)
 {
@@ -198,7 +188,7 @@ void addMenuPictures(Catalogue& cat)
     const unsigned noteColors[] = {palette::kYellow, palette::kPink, palette::kTeal, 0xb9a4ff};
     for (int i = 1; i <= 4; ++i) {
         const Rgba col = hex(noteColors[i - 1]);
-        cat.addFrame("novice", "novice_img_note_" + num(i) + ".png", 72, 84, "floating note " + num(i) + " (\"Img_Note" + num(i) + "\")",
+        cat.addFrame("novice", "novice_img_note_" + std::to_string(i) + ".png", 72, 84, "floating note " + std::to_string(i) + " (\"Img_Note" + std::to_string(i) + "\")",
                      [=](cairo_t* cr, double w, double h) {
                          glow(cr, [=](cairo_t* c) { musicNote(c, w / 2, h / 2, h * 0.8, {0, 0, 0, 1}, i % 2 == 0); }, 6, withAlpha(col, 0.7));
                          musicNote(cr, w / 2, h / 2, h * 0.8, col, i % 2 == 0);
@@ -217,22 +207,22 @@ void addMenuPictures(Catalogue& cat)
                  [](cairo_t* cr, double w, double h) { coin(cr, w / 2, h / 2, w * 0.44); });
     for (int country = 1; country <= 4; ++country) {
         const Rgba tint = countryColor(country);
-        cat.addFrame("main", "main_img_cell_bg_color" + num(country) + ".png", 32, 32,
+        cat.addFrame("main", "main_img_cell_bg_color" + std::to_string(country) + ".png", 32, 32,
                      std::string("band behind the song rows of ") + countryName(country) + ": nine-slice (w/2, h/2, 2, 2)",
                      [=](cairo_t* cr, double w, double h) { fillSolid(cr, [=](cairo_t* c) { cairo_rectangle(c, 0, 0, w, h); }, lighter(tint, 0.72)); });
-        cat.addFrame("main", "main_img_cell_bg" + num(country) + ".png", 690, 132, std::string("song row card of ") + countryName(country),
+        cat.addFrame("main", "main_img_cell_bg" + std::to_string(country) + ".png", 690, 132, std::string("song row card of ") + countryName(country),
                      [=](cairo_t* cr, double w, double h) {
                          card(cr, 6, 4, w - 12, h - 14, 30, hex(0xffffff), lighter(tint, 0.86), 0);
                          fillVertical(cr, [=](cairo_t* c) { roundedRect(c, 6, 4, 16, h - 14, 8); }, 0, h, lighter(tint, 0.2), tint);
                          strokePath(cr, [=](cairo_t* c) { roundedRect(c, 7.5, 5.5, w - 15, h - 17, 28.5); }, 3, withAlpha(lighter(tint, 0.4), 0.8));
                      });
-        cat.addFrame("main", "main_img_country_cd" + num(country) + ".png", 88, 88, std::string("flag badge of ") + countryName(country),
+        cat.addFrame("main", "main_img_country_cd" + std::to_string(country) + ".png", 88, 88, std::string("flag badge of ") + countryName(country),
                      [=](cairo_t* cr, double w, double h) { flagBadge(cr, country, w / 2, h / 2, w * 0.42); });
-        cat.addFrame("main", "main_img_star_bg" + num(country) + ".png", 40, 40, std::string("empty best-star place, ") + countryName(country),
+        cat.addFrame("main", "main_img_star_bg" + std::to_string(country) + ".png", 40, 40, std::string("empty best-star place, ") + countryName(country),
                      [=](cairo_t* cr, double w, double h) { starIcon(cr, w / 2, h / 2, w * 0.44, false, withAlpha(darker(tint, 0.1), 0.35)); });
     }
     for (int d = 1; d <= 3; ++d)
-        cat.addFrame("main", "main_img_difficulty" + num(d) + ".png", 120, 36, "difficulty mark " + num(d) + " of 3 (bars)",
+        cat.addFrame("main", "main_img_difficulty" + std::to_string(d) + ".png", 120, 36, "difficulty mark " + std::to_string(d) + " of 3 (bars)",
                      [=](cairo_t* cr, double w, double h) { difficultyMarks(cr, w, h, d); });
     cat.addFrame("main", "main_img_star.png", 40, 40, "earned best star on a song row",
                  [](cairo_t* cr, double w, double h) { starIcon(cr, w / 2, h / 2, w * 0.44, true); });
@@ -273,7 +263,7 @@ void addMenuPictures(Catalogue& cat)
     cat.addFrame("main", "main_btn_ad.png", 150, 84, "unlock-by-video button of a song row (\"ImgBtn_AD\")",
                  [=](cairo_t* cr, double w, double h) { button(cr, w, h, purple, "", Icon::Video); });
     for (int price : coinPrices()) {
-        cat.addFrame("main", "main_btn_coin_" + num(price) + ".png", 170, 84, "buy-with-coins button of a song row, price " + num(price),
+        cat.addFrame("main", "main_btn_coin_" + std::to_string(price) + ".png", 170, 84, "buy-with-coins button of a song row, price " + std::to_string(price),
                      [=](cairo_t* cr, double w, double h) {
                          button(cr, w, h, orange);
                          coin(cr, 42, h * 0.44, 19);
@@ -281,13 +271,13 @@ void addMenuPictures(Catalogue& cat)
                          st.size = 34;
                          st.outline = darker(orange, 0.45);
                          st.outlineWidth = 3;
-                         drawText(cr, num(price), w * 0.6, h * 0.44, w * 0.52, st);
+                         drawText(cr, std::to_string(price), w * 0.6, h * 0.44, w * 0.52, st);
                      });
     }
 
     // song list: country rows and star boxes
     for (int animal = 1; animal <= 11; ++animal)
-        cat.addFrame("main", "main_img_animal_" + twoDigits(animal) + ".png", 220, 220, "companion animal " + num(animal) + " on a country row",
+        cat.addFrame("main", "main_img_animal_" + twoDigits(animal) + ".png", 220, 220, "companion animal " + std::to_string(animal) + " on a country row",
                      [=](cairo_t* cr, double w, double h) { animalFull(cr, animal, w, h); });
     cat.addFrame("main", "main_img_progress_bg.png", 560, 34, "country star bar track (\"Slider_Progress\"): nine-slice (17, 0, w-34, h)",
                  [](cairo_t* cr, double w, double h) { bar(cr, w, h, false); });
@@ -295,14 +285,14 @@ void addMenuPictures(Catalogue& cat)
                  [](cairo_t* cr, double w, double h) { bar(cr, w, h, true); });
     for (int box = 1; box <= 3; ++box)
         for (int open = 0; open <= 1; ++open)
-            cat.addFrame("main", "main_img_box_" + num(box) + num(open) + ".png", 110, 100,
-                         "star box " + num(box) + (open ? ", opened" : ", closed"),
+            cat.addFrame("main", "main_img_box_" + std::to_string(box) + std::to_string(open) + ".png", 110, 100,
+                         "star box " + std::to_string(box) + (open ? ", opened" : ", closed"),
                          [=](cairo_t* cr, double w, double h) { chest(cr, w, h, box, open == 1); });
     for (int box = 1; box <= 3; ++box) {
         const int coins[] = {15, 20, 30};
         const int value = coins[box - 1];
-        cat.addFrame("main", "main_img_box_value_" + num(box) + ".png", 220, 80, "coins in star box " + num(box) + ": " + num(value),
-                     [=](cairo_t* cr, double w, double h) { coinValue(cr, w, h, "+" + num(value)); });
+        cat.addFrame("main", "main_img_box_value_" + std::to_string(box) + ".png", 220, 80, "coins in star box " + std::to_string(box) + ": " + std::to_string(value),
+                     [=](cairo_t* cr, double w, double h) { coinValue(cr, w, h, "+" + std::to_string(value)); });
     }
     cat.addFrame("main", "main_img_box_open.png", 340, 300, "open chest in the star-box pop-up (\"Node_Box\")",
                  [](cairo_t* cr, double w, double h) { openChest(cr, w, h, 2); });
@@ -333,7 +323,7 @@ void addMenuPictures(Catalogue& cat)
 
     // world map
     for (int country = 1; country <= 4; ++country) {
-        cat.addFrame("map", "map_img_country_" + num(country) + ".png", 300, 300, std::string("country card on the map: ") + countryName(country),
+        cat.addFrame("map", "map_img_country_" + std::to_string(country) + ".png", 300, 300, std::string("country card on the map: ") + countryName(country),
                      [=](cairo_t* cr, double w, double h) {
                          softShadow(cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.44); }, 0, 8, 12, {0.05, 0.1, 0.3, 0.45});
                          fillSolid(cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.45); }, hex(0xffffff));
@@ -344,9 +334,9 @@ void addMenuPictures(Catalogue& cat)
                          cairo_restore(cr);
                          strokePath(cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.41); }, 4, countryColor(country));
                      });
-        cat.addFrame("map", "map_text_country_" + num(country) + ".png", 320, 60, std::string("country name \"") + countryName(country) + "\" (English)",
+        cat.addFrame("map", "map_text_country_" + std::to_string(country) + ".png", 320, 60, std::string("country name \"") + countryName(country) + "\" (English)",
                      [=](cairo_t* cr, double w, double h) { caption(cr, countryName(country), w, h, 40, darker(countryColor(country), 0.45)); });
-        cat.addFrame("map", "map_text_city_" + num(country) + ".png", 320, 48, std::string("city name \"") + cityName(country) + "\" (English)",
+        cat.addFrame("map", "map_text_city_" + std::to_string(country) + ".png", 320, 48, std::string("city name \"") + cityName(country) + "\" (English)",
                      [=](cairo_t* cr, double w, double h) { caption(cr, cityName(country), w, h, 30, {0.1, 0.1, 0.3, 0.8}); });
     }
     cat.addFrame("map", "map_img_progress_bg.png", 130, 130, "track of a country's unlock ring (\"Img_ProgressBg\")",

@@ -3,21 +3,11 @@
 #include "tools/artgen/Catalogue.h"
 #include "tools/artgen/Motifs.h"
 
-#include <cstdio>
 #include <string>
 
 namespace artgen {
 
 namespace {
-
-std::string num(int n) { return std::to_string(n); }
-
-std::string twoDigits(int n)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%.2d", n);
-    return buf;
-}
 
 void badge(cairo_t* cr, double w, double h, const Rgba& col, Icon ic)
 {
@@ -103,7 +93,7 @@ void addResultPictures(Catalogue& cat)
     cat.addFrame(kR, "reward_img_cell_bg.png", 680, 150, "row of a recommended song",
                  [](cairo_t* cr, double w, double h) { card(cr, 6, 5, w - 12, h - 16, 32, hex(0xffffff), hex(0xf1eaff), 0); });
     for (int country = 1; country <= 4; ++country)
-        cat.addFrame(kR, "reward_icon_cd" + num(country) + ".png", 88, 88, std::string("flag badge of ") + countryName(country),
+        cat.addFrame(kR, "reward_icon_cd" + std::to_string(country) + ".png", 88, 88, std::string("flag badge of ") + countryName(country),
                      [=](cairo_t* cr, double w, double h) { flagBadge(cr, country, w / 2, h / 2, w * 0.42); });
     cat.addFrame(kR, "reward_img_star.png", 40, 40, "earned star on a recommended song",
                  [](cairo_t* cr, double w, double h) { starIcon(cr, w / 2, h / 2, w * 0.44, true); });
@@ -141,23 +131,23 @@ void addResultPictures(Catalogue& cat)
     cat.addFrame(kA, "animaltile_text_type_5.png", 200, 52, "caption \"Task\" (English)",
                  [](cairo_t* cr, double w, double h) { caption(cr, "Task", w, h, 34, darker(hex(palette::kPink), 0.4)); });
     for (int price : coinPrices()) {
-        cat.addFrame(kA, "animaltile_text_" + num(price) + ".png", 160, 52, "price " + num(price) + " with a coin (\"Img_Value\")",
+        cat.addFrame(kA, "animaltile_text_" + std::to_string(price) + ".png", 160, 52, "price " + std::to_string(price) + " with a coin (\"Img_Value\")",
                      [=](cairo_t* cr, double w, double h) {
                          coin(cr, 26, h / 2, 18);
                          TextStyle st;
                          st.size = 34;
                          st.outline = hex(0x8a4a0a);
                          st.outlineWidth = 3;
-                         drawText(cr, num(price), w * 0.6, h / 2, w * 0.68, st);
+                         drawText(cr, std::to_string(price), w * 0.6, h / 2, w * 0.68, st);
                      });
     }
     for (int head = 1; head <= 11; ++head)
-        cat.addFrame(kA, "animaltile_img_head" + num(head) + ".png", 150, 136, "tile head " + num(head) + " (also the animal items' icon)",
+        cat.addFrame(kA, "animaltile_img_head" + std::to_string(head) + ".png", 150, 136, "tile head " + std::to_string(head) + " (also the animal items' icon)",
                      [=](cairo_t* cr, double w, double h) { headPicture(cr, head, w, h, true); });
     for (int color = 1; color <= 4; ++color) {
-        cat.addFrame(kA, "animaltile_img_color" + num(color) + ".png", 200, 320, "preview tile body, colour " + num(color) + " (\"Img_Body\")",
+        cat.addFrame(kA, "animaltile_img_color" + std::to_string(color) + ".png", 200, 320, "preview tile body, colour " + std::to_string(color) + " (\"Img_Body\")",
                      [=](cairo_t* cr, double w, double h) { glossyPanel(cr, 8, 6, w - 16, h - 16, 22, tileColor(color)); });
-        cat.addFrame(kA, "animaltile_img_color_item" + num(color) + ".png", 130, 170, "colour item of the shop (\"Img_Color" + num(color) + "\")",
+        cat.addFrame(kA, "animaltile_img_color_item" + std::to_string(color) + ".png", 130, 170, "colour item of the shop (\"Img_Color" + std::to_string(color) + "\")",
                      [=](cairo_t* cr, double w, double h) {
                          card(cr, 4, 4, w - 8, h - 12, 24, hex(0xffffff), hex(0xf1eaff), 0);
                          glossyPanel(cr, w * 0.28, h * 0.14, w * 0.44, h * 0.66, 12, tileColor(color));
@@ -177,7 +167,7 @@ void addResultPictures(Catalogue& cat)
                      fillSolid(cr, [=](cairo_t* c) { ellipse(c, w / 2, h * 0.9, w * 0.4, h * 0.06); }, {0.1, 0.05, 0.3, 0.3});
                  });
     for (int animal = 1; animal <= 11; ++animal)
-        cat.addFrame(kA, "animaltile_img_animal_" + twoDigits(animal) + ".png", 360, 360, "animal " + num(animal) + ", big (\"Img_Animal\")",
+        cat.addFrame(kA, "animaltile_img_animal_" + twoDigits(animal) + ".png", 360, 360, "animal " + std::to_string(animal) + ", big (\"Img_Animal\")",
                      [=](cairo_t* cr, double w, double h) { animalFull(cr, animal, w, h); });
 }
 

@@ -8,8 +8,6 @@ namespace artgen {
 
 namespace {
 
-std::string num(int n) { return std::to_string(n); }
-
 void toggle(cairo_t* cr, double w, double h, bool on)
 {
     const Rgba track = on ? hex(palette::kGreen) : hex(0xbcb4d6);
@@ -62,12 +60,12 @@ void addSettingPictures(Catalogue& cat)
         const Icon ic = row.ic;
         const Rgba col = hex(row.color);
         const std::string title = row.title;
-        cat.addFrame(kS, "setting_img_icon_" + num(i) + ".png", 80, 80, "icon of settings row " + num(i) + ": " + title,
+        cat.addFrame(kS, "setting_img_icon_" + std::to_string(i) + ".png", 80, 80, "icon of settings row " + std::to_string(i) + ": " + title,
                      [=](cairo_t* cr, double w, double h) {
                          glossyPanel(cr, 4, 4, w - 8, h - 10, 22, col);
                          icon(cr, ic, w / 2, h * 0.45, w * 0.52);
                      });
-        cat.addFrame(kS, "setting_text_title_" + num(i) + ".png", 380, 56, "row title " + num(i) + " \"" + title + "\", left-aligned (English)",
+        cat.addFrame(kS, "setting_text_title_" + std::to_string(i) + ".png", 380, 56, "row title " + std::to_string(i) + " \"" + title + "\", left-aligned (English)",
                      [=](cairo_t* cr, double w, double h) { leftText(cr, title, w, h, 36, ink); });
     }
     cat.addFrame(kS, "setting_text_title.png", 400, 84, "title \"Settings\" (English)",
@@ -81,7 +79,7 @@ void addSettingPictures(Catalogue& cat)
                      {10, "日本語"}, {12, "Português"}, {21, "Tiếng Việt"}, {22, "ไทย"}};
     for (const auto& lang : languages) {
         const std::string name = lang.name;
-        cat.addFrame(kL, "lan_img_lan_" + num(lang.id) + ".png", 320, 60, "language name \"" + name + "\" (id " + num(lang.id) + ")",
+        cat.addFrame(kL, "lan_img_lan_" + std::to_string(lang.id) + ".png", 320, 60, "language name \"" + name + "\" (id " + std::to_string(lang.id) + ")",
                      [=](cairo_t* cr, double w, double h) { leftText(cr, name, w, h, 36, ink); });
     }
     cat.addFrame(kL, "lan_img_cell_normal.png", 540, 100, "language row",
