@@ -54,7 +54,6 @@ public:
 
     // Called at the last frame of every pass, looping or not.
     void setLastFrameCallFunc(std::function<void()> callback) { m_lastFrameCallback = std::move(callback); }
-    void clearLastFrameCallFunc() { m_lastFrameCallback = nullptr; }
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;

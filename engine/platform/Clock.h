@@ -2,7 +2,6 @@
 // --now and that the frame loop advances by each frame's dt.
 #pragma once
 
-#include <cstdint>
 
 namespace engine {
 
@@ -12,8 +11,6 @@ public:
 
     // Unix time in seconds, with a fractional part.
     double now() const;
-    int64_t nowSeconds() const { return static_cast<int64_t>(now()); }
-    int64_t nowMillis() const { return static_cast<int64_t>(now() * 1000.0); }
 
     // From here on time only moves when advance() is called.
     void useVirtual(double unixSeconds);

@@ -76,7 +76,6 @@ public:
     // Draws the next frame (even with drawing off) and writes it as a PNG once it is drawn;
     // done, if given, learns whether the file was written.
     void requestScreenshot(const std::string& path, std::function<void(bool)> done = {});
-    bool hasPendingScreenshot() const { return !m_screenshots.empty(); }
     // The last drawn frame as a PNG: any time with the offscreen backend, after a requested
     // screenshot with the window. False with a log line when there is no such frame.
     bool saveScreenshot(const std::string& path);

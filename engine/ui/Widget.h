@@ -66,7 +66,6 @@ protected:
 
 private:
     void ensureListener();
-    Widget* interceptingAncestor() const;
     void forward(TouchEventType phase, Touch* touch);
 
     bool m_touchEnabled = false;

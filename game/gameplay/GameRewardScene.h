@@ -70,11 +70,9 @@ public:
     engine::TableViewCell* tableCellAtIndex(engine::TableView* table, int idx) override;
     engine::Size tableCellSizeForIndex(engine::TableView* table, int idx) override;
 
-    const SongData& getPlayedSong() const { return m_playedSong; }
     const std::vector<SongData>& getRecommendSongs() const { return m_recommendSongs; }
     const std::vector<SongData>& getStarUnlockSongs() const { return m_starUnlockSongs; }
     int getRunCoins() const { return m_coinNum; }
-    int getShownScore() const { return m_curScore; }
     engine::TableView* getSongTable() const { return m_tableView; }
 
 private:
