@@ -222,14 +222,6 @@ bool AudioEngine::preload(const std::string& path)
     return true;
 }
 
-void AudioEngine::uncache(const std::string& path)
-{
-    std::string key = FileUtils::getInstance().fullPathForFilename(path);
-    if (key.empty()) key = path;
-    m_buffers.erase(key);
-    m_preloadedBytes.erase(key);
-}
-
 void AudioEngine::uncacheAll()
 {
     m_buffers.clear();

@@ -49,7 +49,6 @@ public:
 
     // Short files are decoded into the effect cache; long ones keep their bytes ready.
     bool preload(const std::string& path);
-    void uncache(const std::string& path);
     void uncacheAll();
 
     // The virtual sink is the default. A device that cannot open leaves the virtual sink on.

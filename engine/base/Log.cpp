@@ -13,7 +13,6 @@ struct LogState {
     std::mutex mutex;
     FILE* file = nullptr;
     bool quiet = false;
-    int warnings = 0;
     std::function<void(LogLevel, const std::string&)> observer;
 };
 
@@ -54,7 +53,6 @@ void Log::write(LogLevel level, const std::string& line)
     {
         auto& s = state();
         std::lock_guard lock(s.mutex);
-        if (level != LogLevel::Info) ++s.warnings;
         if (!s.quiet || level != LogLevel::Info) std::fprintf(stderr, "%s%s\n", prefix(level), line.c_str());
         if (s.file) {
             std::fprintf(s.file, "%s%s\n", prefix(level), line.c_str());
@@ -78,13 +76,6 @@ void Log::setQuiet(bool quiet)
     auto& s = state();
     std::lock_guard lock(s.mutex);
     s.quiet = quiet;
-}
-
-int Log::warningCount()
-{
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    return s.warnings;
 }
 
 void Log::setObserver(std::function<void(LogLevel, const std::string&)> observer)

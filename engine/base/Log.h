@@ -19,7 +19,6 @@ public:
     // Appends every line to this file from now on; an empty path closes it.
     static void openFile(const std::string& path);
     static void setQuiet(bool quiet);
-    static int warningCount();
     // Sees every line, for tests that check what was logged; an empty function removes it.
     static void setObserver(std::function<void(LogLevel, const std::string&)> observer);
 };

@@ -145,13 +145,4 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to) const
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-long FileUtils::getFileSize(const std::string& name) const
-{
-    const std::string path = fullPathForFilename(name);
-    if (path.empty()) return -1;
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    return ec ? -1 : static_cast<long>(size);
-}
-
 } // namespace engine

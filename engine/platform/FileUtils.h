@@ -47,7 +47,6 @@ public:
     bool createDirectory(const std::string& path) const;
     bool removeFile(const std::string& fullPath) const;
     bool renameFile(const std::string& from, const std::string& to) const;
-    long getFileSize(const std::string& name) const;
 
     void setDecodeFunc(DecodeFunc func) { m_decode = std::move(func); }
     // Exact and case-sensitive: "png" does not match "a.PNG".

@@ -72,12 +72,6 @@ Texture2D* TextureCache::getPlaceholder()
     return m_placeholder.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& key)
-{
-    m_textures.erase(key);
-    m_failed.erase(key);
-}
-
 void TextureCache::removeUnusedTextures()
 {
     std::erase_if(m_textures, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });

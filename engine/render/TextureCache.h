@@ -25,7 +25,6 @@ public:
     // A small magenta and black checker board.
     Texture2D* getPlaceholder();
 
-    void removeTextureForKey(const std::string& key);
     // Drops the textures nothing but the cache holds (between scenes, say).
     void removeUnusedTextures();
     void removeAllTextures();

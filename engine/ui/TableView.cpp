@@ -115,18 +115,6 @@ void TableView::place(int idx)
     m_live.emplace_back(cell);
 }
 
-void TableView::updateCellAtIndex(int idx)
-{
-    if (idx < 0 || idx >= getNumberOfCells()) return;
-    for (size_t i = 0; i < m_live.size(); ++i) {
-        if (m_live[i]->getIdx() == idx) {
-            recycle(i);
-            place(idx);
-            return;
-        }
-    }
-}
-
 void TableView::onScrolled()
 {
     layoutCells();

@@ -76,8 +76,6 @@ public:
     // Asks the data source again for everything; the offset is kept (clamped), except that the
     // first load of a top-down table shows its top.
     void reloadData();
-    // Re-asks the data source for one visible row.
-    void updateCellAtIndex(int idx);
     TableViewCell* dequeueCell();
     // The row's cell while it is in view, else null.
     TableViewCell* cellAtIndex(int idx) const;

@@ -152,13 +152,6 @@ void Text::enableShadow(const Color4B& color, const Size& offset)
     m_shadowOffset = offset;
 }
 
-void Text::disableEffect()
-{
-    m_shadow = false;
-    m_outlineSize = 0;
-    changed();
-}
-
 Size Text::getRenderedSize()
 {
     if (m_dirty) rebuild();

@@ -50,7 +50,6 @@ public:
 
     void enableOutline(const Color4B& color, int size);
     void enableShadow(const Color4B& color, const Size& offset);
-    void disableEffect();
 
     // The size the text takes as drawn (after shrinking), and the font size used for it.
     Size getRenderedSize();
