@@ -1,6 +1,5 @@
+// Through SDL_image, the same library the engine decodes with.
 #include "tests/support/Images.h"
-
-#include "engine/base/Log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -25,18 +24,6 @@ bool writeImage(const std::string& path, int w, int h, const PixelFunc& pixel)
     const int rc = jpg ? IMG_SaveJPG(surface, path.c_str(), 95) : IMG_SavePNG(surface, path.c_str());
     SDL_FreeSurface(surface);
     return rc == 0;
-}
-
-LogCounter::LogCounter()
-{
-    engine::Log::setObserver([this](engine::LogLevel level, const std::string&) {
-        if (level != engine::LogLevel::Info) ++m_count;
-    });
-}
-
-LogCounter::~LogCounter()
-{
-    engine::Log::setObserver({});
 }
 
 } // namespace tests

@@ -13,17 +13,4 @@ using PixelFunc = std::function<engine::Color4B(int x, int y)>;
 // True when the file was written; a name ending in ".jpg" is written as JPEG.
 bool writeImage(const std::string& path, int w, int h, const PixelFunc& pixel);
 
-// Counts the warnings and errors logged while it lives.
-class LogCounter {
-public:
-    LogCounter();
-    ~LogCounter();
-    LogCounter(const LogCounter&) = delete;
-    LogCounter& operator=(const LogCounter&) = delete;
-    int count() const { return m_count; }
-
-private:
-    int m_count = 0;
-};
-
 } // namespace tests

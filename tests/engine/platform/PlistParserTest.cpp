@@ -1,5 +1,5 @@
 #include "engine/platform/PlistParser.h"
-#include "tests/support/Images.h"
+#include "tests/support/LogCounter.h"
 #include "tests/support/TempDir.h"
 
 #include "engine/platform/FileUtils.h"

@@ -1,6 +1,6 @@
 #include "engine/render/NineSlice.h"
 #include "engine/render/Renderer.h"
-#include "tests/support/Images.h"
+#include "tests/support/LogCounter.h"
 #include "tests/support/TempDir.h"
 
 #include "engine/render/TextureCache.h"

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/Images.h"
+#include "tests/support/LogCounter.h"
 #include "tests/support/TempDir.h"
 
 #include "engine/platform/FileUtils.h"

@@ -7,7 +7,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "tests/game/ui/UiTestSupport.h"
-#include "tests/support/Images.h"
+#include "tests/support/LogCounter.h"
 #include "tests/support/SineMp3.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WavFile.h"
