@@ -1,3 +1,4 @@
+// Shells out to coreutils so the encoding does not share code with the game's decoder.
 #include "tests/support/ChartEncoding.h"
 
 #include "game/storage/EncodingKeys.h"

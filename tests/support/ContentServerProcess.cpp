@@ -1,3 +1,4 @@
+// The server is spawned with its output on a pipe: its first line is the port it took.
 #include "tests/support/ContentServerProcess.h"
 
 #include "engine/base/MainThreadQueue.h"

@@ -1,3 +1,5 @@
+// Saves the file settings it changes and puts them back in its destructor, which also returns
+// the clock to real time.
 #include "tests/support/GameSandbox.h"
 
 #include "engine/platform/Clock.h"

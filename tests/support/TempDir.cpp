@@ -1,3 +1,4 @@
+// mkdtemp for a fresh name; removal ignores errors so a test's teardown never throws.
 #include "tests/support/TempDir.h"
 
 #include <cstdlib>

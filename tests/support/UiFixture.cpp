@@ -1,3 +1,4 @@
+// The pictures are generated here, so the fixture layouts need no image files.
 #include "tests/support/UiFixture.h"
 
 #include "engine/platform/FileUtils.h"

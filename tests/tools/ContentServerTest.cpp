@@ -1,3 +1,4 @@
+// The content server run as a program: only files inside its folder, and bad flags refused.
 #include "tests/support/ContentServerProcess.h"
 #include "tests/support/TempDir.h"
 

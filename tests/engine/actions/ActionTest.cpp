@@ -1,3 +1,5 @@
+// Actions under fixed frame times: sequences and repeats that end on time and carry leftover
+// time, end values, easing ends, tags and stopping from inside callbacks.
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"

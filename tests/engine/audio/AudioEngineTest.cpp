@@ -1,3 +1,5 @@
+// The audio engine on the virtual sink with real mp3 files: exact durations, seeking, pause,
+// mixing, finish callbacks and loops, damaged files, the decode hook and the effect cache.
 #include "engine/audio/AudioEngine.h"
 
 #include "engine/audio/AudioMixer.h"

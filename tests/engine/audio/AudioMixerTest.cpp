@@ -1,3 +1,4 @@
+// The mixer's limiter: loud sums bend below full scale and keep their sign and order.
 #include "engine/audio/AudioMixer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Work posted from other threads runs in order on the frame's drain, and work posted while
+// draining waits for the next frame.
 #include "engine/base/MainThreadQueue.h"
 
 #include <gtest/gtest.h>

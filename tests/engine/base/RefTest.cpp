@@ -1,3 +1,4 @@
+// Reference counting with the autorelease pool.
 #include "engine/base/RefPtr.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Touch and key delivery: front-most first, swallowing, the overlay, one claimer per touch id,
+// press and release inside one frame, and listeners removed while events are delivered.
 #include "engine/input/EventDispatcher.h"
 
 #include "engine/input/InputQueue.h"

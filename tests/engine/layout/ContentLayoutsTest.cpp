@@ -1,3 +1,4 @@
+// Every layout the game ships reads without a warning from the layout reader.
 #include "engine/base/Log.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutReader.h"

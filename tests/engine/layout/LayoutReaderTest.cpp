@@ -1,3 +1,5 @@
+// The layout reader on the fixture layouts: the node tree and its order, the tree dump, bad
+// files, timeline clips, nine-slices and labels shrunk to fit.
 #include "engine/layout/LayoutReader.h"
 
 #include "desktop/NodeInspector.h"

@@ -1,3 +1,5 @@
+// The downloader against the real content server: complete files with rising progress, no
+// file after a failure, timeouts and stalls, the queue, replaced and cancelled tasks.
 #include "engine/net/Downloader.h"
 
 #include "tests/support/ContentServerProcess.h"

@@ -1,3 +1,5 @@
+// The HTTP client against a small server in the test: answers on the main thread, failures
+// that say why, posted headers and body, and a destroyed client that calls nothing.
 #include "engine/net/HttpClient.h"
 
 #include "tests/support/ContentServerProcess.h"

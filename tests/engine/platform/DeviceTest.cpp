@@ -1,3 +1,5 @@
+// Device services: the language from the locale, opening a URL without a shell, and the
+// clipboard without a video system.
 #include "engine/platform/Device.h"
 
 #include "tests/support/FileText.h"

@@ -1,3 +1,4 @@
+// File lookup: search paths in order, the decode hook by extension, folders with parents.
 #include "engine/platform/FileUtils.h"
 #include "tests/support/TempDir.h"
 

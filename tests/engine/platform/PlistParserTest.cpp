@@ -1,3 +1,5 @@
+// The property-list reader: every value type, malformed input, and files found through the
+// search paths.
 #include "engine/platform/PlistParser.h"
 #include "tests/support/LogCounter.h"
 #include "tests/support/TempDir.h"

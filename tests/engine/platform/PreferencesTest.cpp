@@ -1,3 +1,4 @@
+// Preferences survive a reopen, and a corrupt file gives the defaults and is rebuilt.
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Preferences.h"
 #include "tests/support/TempDir.h"

@@ -1,3 +1,5 @@
+// The renderer drawn offscreen and read back: nine-slices, batching, colours, blending,
+// clipping, seams between scaled quads, the design mapping, and the null backend.
 #include "engine/render/NineSlice.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/LogCounter.h"

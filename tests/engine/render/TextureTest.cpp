@@ -1,3 +1,5 @@
+// Textures and atlases: PNG and JPG from files, corrupt files, the decode hook, atlas frames,
+// and atlases that are forgotten or broken.
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/Images.h"

@@ -1,3 +1,5 @@
+// The director: fitting the design screen, scene hooks on run, replace, push and pop, the order
+// inside a frame, and objects freed at its end.
 #include "engine/scene/Director.h"
 
 #include "engine/base/MainThreadQueue.h"

@@ -1,3 +1,4 @@
+// Drawing order: z-order, parents before children, and the overlay on top.
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "tests/support/UiFixture.h"

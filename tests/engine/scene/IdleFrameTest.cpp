@@ -1,3 +1,4 @@
+// A frame of a running screen that changes nothing allocates nothing.
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

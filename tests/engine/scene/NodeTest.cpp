@@ -1,3 +1,5 @@
+// Nodes: child order, transforms between spaces, cascading opacity and colour, lifecycle hooks,
+// and class names.
 #include "engine/scene/Node.h"
 
 #include "engine/scene/Sprite.h"

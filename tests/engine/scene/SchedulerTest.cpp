@@ -1,3 +1,5 @@
+// The scheduler under fixed frame times: timing, order, keys and pause, changes from inside
+// callbacks, the virtual clock, and nodes off the stage.
 #include "engine/scene/Scheduler.h"
 
 #include "engine/platform/Clock.h"

@@ -1,3 +1,4 @@
+// The font library picks an installed font that covers each language's script.
 #include "engine/ui/FontLibrary.h"
 
 #include <SDL_ttf.h>

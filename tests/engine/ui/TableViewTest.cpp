@@ -1,3 +1,5 @@
+// The table view: offsets from top to bottom, reused cells, animated offsets, short lists,
+// drags that cancel a pressed row, and the range without bounce.
 #include "engine/ui/TableView.h"
 
 #include "engine/input/InputQueue.h"

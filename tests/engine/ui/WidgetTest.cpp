@@ -1,3 +1,5 @@
+// Widgets drawn offscreen and touched: timers, buttons, labels and outlines, sliders, bars,
+// number labels, particles, and drags inside a scroll view.
 #include "engine/input/InputQueue.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/NodeSearch.h"

@@ -1,3 +1,4 @@
+// The CSV reader: field splitting, line endings, blank and short rows, reloads, and garbage.
 #include "game/catalogue/CsvHelper.h"
 
 #include "tests/support/GameSandbox.h"

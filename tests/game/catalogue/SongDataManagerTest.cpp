@@ -1,3 +1,5 @@
+// The song catalogue: the list file merged with the database, difficulty, missing files, saved
+// records, and charts plain and encoded.
 #include "game/catalogue/SongDataManager.h"
 
 #include "engine/base/Log.h"

@@ -1,3 +1,5 @@
+// The game's download manager against the real content server: progress, the retry behind the
+// time probe, the codes it reports, and the content base URL.
 #include "game/download/HttpManager.h"
 
 #include "engine/base/Log.h"

@@ -1,3 +1,5 @@
+// The game's sound switch and music control on the virtual sink with a real mp3: sound off, a
+// replaced sound, and reversed music time.
 #include "game/gameplay/AudioManager.h"
 
 #include "engine/audio/AudioEngine.h"

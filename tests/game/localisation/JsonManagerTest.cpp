@@ -1,3 +1,5 @@
+// Language choice from the device, the stored choice and the configuration; string lookups;
+// and JSON answers from the server.
 #include "game/localisation/JsonManager.h"
 
 #include "engine/platform/Device.h"

@@ -1,3 +1,4 @@
+// The game's property-list arrays: arrays only, empty otherwise.
 #include "game/localisation/PlistReader.h"
 
 #include "tests/support/GameSandbox.h"

@@ -1,3 +1,5 @@
+// The shipped string files: every language has every English key, and the start-up search
+// paths are listed.
 #include "engine/platform/FileUtils.h"
 #include "game/localisation/JsonManager.h"
 #include "game/localisation/PlistReader.h"

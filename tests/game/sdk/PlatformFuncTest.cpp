@@ -1,3 +1,4 @@
+// Time services for the game: the UTC day start in any zone, seconds, microseconds and text.
 #include "game/sdk/PlatformFunc.h"
 
 #include "engine/platform/Clock.h"

@@ -1,3 +1,5 @@
+// Decoding shipped data: pictures with their trailer through the file reader, and base64 in the
+// program's alphabet.
 #include "game/storage/DataDecode.h"
 
 #include "engine/platform/FileUtils.h"

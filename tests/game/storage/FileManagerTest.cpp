@@ -1,3 +1,4 @@
+// Creating folders and finding files by full path or through the search paths.
 #include "game/storage/FileManager.h"
 
 #include "engine/platform/FileUtils.h"

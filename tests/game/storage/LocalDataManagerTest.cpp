@@ -1,3 +1,5 @@
+// The local database on real SQLite files: schema and upgrades, player, song, challenge and
+// element records, and a file that is not a database.
 #include "game/storage/LocalDataManager.h"
 
 #include "engine/platform/FileUtils.h"

@@ -1,3 +1,4 @@
+// The player's preferences: the new-user window, the daily reset, typed values and defaults.
 #include "game/storage/LocalDataManager.h"
 
 #include "engine/platform/Clock.h"

@@ -1,3 +1,5 @@
+// The coin counter: rewards stored at once and counted up on screen, costs, and screens that go
+// before the count ends.
 #include "game/ui/CoinManager.h"
 
 #include "engine/scene/Director.h"
