@@ -249,14 +249,17 @@ void Renderer::appendQuadIndices(const uint16_t* six, int base, std::vector<int>
         (p.y == y0 ? (p.x == x0 ? topLeft : topRight) : (p.x == x0 ? bottomLeft : bottomRight)) = index;
     }
     // It truncates the copy's position and its size separately, which opens a one-pixel seam
-    // where neighbours meet between pixels (the pieces of a nine-slice on a scaled window):
-    // corners go to whole pixels, so shared edges land on the same one.
+    // where neighbours meet between pixels (the pieces of a nine-slice on a scaled window): the
+    // copy gets corners of its own on whole pixels, so shared edges land on the same one and
+    // vertices that other triangles share stay where they were.
     const float left = std::round(x0), right = std::round(x1), top = std::round(y0), bottom = std::round(y1);
     if (left < right && top < bottom) {
-        for (int index : corners) {
-            SDL_FPoint& p = v[index].position;
-            p.x = p.x == x0 ? left : right;
-            p.y = p.y == y0 ? top : bottom;
+        for (int* corner : {&topLeft, &topRight, &bottomRight, &bottomLeft}) {
+            SDL_Vertex copy = v[*corner];
+            copy.position.x = copy.position.x == x0 ? left : right;
+            copy.position.y = copy.position.y == y0 ? top : bottom;
+            v.push_back(copy);
+            *corner = static_cast<int>(v.size()) - 1;
         }
     }
     // SDL turns a copy of less than one texel into a plain fill of the vertex colour: such quads

@@ -226,9 +226,23 @@ TEST_F(RendererTest, NeighbouringQuadsLeaveNoSeamWhenScaled)
         drawQuad({edges[i], 0, edges[i + 1] - edges[i], 50}, {255, 255, 255, 255}, white);  // side by side
         drawQuad({100, edges[i], 50, edges[i + 1] - edges[i]}, {255, 255, 255, 255}, white);  // stacked
     }
+    // A counter's background: caps left and right only, so its top and bottom rows have no
+    // height; they must stay that way when the middle row lands on whole pixels.
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    const std::vector<Color4B> counterPixels(170 * 60, Color4B{255, 255, 255, 255});
+    engine::Texture2D* counter = engine::Texture2D::createWithRGBA(&counterPixels[0].r, 170, 60);
+    engine::appendNineSlice({0, 0, 170, 60}, {170, 60}, {15, 0, 5, 0}, {170, 60}, {255, 255, 255, 255}, vertices, indices);
+    for (Vertex& v : vertices) v.position += {75, 1192};  // pixels x 45..147, y 16.8..52.8: rows 17..52
+    renderer.drawTriangles(counter, vertices.data(), vertices.size(), indices.data(), indices.size());
     renderer.endFrame();
     for (int x = 0; x < 44; ++x) expectNear(renderer.readPixel(x, 760), {255, 255, 255, 255}, ("column " + std::to_string(x)).c_str());
     for (int y = 724; y < 768; ++y) expectNear(renderer.readPixel(75, y), {255, 255, 255, 255}, ("row " + std::to_string(y)).c_str());
+    for (int x = 40; x < 152; ++x) {
+        for (int y : {14, 15, 16, 53, 54, 55})
+            expectNear(renderer.readPixel(x, y), {0, 0, 0, 255}, ("outside the counter at " + std::to_string(x) + "," + std::to_string(y)).c_str());
+    }
+    expectNear(renderer.readPixel(100, 30), {255, 255, 255, 255}, "inside the counter");
 }
 
 TEST_F(RendererTest, LargePicturesUnderAClipKeepTheirPixelsWhenScaled)
