@@ -242,9 +242,10 @@ void addMenuPictures(Catalogue& cat)
         const char* text;
     } unlock[] = {{"en", "Unlock with"}, {"zht", "解鎖需要"}, {"es", "Desbloquea con"}, {"ru", "Открыть за"}, {"ko", "잠금 해제"},
                   {"ja", "解除に必要"}, {"pt", "Desbloqueie com"}, {"vi", "Mở khóa với"}, {"th", "ปลดล็อกด้วย"}};
+    // The caption sits between the banner's lock and its star count; longer ones shrink.
     for (const auto& u : unlock) {
         const std::string text = u.text;
-        cat.addFrame("main", std::string("main_unlock_text_") + u.code + ".png", 280, 48, "\"" + text + "\" on the star lock banner (" + u.code + ")",
+        cat.addFrame("main", std::string("main_unlock_text_") + u.code + ".png", 250, 48, "\"" + text + "\" on the star lock banner (" + u.code + ")",
                      [=](cairo_t* cr, double w, double h) { caption(cr, text, w, h, 32, hex(0x3a2a88)); });
     }
     cat.addFrame("main", "main_img_unlock_bg.png", 440, 70, "star lock banner of a song row (\"Img_Unlock_Bg\"); star icon at the right end",
