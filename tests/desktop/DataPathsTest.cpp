@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -15,6 +16,10 @@ TEST(DataPaths, WritableFolderFollowsFlagThenEnvironment)
         {"", {{"MELODRIFT_DATA", ""}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/u"}}, "/xdg/melodrift"},
         {"", {{"HOME", "/home/u"}}, "/home/u/.local/share/melodrift"},
         {"", {}, ""},
+        // Downloads are read back through the search paths, where a relative name means
+        // something else: relative folders come back whole.
+        {"rel/data", {}, (std::filesystem::current_path() / "rel/data").string()},
+        {"", {{"MELODRIFT_DATA", "./data"}}, (std::filesystem::current_path() / "data").string()},
     };
     for (const auto& c : cases) {
         const auto lookup = [&](const char* name) -> const char* {
@@ -29,6 +34,7 @@ TEST(DataPaths, ContentFolderIsBesideTheProgramUnlessGiven)
 {
     EXPECT_EQ(desktop::contentFolder("", "/opt/md/melodrift"), "/opt/md/content");
     EXPECT_EQ(desktop::contentFolder("/elsewhere", "/opt/md/melodrift"), "/elsewhere");
+    EXPECT_EQ(desktop::contentFolder("here", "/opt/md/melodrift"), (std::filesystem::current_path() / "here").string());
     EXPECT_FALSE(desktop::executablePath().empty());
 }
 
