@@ -64,6 +64,18 @@ cairo_surface_t* blurredMask(cairo_t* cr, const PathFn& path, double blur)
     return mask;
 }
 
+// Fills the path with a two-stop gradient and releases the pattern.
+void fillGradient(cairo_t* cr, const PathFn& path, cairo_pattern_t* p, const Rgba& from, const Rgba& to)
+{
+    cairo_pattern_add_color_stop_rgba(p, 0, from.r, from.g, from.b, from.a);
+    cairo_pattern_add_color_stop_rgba(p, 1, to.r, to.g, to.b, to.a);
+    cairo_new_path(cr);
+    path(cr);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 } // namespace
 
 Rgba hex(unsigned rgb, double alpha)
@@ -134,26 +146,12 @@ void heart(cairo_t* cr, double cx, double cy, double s)
 
 void fillVertical(cairo_t* cr, const PathFn& path, double y0, double y1, const Rgba& top, const Rgba& bottom)
 {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
-    cairo_new_path(cr);
-    path(cr);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillGradient(cr, path, cairo_pattern_create_linear(0, y0, 0, y1), top, bottom);
 }
 
 void fillRadial(cairo_t* cr, const PathFn& path, double cx, double cy, double r, const Rgba& inner, const Rgba& outer)
 {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    cairo_pattern_add_color_stop_rgba(p, 0, inner.r, inner.g, inner.b, inner.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, outer.r, outer.g, outer.b, outer.a);
-    cairo_new_path(cr);
-    path(cr);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillGradient(cr, path, cairo_pattern_create_radial(cx, cy, 0, cx, cy, r), inner, outer);
 }
 
 void fillSolid(cairo_t* cr, const PathFn& path, const Rgba& c)
