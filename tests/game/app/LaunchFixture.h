@@ -9,8 +9,8 @@
 #include "engine/scene/Director.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GDataManager.h"
-#include "game/sdk/SdkTools.h"
 #include "game/storage/LocalDataManager.h"
+#include "tests/game/sdk/SdkSession.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,8 @@ protected:
     {
         m_runner.reset();
         m_app.reset();
-        melodrift::SdkTools::getInstance().setIsSupportAdDevice(false);
+        // The next launch in this process must start its ads loading again.
+        resetSdkSession();
         melodrift::GDataManager::getInstance().init();
     }
 

@@ -8,6 +8,7 @@
 #include "game/sdk/JavaBridge.h"
 #include "game/sdk/SdkTools.h"
 #include "game/ui/UIHelper.h"
+#include "tests/game/sdk/SdkSession.h"
 #include "tests/support/GameSandbox.h"
 
 #include <gtest/gtest.h>
@@ -25,19 +26,7 @@ protected:
     {
         engine::Director::getInstance().reset();
         m_sandbox = std::make_unique<GameSandbox>(std::vector<std::string>{dataFixtures()});
-        auto& sdk = melodrift::SdkTools::getInstance();
-        sdk.setBackgroundTime(0);
-        sdk.setLoadStep(0);
-        sdk.setIsAdInited(false);
-        sdk.setIsSupportAdDevice(false);
-        sdk.setIsRemoteUpdated(false);
-        sdk.setIsShowGDPR(false);
-        sdk.setIsAdStartLoaded(false);
-        sdk.setIsInBackground(false);
-        sdk.setIsInGameScene(false);
-        sdk.setAppResumeType(melodrift::AppResumeTypeEnum::Normal);
-        sdk.setBannerHeight(0.f);
-        sdk.setIsGdprShown(false);
+        resetSdkSession();
         auto& ui = melodrift::UIHelper::getInstance();
         while (ui.getDisabledTouchCount() > 0) ui.setTouchEnable(true);
         ui.setTouchEnable(true);
