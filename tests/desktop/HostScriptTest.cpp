@@ -4,10 +4,10 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/DataDecode.h"
+#include "tests/game/sdk/SdkSession.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,8 @@ Outcome runWithRewardedVideo(const std::string& script)
             },
             &timerOwner, 10.f, "show");
         outcome.status = runner.run();
-        sdk.setIsSupportAdDevice(false);
+        // Later runs in this process must start their ads loading again.
+        tests::resetSdkSession();
         engine::FileUtils::getInstance().clearDecodeHook();
     }
     outcome.analytics = engine::FileUtils::getInstance().getStringFromFile(options.dataDir + "/analytics.jsonl");
