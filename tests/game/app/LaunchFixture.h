@@ -10,6 +10,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/GDataManager.h"
 #include "game/storage/LocalDataManager.h"
+#include "game/ui/UIHelper.h"
 #include "tests/game/sdk/SdkSession.h"
 #include "tests/support/TempDir.h"
 
@@ -46,8 +47,11 @@ protected:
     {
         m_runner.reset();
         m_app.reset();
-        // The next launch in this process must start its ads loading again.
+        // The next launch in this process must start its ads loading again, with touches on
+        // even if this one ended in the middle of an ad.
         resetSdkSession();
+        auto& ui = melodrift::UIHelper::getInstance();
+        while (ui.getDisabledTouchCount() > 0) ui.setTouchEnable(true);
         melodrift::GDataManager::getInstance().init();
     }
 
