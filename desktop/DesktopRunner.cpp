@@ -42,7 +42,7 @@ double wallClockNow()
 DesktopRunner::DesktopRunner(CommandLine options)
     : m_options(std::move(options)),
       m_input({[this] { m_quit = true; }, [this](bool background) { setBackground(background); },
-               [](engine::Size size) { engine::Director::getInstance().setFrameSize(size); }})
+               [](engine::Size size) { engine::Director::getInstance().fitFrameSize(size); }})
 {
 }
 

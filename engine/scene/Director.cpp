@@ -65,17 +65,33 @@ void Director::setFrameSize(Size framePixels)
     m_frameSize = framePixels;
     m_fitScale = static_cast<float>(scale);
     m_winSize = {snapped(framePixels.width / scale), snapped(framePixels.height / scale)};
+    m_frameBars = Vec2::zero();
     Renderer::getInstance().setDesignMapping(framePixels, m_winSize, m_fitScale, Vec2::zero());
+}
+
+void Director::fitFrameSize(Size framePixels)
+{
+    if (framePixels.width <= 0.f || framePixels.height <= 0.f) {
+        logError("Director: frame size %.0fx%.0f is not usable", framePixels.width, framePixels.height);
+        return;
+    }
+    m_frameSize = framePixels;
+    m_fitScale = std::min(framePixels.width / m_winSize.width, framePixels.height / m_winSize.height);
+    // Whole pixels, so the picture does not blur between them.
+    const float left = std::floor((framePixels.width - m_winSize.width * m_fitScale) / 2.f);
+    const float below = std::floor((framePixels.height - m_winSize.height * m_fitScale) / 2.f);
+    m_frameBars = {left, framePixels.height - m_winSize.height * m_fitScale - below};
+    Renderer::getInstance().setDesignMapping(framePixels, m_winSize, m_fitScale, {left, below});
 }
 
 Vec2 Director::convertFramePointToDesign(Vec2 windowPixels) const
 {
-    return {windowPixels.x / m_fitScale, m_winSize.height - windowPixels.y / m_fitScale};
+    return {(windowPixels.x - m_frameBars.x) / m_fitScale, m_winSize.height - (windowPixels.y - m_frameBars.y) / m_fitScale};
 }
 
 Vec2 Director::convertDesignPointToFrame(Vec2 designPoint) const
 {
-    return {designPoint.x * m_fitScale, (m_winSize.height - designPoint.y) * m_fitScale};
+    return {designPoint.x * m_fitScale + m_frameBars.x, (m_winSize.height - designPoint.y) * m_fitScale + m_frameBars.y};
 }
 
 // --- scenes
@@ -185,8 +201,12 @@ void Director::drawFrame()
     Renderer& renderer = Renderer::getInstance();
     renderer.beginFrame();
     const AffineTransform identity;
+    // Nothing spills into the bars of a resized window.
+    const bool barred = m_frameBars != Vec2::zero();
+    if (barred) renderer.pushClipRect(Rect(Vec2::zero(), m_winSize));
     if (m_runningScene) m_runningScene->visit(identity, 255, Color3B::white());
     if (m_overlay) m_overlay->visit(identity, 255, Color3B::white());
+    if (barred) renderer.popClipRect();
     renderer.endFrame();
 }
 

@@ -29,6 +29,10 @@ public:
     // Show-all fit: the design screen scales by the smaller ratio and the window grows along the
     // other axis (1080 x 2400 -> 720 x 1600). Tells the Renderer the mapping.
     void setFrameSize(Size framePixels);
+    // The window changed size under running scenes, which were laid out for the current win
+    // size: keep it, scale it to the largest that fits the frame and centre it, with bars on the
+    // rest.
+    void fitFrameSize(Size framePixels);
     Size getFrameSize() const { return m_frameSize; }
     Size getWinSize() const { return m_winSize; }
     Size getVisibleSize() const { return m_winSize; }
@@ -86,6 +90,8 @@ private:
     Size m_frameSize;
     Size m_winSize = DesignSize;
     float m_fitScale = 1.f;
+    // The bars left of and above the design screen, in frame pixels.
+    Vec2 m_frameBars;
     std::vector<RefPtr<Scene>> m_sceneStack;
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;

@@ -41,6 +41,26 @@ TEST(DirectorFit, ShowAllAgainstTheDesignScreen)
     director.setFrameSize({720.f, 1280.f});
 }
 
+TEST(Director, AResizedWindowKeepsTheWinSizeAndCentresItBetweenBars)
+{
+    Director& director = Director::getInstance();
+    director.setFrameSize({432.f, 768.f});
+    // Wider, then narrower than the screen the scenes were laid out for.
+    const struct { Size frame; Vec2 topLeft; float scale; } cases[] = {
+        {{800.f, 640.f}, {220.f, 0.f}, 0.5f},
+        {{360.f, 1000.f}, {0.f, 180.f}, 0.5f},
+    };
+    for (const auto& c : cases) {
+        director.fitFrameSize(c.frame);
+        EXPECT_EQ(director.getWinSize(), Size(720.f, 1280.f));
+        EXPECT_EQ(director.getFitScale(), c.scale);
+        EXPECT_EQ(director.convertFramePointToDesign(c.topLeft), Vec2(0.f, 1280.f)) << c.frame.width;
+        EXPECT_EQ(director.convertDesignPointToFrame({720.f, 0.f}), c.topLeft + Vec2(360.f, 640.f)) << c.frame.width;
+    }
+    director.setFrameSize({720.f, 1280.f});
+    EXPECT_EQ(director.convertFramePointToDesign({0.f, 0.f}), Vec2(0.f, 1280.f));
+}
+
 std::vector<std::string> g_hooks;
 
 class HookScene : public Scene {
