@@ -8,6 +8,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/GameSandbox.h"
 #include "tests/support/TempDir.h"
+#include "tests/tools/songgen/SonggenProgram.h"
 
 #include <gtest/gtest.h>
 #include <mpg123.h>
@@ -23,6 +24,7 @@
 
 namespace {
 
+using tests::runSonggen;
 using tests::readFile;
 
 const std::string kBuild = MELODRIFT_BUILD_DIR;
@@ -170,11 +172,6 @@ std::vector<Row> loadChart(const std::string& path, bool encrypted)
 {
     std::string text = readFile(path);
     return parseChart(encrypted ? decodeBase64(text) : text);
-}
-
-int runSonggen(const std::string& arguments)
-{
-    return std::system((kBuild + "/songgen " + arguments + " 2>/dev/null").c_str());
 }
 
 std::string scoresFolder()

@@ -2,6 +2,7 @@
 // composer's seeds. The tool is run as the build runs it.
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
+#include "tests/tools/songgen/SonggenProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,8 @@
 namespace {
 
 using tests::readFile;
+using tests::runSonggen;
 using tests::writeFile;
-
-const std::string kBuild = MELODRIFT_BUILD_DIR;
 
 struct Row {
     double time, end, hold;
@@ -47,11 +47,6 @@ std::vector<Row> readChart(const std::string& path)
             rows.push_back({v[0], v[1], v[2], {int(v[3]), int(v[4]), int(v[5]), int(v[6])}});
     }
     return rows;
-}
-
-int songgen(const std::string& arguments)
-{
-    return std::system((kBuild + "/songgen " + arguments + " 2>/dev/null").c_str());
 }
 
 // A small standard MIDI file writer: delta times, running status, note-on with velocity 0.
@@ -133,7 +128,7 @@ TEST(SonggenMidi, MelodyTrackBecomesChartRows)
     smf.track(noteTrack(1, {{0, 1920, 48}, {1920, 1920, 43}}));
     writeFile(dir.path() + "/song.mid", smf.bytes());
 
-    ASSERT_EQ(songgen("song --midi " + dir.path() + "/song.mid --chart " + dir.path() + "/melody.csv"), 0);
+    ASSERT_EQ(runSonggen("song --midi " + dir.path() + "/song.mid --chart " + dir.path() + "/melody.csv"), 0);
     std::vector<Row> rows = readChart(dir.path() + "/melody.csv");
     struct Expected { double time, end, hold; int columns; };
     const Expected expected[] = {{1000, 1250, 0, 1}, {1250, 1500, 0, 1}, {1500, 2000, 0, 2}, {2000, 3000, 1000, 1}, {3000, 3250, 0, 1}};
@@ -147,16 +142,16 @@ TEST(SonggenMidi, MelodyTrackBecomesChartRows)
     }
 
     // Choosing the bass track instead; its first note at 0 s is moved one second in.
-    ASSERT_EQ(songgen("song --midi " + dir.path() + "/song.mid --melody-track 3 --chart " + dir.path() + "/bass.csv"), 0);
+    ASSERT_EQ(runSonggen("song --midi " + dir.path() + "/song.mid --melody-track 3 --chart " + dir.path() + "/bass.csv"), 0);
     rows = readChart(dir.path() + "/bass.csv");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_DOUBLE_EQ(rows[0].time, 1000);
     EXPECT_DOUBLE_EQ(rows[0].hold, 2000);
     EXPECT_DOUBLE_EQ(rows[1].time, 3000);
 
-    EXPECT_NE(songgen("song --midi " + dir.path() + "/song.mid --melody-track 4 --chart " + dir.path() + "/x.csv"), 0);
+    EXPECT_NE(runSonggen("song --midi " + dir.path() + "/song.mid --melody-track 4 --chart " + dir.path() + "/x.csv"), 0);
     writeFile(dir.path() + "/broken.mid", smf.bytes().substr(0, 40));
-    EXPECT_NE(songgen("song --midi " + dir.path() + "/broken.mid --chart " + dir.path() + "/x.csv"), 0);
+    EXPECT_NE(runSonggen("song --midi " + dir.path() + "/broken.mid --chart " + dir.path() + "/x.csv"), 0);
 }
 
 TEST(SonggenColumns, FollowTheMelodysContour)
@@ -169,7 +164,7 @@ TEST(SonggenColumns, FollowTheMelodysContour)
     for (int p : pitches)
         melody += " " + std::to_string(p) + ":1/2";
     writeFile(dir.path() + "/s.score", "title T\nauthor A\ntempo 120\n" + melody + "\nchords C:4\n");
-    ASSERT_EQ(songgen("song --score " + dir.path() + "/s.score --chart " + dir.path() + "/s.csv"), 0);
+    ASSERT_EQ(runSonggen("song --score " + dir.path() + "/s.score --chart " + dir.path() + "/s.csv"), 0);
     std::vector<Row> rows = readChart(dir.path() + "/s.csv");
     ASSERT_GE(rows.size(), pitches.size());
     for (size_t i = 1; i < pitches.size(); ++i) {
@@ -191,7 +186,7 @@ TEST(SonggenCompose, SeedsGiveRepeatableDistinctSongs)
     tests::TempDir dir;
     auto chartFor = [&](const std::string& name, const std::string& compose) {
         writeFile(dir.path() + "/" + name + ".score", "title T\nauthor A\ntempo 110\ncompose " + compose + "\n");
-        EXPECT_EQ(songgen("song --score " + dir.path() + "/" + name + ".score --chart " + dir.path() + "/" + name + ".csv"), 0);
+        EXPECT_EQ(runSonggen("song --score " + dir.path() + "/" + name + ".score --chart " + dir.path() + "/" + name + ".csv"), 0);
         return readFile(dir.path() + "/" + name + ".csv");
     };
     const std::string a = chartFor("a", "seed=7 style=japan key=D");
@@ -205,7 +200,7 @@ TEST(SonggenCompose, SeedsGiveRepeatableDistinctSongs)
     EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const Row& r) { return r.columnCount() == 2; }));
 
     writeFile(dir.path() + "/bad.score", "title T\nauthor A\ncompose style=japan\n");
-    EXPECT_NE(songgen("song --score " + dir.path() + "/bad.score --chart " + dir.path() + "/bad.csv"), 0);
+    EXPECT_NE(runSonggen("song --score " + dir.path() + "/bad.score --chart " + dir.path() + "/bad.csv"), 0);
 }
 
 TEST(SonggenScores, ReadPitchesAndCommentsAndRejectMistakes)
@@ -213,7 +208,7 @@ TEST(SonggenScores, ReadPitchesAndCommentsAndRejectMistakes)
     tests::TempDir dir;
     auto run = [&](const std::string& body) {
         writeFile(dir.path() + "/t.score", "title T\nauthor A\ntempo 120\n" + body);
-        return songgen("song --score " + dir.path() + "/t.score --chart " + dir.path() + "/t.csv");
+        return runSonggen("song --score " + dir.path() + "/t.score --chart " + dir.path() + "/t.csv");
     };
     // Sharps are pitches, "#" after a space is a comment; an explicit note joins the melody.
     ASSERT_EQ(run("repeat 1\nmelody F#5:1 Bb4 60:2 # three rows\nnote C#5 4 1\nchords D:4 C:2\n"), 0);
