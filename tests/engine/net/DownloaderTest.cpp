@@ -4,6 +4,7 @@
 
 #include "tests/support/ContentServerProcess.h"
 #include "tests/support/FileText.h"
+#include "tests/support/FreePort.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,6 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -137,17 +134,7 @@ TEST_F(DownloaderTest, LandsCompleteWithMonotonicProgressAndNoTempFile)
 // the storage path survives.
 TEST_F(DownloaderTest, FailuresLeaveNoFile)
 {
-    const auto closedPort = [] {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        close(fd);
-        return static_cast<int>(ntohs(address.sin_port));
-    }();
+    const int closedPort = tests::freePort();
     struct Case {
         const char* name;
         std::vector<std::string> flags;

@@ -21,16 +21,12 @@
 #include "game/storage/LocalDataManager.h"
 #include "tests/support/ContentServerProcess.h"
 #include "tests/support/FileText.h"
+#include "tests/support/FreePort.h"
 #include "tests/support/GameSandbox.h"
 #include "tests/support/SineMp3.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +39,7 @@
 
 namespace {
 
+using tests::freePort;
 using tests::writeFile;
 
 namespace fs = std::filesystem;
@@ -54,20 +51,6 @@ const char* const kChart = "Time,SubTime,Hold,Lane1,Lane2,Lane3,Lane4\n"
                            "1000,0,0,1,0,0,0\n1500,0,0,0,1,0,0\n2000,0,0,0,0,1,0\n2500,0,0,0,0,0,1\n";
 // What a misconfigured server or proxy answers with a 200.
 const char* const kGarbage = "<html>\n<body>Service moved</body>\n</html>\n";
-
-// A port that nothing listens on right now, so connecting is refused at once.
-int freePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 std::string localUrl(int port, const std::string& path = "") { return "http://127.0.0.1:" + std::to_string(port) + "/" + path; }
 
