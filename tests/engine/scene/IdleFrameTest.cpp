@@ -15,7 +15,9 @@
 
 namespace {
 
-std::atomic<bool> g_counting{false};
+// Only the test's own thread counts: workers left running by earlier tests in the same process
+// (downloads, audio) allocate on their own schedule and are no part of the frame.
+thread_local bool g_counting = false;
 std::atomic<long> g_allocations{0};
 
 } // namespace
@@ -29,7 +31,7 @@ std::atomic<long> g_allocations{0};
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size)
 {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
