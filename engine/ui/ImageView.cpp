@@ -29,6 +29,16 @@ bool resolvePicture(const std::string& image, TextureResType type, Texture2D*& t
     return true;
 }
 
+bool loadPicture(const std::string& image, TextureResType type, RefPtr<Texture2D>& texture, Rect& rect)
+{
+    Texture2D* found = nullptr;
+    Rect foundRect;
+    if (!resolvePicture(image, type, found, foundRect)) return false;
+    texture = found;
+    rect = foundRect;
+    return true;
+}
+
 ImageView* ImageView::create() { return createAndInit(new ImageView()); }
 
 ImageView* ImageView::create(const std::string& image, TextureResType type)

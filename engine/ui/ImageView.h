@@ -59,5 +59,7 @@ private:
 
 // Resolves a picture by file or by frame name; false when it is not there.
 bool resolvePicture(const std::string& image, TextureResType type, Texture2D*& texture, Rect& rect);
+// The same into a widget's own texture and rectangle, which stay as they were on failure.
+bool loadPicture(const std::string& image, TextureResType type, RefPtr<Texture2D>& texture, Rect& rect);
 
 } // namespace engine

@@ -35,12 +35,8 @@ LoadingBar* LoadingBar::create(const std::string& image, float percent, TextureR
 
 bool LoadingBar::loadTexture(const std::string& image, TextureResType type)
 {
-    Texture2D* texture = nullptr;
-    Rect rect;
-    if (!resolvePicture(image, type, texture, rect)) return false;
-    m_texture = texture;
-    m_rect = rect;
-    setContentSize(rect.size);
+    if (!loadPicture(image, type, m_texture, m_rect)) return false;
+    setContentSize(m_rect.size);
     return true;
 }
 

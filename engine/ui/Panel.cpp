@@ -10,12 +10,7 @@ Panel* Panel::create() { return createAndInit(new Panel()); }
 
 bool Panel::setBackGroundImage(const std::string& image, TextureResType type)
 {
-    Texture2D* texture = nullptr;
-    Rect rect;
-    if (!resolvePicture(image, type, texture, rect)) return false;
-    m_backgroundTexture = texture;
-    m_backgroundRect = rect;
-    return true;
+    return loadPicture(image, type, m_backgroundTexture, m_backgroundRect);
 }
 
 void Panel::visit(const AffineTransform& parentToWorld, uint8_t parentOpacity, const Color3B& parentColor)

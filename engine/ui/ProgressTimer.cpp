@@ -47,12 +47,8 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite)
 
 bool ProgressTimer::loadTexture(const std::string& image, TextureResType type)
 {
-    Texture2D* texture = nullptr;
-    Rect rect;
-    if (!resolvePicture(image, type, texture, rect)) return false;
-    m_texture = texture;
-    m_rect = rect;
-    setContentSize(rect.size);
+    if (!loadPicture(image, type, m_texture, m_rect)) return false;
+    setContentSize(m_rect.size);
     return true;
 }
 

@@ -9,20 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-bool loadPicture(const std::string& image, TextureResType type, RefPtr<Texture2D>& texture, Rect& rect)
-{
-    Texture2D* t = nullptr;
-    Rect r;
-    if (!resolvePicture(image, type, t, r)) return false;
-    texture = t;
-    rect = r;
-    return true;
-}
-
-} // namespace
-
 Slider::Slider()
 {
     setTouchEnabled(true);
