@@ -3,10 +3,14 @@
 #include "game/ui/BaseScene.h"
 
 #include "engine/base/RefPtr.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/InputQueue.h"
 #include "engine/input/NotificationCenter.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/NodeSearch.h"
 #include "game/app/GDataManager.h"
 #include "game/gameplay/AudioManager.h"
 #include "game/localisation/JsonManager.h"
@@ -41,6 +45,14 @@ void logPosition(const char* event, const char* position)
 void BaseScene::onEnterTransitionDidFinish()
 {
     Scene::onEnterTransitionDidFinish();
+    if (!m_listensForBack) {
+        m_listensForBack = true;
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [this](KeyCode code) {
+            if (code == KeyCode::Back || code == KeyCode::Escape) pressBackButton();
+        };
+        Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+    }
     initBaseData();
     initData();
     initRes();
@@ -141,6 +153,20 @@ void BaseScene::hideGetCoinFrame()
     if (m_getCoinFrame) m_getCoinFrame->setVisible(false);
     hideTouchMask();
     if (m_mask) m_mask->setVisible(false);
+}
+
+void BaseScene::pressBackButton()
+{
+    // Tapped ids stay clear of the mouse (0), fingers (1 up) and the column keys (100-103).
+    constexpr int kBackTouchId = 110;
+    Node* button = seekShownNodeByName(this, "ImgBtn_Close");
+    if (!button) button = seekShownNodeByName(this, "ImgBtn_Return");
+    if (!button) return;
+    const Size size = button->getContentSize();
+    const Vec2 centre = button->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
+    auto& input = InputQueue::getInstance();
+    input.push(TouchEvent{TouchPhase::Began, kBackTouchId, centre, 0.0});
+    input.push(TouchEvent{TouchPhase::Ended, kBackTouchId, centre, 0.0});
 }
 
 void BaseScene::onCloseFrameBtnClick(Ref*)

@@ -33,6 +33,9 @@ public:
     void onGetCoinActionDone();
 
     engine::Node* getGetCoinFrame() const { return m_getCoinFrame; }
+    // The back key (Escape on the desktop) presses the open pop-up's close button, else the
+    // screen's return button, as a tap would: the button switch and blockers still apply.
+    void pressBackButton();
     int getCoinAmount() const { return m_coinAmount; }
 
 protected:
@@ -46,6 +49,7 @@ private:
     engine::Node* m_coinTarget = nullptr;
     int m_coinAmount = 0;
     Callback m_afterReward;
+    bool m_listensForBack = false;
 };
 
 } // namespace melodrift

@@ -137,6 +137,28 @@ TEST_F(BaseSceneTest, FreeCoinFrameOpensInStagesAndLoadsTheLayoutOnce)
     EXPECT_EQ(bases, 1);
 }
 
+TEST_F(BaseSceneTest, BackKeyClosesTheOpenFrameAndOtherwiseTapsTheReturnButton)
+{
+    auto back = [] {
+        InputQueue::getInstance().push(KeyEvent{KeyCode::Escape, true, 0.0});
+        InputQueue::getInstance().push(KeyEvent{KeyCode::Escape, false, 0.0});
+        advance(0.4f);
+    };
+    openFrame();
+    back();
+    EXPECT_FALSE(m_scene->getGetCoinFrame()->isVisible());
+
+    auto* ret = ImageView::create();
+    ret->setName("ImgBtn_Return");
+    ret->setContentSize(Size(80.f, 80.f));
+    ret->setPosition(Vec2(60.f, 1200.f));
+    m_scene->addChild(ret);
+    int returns = 0;
+    UIHelper::getInstance().initBtnImageView(m_scene, "ImgBtn_Return", [&](Ref*) { ++returns; }, "");
+    back();
+    EXPECT_EQ(returns, 1);
+}
+
 TEST_F(BaseSceneTest, OpenFrameDimsTheScreenAndDrawsItsPanel)
 {
     Renderer& renderer = Renderer::getInstance();
