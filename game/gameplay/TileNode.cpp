@@ -90,23 +90,29 @@ void TileNode::initView()
     else initNormalTile();
 }
 
-void TileNode::initStartTile()
+bool TileNode::buildBody(const char* bodyFrame, float capWidth, float capHeight, float& headHeight)
 {
-    m_IsStartTile = true;
     m_root = engine::LayoutReader::createNode(kLayout);
-    if (!m_root) return;
+    if (!m_root) return false;
     const UserData user = LocalDataManager::getInstance().getCurUserData();
     const engine::Size size = getContentSize();
-    setNineSlice(seek<engine::ImageView>(m_root, "Img_TileBg"), frameName("game_img_body_start_%d.png", user.BlockColorId), 80.f,
-                 200.f, size);
+    setNineSlice(seek<engine::ImageView>(m_root, "Img_TileBg"), frameName(bodyFrame, user.BlockColorId), capWidth, capHeight, size);
     addChild(m_root);
-
-    float headHeight = 0.f;
+    headHeight = 0.f;
     if (auto* head = seek<engine::ImageView>(m_root, "Img_TileHead")) {
         head->loadTexture(frameName("game_img_animal_head_%d.png", user.BlockHeadId), engine::TextureResType::Plist);
         head->setPosition(size.width * 0.5f, size.height - 15.f);
         headHeight = head->getContentSize().height * head->getScaleY();
     }
+    return true;
+}
+
+void TileNode::initStartTile()
+{
+    m_IsStartTile = true;
+    float headHeight = 0.f;
+    if (!buildBody("game_img_body_start_%d.png", 80.f, 200.f, headHeight)) return;
+    const engine::Size size = getContentSize();
     if (engine::Node* start = engine::seekNodeByName(m_root, "Node_Start")) {
         start->setPositionY(size.height * 0.5f);
         start->setVisible(true);
@@ -126,20 +132,9 @@ void TileNode::initStartTile()
 
 void TileNode::initNormalTile()
 {
-    m_root = engine::LayoutReader::createNode(kLayout);
-    if (!m_root) return;
-    const UserData user = LocalDataManager::getInstance().getCurUserData();
-    const engine::Size size = getContentSize();
-    setNineSlice(seek<engine::ImageView>(m_root, "Img_TileBg"), frameName("game_img_body_normal_%d.png", user.BlockColorId), 20.f,
-                 40.f, size);
-    addChild(m_root);
-
     float headHeight = 0.f;
-    if (auto* head = seek<engine::ImageView>(m_root, "Img_TileHead")) {
-        head->loadTexture(frameName("game_img_animal_head_%d.png", user.BlockHeadId), engine::TextureResType::Plist);
-        head->setPosition(size.width * 0.5f, size.height - 15.f);
-        headHeight = head->getContentSize().height * head->getScaleY();
-    }
+    if (!buildBody("game_img_body_normal_%d.png", 20.f, 40.f, headHeight)) return;
+    const engine::Size size = getContentSize();
     if (engine::Node* start = engine::seekNodeByName(m_root, "Node_Start")) {
         start->setVisible(false);
         start->setPositionY(playfield::rowHeight() * 0.5f);
@@ -147,6 +142,7 @@ void TileNode::initNormalTile()
     m_TotalHeight = size.height + headHeight + 2.f * GDataManager::getInstance().getOffset();
 
     if (!m_TileData.IsLong) return;
+    const UserData user = LocalDataManager::getInstance().getCurUserData();
     float clawY = 0.f;
     if (auto* claw = seek<engine::ImageView>(m_root, "Img_Claw")) {
         claw->loadTexture(frameName("game_img_animal_claw_%d1.png", user.BlockHeadId), engine::TextureResType::Plist);

@@ -75,6 +75,8 @@ private:
     void initView();
     void initStartTile();
     void initNormalTile();
+    // The layout with its body in the player's colour and the head on top; false without a layout.
+    bool buildBody(const char* bodyFrame, float capWidth, float capHeight, float& headHeight);
     void showStartMarker();
     engine::Rect hitArea() const;
     engine::Vec2 touchPoint(const engine::Touch* touch) const;

@@ -337,7 +337,12 @@ void SongDataCell::onCoinBtnClick(Ref*)
 void SongDataCell::onADBtnClick(Ref*)
 {
     if (listDragging()) return;
-    logPosition("adv_btn_click", "MainPlay");
+    showRewardVideo("MainPlay", &SongDataCell::onRewardAdViewCallback);
+}
+
+void SongDataCell::showRewardVideo(const char* position, void (SongDataCell::*onViewed)())
+{
+    logPosition("adv_btn_click", position);
     SdkTools& sdk = SdkTools::getInstance();
     if (!sdk.isRewardAdLoaded()) {
         showToast(JsonManager::getInstance().getMultyLanString("tip_text1"));
@@ -345,8 +350,8 @@ void SongDataCell::onADBtnClick(Ref*)
     }
     // The row may have scrolled away or the scene changed by the time the video ends.
     engine::WeakRef<SongDataCell> self(this);
-    sdk.showRewardAd([self] {
-        if (SongDataCell* cell = self.get()) cell->onRewardAdViewCallback();
+    sdk.showRewardAd([self, onViewed] {
+        if (SongDataCell* cell = self.get()) (cell->*onViewed)();
     }, nullptr);
 }
 
@@ -544,16 +549,7 @@ void SongDataCell::onBoxClick(int box)
 
 void SongDataCell::onBoxTripleClaimClick(Ref*)
 {
-    logPosition("adv_btn_click", "StarBox");
-    SdkTools& sdk = SdkTools::getInstance();
-    if (!sdk.isRewardAdLoaded()) {
-        showToast(JsonManager::getInstance().getMultyLanString("tip_text1"));
-        return;
-    }
-    engine::WeakRef<SongDataCell> self(this);
-    sdk.showRewardAd([self] {
-        if (SongDataCell* cell = self.get()) cell->onRewardAdViewCallback2();
-    }, nullptr);
+    showRewardVideo("StarBox", &SongDataCell::onRewardAdViewCallback2);
 }
 
 void SongDataCell::onRewardAdViewCallback2()

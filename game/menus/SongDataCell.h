@@ -89,6 +89,8 @@ public:
     void onExit() override;
 
 private:
+    // Shows a rewarded video for a row button, or the no-video toast when none is loaded.
+    void showRewardVideo(const char* position, void (SongDataCell::*onViewed)());
     SongDataCell() = default;
     void placeRow(float y);
     void readBoxStates();
