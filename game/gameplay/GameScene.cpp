@@ -24,6 +24,7 @@
 #include "game/gameplay/GameReliveLayer.h"
 #include "game/gameplay/GameRewardScene.h"
 #include "game/gameplay/PlayField.h"
+#include "game/localisation/JsonManager.h"
 #include "game/menus/MainScene.h"
 #include "game/menus/PendingScenes.h"
 #include "game/sdk/PlatformFunc.h"
@@ -191,6 +192,8 @@ void GameScene::initRes()
     if (engine::Text* name = UIHelper::getInstance().initText(m_root, "Text_SongName")) {
         name->setString(songIdx > 0 ? m_song.SongName : PlatformFunc::getFirstSongName());
     }
+    if (engine::Text* tip = UIHelper::getInstance().initText(m_root, "Text_Tip"))
+        tip->setString(JsonManager::getInstance().getMultyLanString("game_tip_start"));
     int bestScore = 0;
     int bestStars = 0;
     if (GDataManager::getInstance().getIsChallenge()) {

@@ -5,10 +5,12 @@
 #include "engine/input/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
 #include "game/app/GDataManager.h"
 #include "game/app/GameManager.h"
 #include "game/gameplay/GameReliveLayer.h"
 #include "game/gameplay/GameRewardScene.h"
+#include "game/localisation/JsonManager.h"
 #include "game/menus/MainScene.h"
 #include "game/sdk/SdkTools.h"
 #include "engine/scene/NodeSearch.h"
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -395,6 +398,29 @@ TEST_F(GameSceneScreenTest, MidSongShowsTheField)
     EXPECT_GT(std::min({line.r, line.g, line.b}), 200) << "the pitch line";
     const engine::Color4B tile = pixel(400.f, 700.f);
     EXPECT_LT(std::max({tile.r, tile.g, tile.b}), 120) << "the long tile's body";
+}
+
+TEST_F(GameSceneTest, TheStartTipSpeaksThePlayersLanguage)
+{
+    makeSong(kChart, 10.0);
+    melodrift::JsonManager& strings = melodrift::JsonManager::getInstance();
+    strings.loadLanguageConfig();
+    const auto useLanguage = [&](int language) {
+        auto& local = melodrift::LocalDataManager::getInstance();
+        melodrift::UserData user = local.getCurUserData();
+        user.LanguageId = language;
+        local.setCurUserData(user);
+        melodrift::GDataManager::getInstance().setStringFile(strings.getCurStringFileName());
+        strings.loadLanguageStrings();
+    };
+    for (const auto& [language, tip] : {std::pair{0, "Tap the start tile"}, std::pair{6, "Toca la ficha de inicio"}}) {
+        useLanguage(language);
+        startScene();
+        auto* label = dynamic_cast<engine::Text*>(engine::seekShownNodeByName(m_scene.get(), "Text_Tip"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), tip) << "language " << language;
+    }
+    useLanguage(0);
 }
 
 TEST_F(GameSceneTest, ReturnBeforeTheStartGoesBackToTheSongList)
