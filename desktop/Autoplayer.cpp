@@ -76,12 +76,10 @@ void Autoplayer::playTiles(GameScene& scene)
             // On the pitch line when the tile reaches it (the best tap); a marked row waiting
             // higher up is tapped as low on itself as a player would.
             const engine::Size size = tile->getContentSize();
-            // Tiles see a touch lowered by the offset.
-            const float lineInTile = tile->convertToNodeSpace(engine::Vec2(0.f, pitch - offset)).y;
+            const float lineInTile = tile->convertToNodeSpace(engine::Vec2(0.f, pitch)).y;
             const float highest = std::min(size.height, melodrift::playfield::rowHeight() * 1.5f) - 1.f;
             const float inTile = std::clamp(lineInTile, 1.f, std::max(1.f, highest));
-            engine::Vec2 at = tile->convertToWorldSpace(engine::Vec2(size.width * 0.5f, inTile));
-            at.y += offset;
+            const engine::Vec2 at = tile->convertToWorldSpace(engine::Vec2(size.width * 0.5f, inTile));
             const int id = m_nextId++;
             touch(engine::TouchPhase::Began, id, at);
             if (tile->getTileData().IsLong && tile->getBlockType() == melodrift::TileTypeNormal) {

@@ -510,8 +510,12 @@ void GameScene::onGameResume()
     game.setCurGameState(GameStateResumed);
     // After a miss the relive offer decides how the run goes on; a tap on a marked row now
     // would start the music under the offer.
-    const engine::Node* offer = getChildByTag(kReliveLayerTag);
-    if (isScheduled(kGameOverKey) || (offer && offer->isVisible())) return;
+    // Every miss adds an offer and earlier ones stay hidden: any shown one counts.
+    const auto& children = getChildren();
+    const bool offerShown = std::any_of(children.begin(), children.end(), [](const engine::Node* child) {
+        return child->getTag() == kReliveLayerTag && child->isVisible();
+    });
+    if (isScheduled(kGameOverKey) || offerShown) return;
     onGameRelive();
 }
 

@@ -217,9 +217,8 @@ engine::Rect TileNode::hitArea() const
 
 engine::Vec2 TileNode::touchPoint(const engine::Touch* touch) const
 {
-    engine::Vec2 location = touch->getLocation();
-    location.y -= GDataManager::getInstance().getOffset();
-    return convertToNodeSpace(location);
+    // The tile layer already carries the screen's offset: a touch needs no shift of its own.
+    return convertToNodeSpace(touch->getLocation());
 }
 
 bool TileNode::onTouchBegan(engine::Touch* touch)
@@ -250,10 +249,7 @@ void TileNode::TouchBeginImp(const engine::Vec2& point)
 
     if (m_BlockType == TileTypeNormal) {
         GameManager& game = GameManager::getInstance();
-        // The line is lowered by the offset like the touch, so a tap on the drawn line is exact
-        // on screens taller than the design too.
-        const float lineY = game.getPitchLineY() - GDataManager::getInstance().getOffset();
-        const engine::Vec2 pitch = convertToNodeSpace(engine::Vec2(playfield::width() * 0.5f, lineY));
+        const engine::Vec2 pitch = convertToNodeSpace(engine::Vec2(playfield::width() * 0.5f, game.getPitchLineY()));
         const float distance = std::fabs(pitch.y - point.y);
         GamePlayState state = GamePlayStateOther;
         int points = 1;

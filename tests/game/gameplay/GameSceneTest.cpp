@@ -254,6 +254,25 @@ TEST_F(GameSceneTest, BackgroundAfterAMissLeavesTheRowToTheOffer)
     EXPECT_FALSE(m_scene->isRunning());
 }
 
+TEST_F(GameSceneTest, BackgroundUnderTheSecondOfferLeavesTheRowToIt)
+{
+    makeSong(kChart, 10.0);
+    startScene();
+    missFirstRow();
+    frames(70);
+    tapNode("ImgBtn_Coin");
+    frames(1);
+    // The first offer stays in the scene, hidden, under the second one.
+    tapTile(*m_scene->getTileRows().front().front());
+    ASSERT_TRUE(runUntil([this] { return m_scene->isRunning(); }, 5));
+    ASSERT_TRUE(runUntil([this] { return !m_scene->isRunning(); }, 300));
+    frames(70);
+    GameManager& game = GameManager::getInstance();
+    game.getGamePause()();
+    game.getGameResume()();
+    for (const auto& tile : m_scene->getNextTilesList()) EXPECT_FALSE(tile->getIsStartTile());
+}
+
 TEST_F(GameSceneTest, OnATallScreenATapOnTheDrawnLineIsExact)
 {
     // 720 x 1600: the layout sits 160 higher, as the start-up fit puts it.
@@ -273,6 +292,35 @@ TEST_F(GameSceneTest, OnATallScreenATapOnTheDrawnLineIsExact)
     EXPECT_TRUE(first->getIsPlayed());
     EXPECT_EQ(GameManager::getInstance().getGamePlayState(), melodrift::GamePlayStateBest);
     EXPECT_EQ(GameManager::getInstance().getGameScore(), 3);
+}
+
+TEST_F(GameSceneTest, ATileIsTouchedWhereItIsDrawnOnEveryScreenHeight)
+{
+    // 720 x 1280 and the usual phone shape, where the layout sits 140 higher.
+    for (const auto& [height, offset] : {std::pair{1280.f, 0.f}, std::pair{1560.f, 140.f}}) {
+        SCOPED_TRACE(height);
+        engine::Director::getInstance().setFrameSize(engine::Size(720, height));
+        melodrift::GDataManager::getInstance().setOffset(offset);
+        makeSong(kChart, 10.0);
+        startScene();
+        const auto drawnBottom = [](const melodrift::TileNode& tile) { return tile.convertToWorldSpace(engine::Vec2(50.f, 0.f)); };
+
+        // The start tile takes a tap just above its drawn bottom edge.
+        tap(drawnBottom(*startTile()) + engine::Vec2(0.f, 10.f));
+        ASSERT_TRUE(runUntil([this] { return m_scene->isRunning(); }, 5));
+
+        const melodrift::TileNode* first = m_scene->getTileRows()[1].front().get();
+        const melodrift::TileNode* second = m_scene->getTileRows()[2].front().get();
+        const float row = height * 0.25f;
+        ASSERT_TRUE(runUntil([&] { return first->getPositionY() <= GameManager::getInstance().getPitchLineY() - row * 0.5f - offset; }, 120));
+        // 100 below the due tile is inside its half-row margin; 300 above the next one is not.
+        tap(drawnBottom(*second) + engine::Vec2(0.f, second->getContentSize().height + 300.f));
+        tap(drawnBottom(*first) - engine::Vec2(0.f, 100.f));
+        frames(1);
+        EXPECT_TRUE(first->getIsPlayed());
+        EXPECT_FALSE(second->getIsPlayed());
+        engine::Director::getInstance().reset();
+    }
 }
 
 TEST_F(GameSceneTest, MissWithoutAnOfferEndsTheRun)
