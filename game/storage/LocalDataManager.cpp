@@ -49,6 +49,9 @@ std::string format(const char* fmt, ...)
     return out;
 }
 
+// How long a statement waits for another connection's lock before it fails.
+constexpr int kBusyTimeoutMs = 2000;
+
 int column(char** values, int columns, int index)
 {
     return index < columns && values[index] ? std::atoi(values[index]) : 0;
@@ -138,6 +141,7 @@ std::string LocalDataManager::getDatabasePath() const
 
 bool LocalDataManager::openDatabase()
 {
+    if (m_db && m_transactionDepth > 0) return true;
     const std::string path = getDatabasePath();
     const int rc = sqlite3_open(path.c_str(), &m_db);
     if (rc != SQLITE_OK) {
@@ -145,6 +149,7 @@ bool LocalDataManager::openDatabase()
         closeDatabase();
         return false;
     }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     if (m_checkedPath != path) {
         if (!replaceIfNotDatabase()) return false;
         m_checkedPath = path;
@@ -170,17 +175,73 @@ bool LocalDataManager::replaceIfNotDatabase()
         closeDatabase();
         return false;
     }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     return true;
 }
 
 void LocalDataManager::closeDatabase()
 {
+    if (m_transactionDepth > 0) return;
     if (m_db) sqlite3_close(m_db);
     m_db = nullptr;
 }
 
+void LocalDataManager::noteFailure(int rc)
+{
+    if (rc != SQLITE_OK && m_transactionDepth > 0) m_transactionFailed = true;
+}
+
+bool LocalDataManager::runTransaction(const std::function<bool()>& body)
+{
+    if (m_transactionDepth > 0) {
+        ++m_transactionDepth;
+        const bool ok = body();
+        --m_transactionDepth;
+        if (!ok) m_transactionFailed = true;
+        return ok && !m_transactionFailed;
+    }
+    if (!openDatabase()) return false;
+    char* error = nullptr;
+    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        engine::logError("implement: %s failed，error code:%d ，error msg:%s\n", "Begin transaction", rc,
+                         error ? error : "");
+        sqlite3_free(error);
+        closeDatabase();
+        return false;
+    }
+    const UserData userBefore = m_curUser;
+    const std::vector<ElementData> elementsBefore = m_elements;
+    m_transactionDepth = 1;
+    m_transactionFailed = false;
+    bool committed = body() && !m_transactionFailed;
+    if (committed) {
+        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, &error);
+        if (rc != SQLITE_OK) {
+            engine::logError("implement: %s failed，error code:%d ，error msg:%s\n", "Commit transaction", rc,
+                             error ? error : "");
+            sqlite3_free(error);
+            error = nullptr;
+            committed = false;
+        }
+    }
+    // A failed statement may already have ended the transaction: roll back only what is still open.
+    if (!committed && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!committed) {
+        m_curUser = userBefore;
+        m_elements = elementsBefore;
+    }
+    m_transactionDepth = 0;
+    m_transactionFailed = false;
+    closeDatabase();
+    return committed;
+}
+
 bool LocalDataManager::execute(const std::string& sql, const char* label)
 {
+    // After a failure inside a transaction SQLite may have rolled it back already, and a later
+    // statement would then land on its own.
+    if (m_transactionDepth > 0 && m_transactionFailed) return false;
     char* error = nullptr;
     const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
@@ -188,11 +249,13 @@ bool LocalDataManager::execute(const std::string& sql, const char* label)
         engine::logError("implement: %s failed，error code:%d ，error msg:%s\n", label, rc, m_errorMsg.c_str());
     }
     sqlite3_free(error);
+    noteFailure(rc);
     return rc == SQLITE_OK;
 }
 
 bool LocalDataManager::select(const std::string& sql, GetDataType type)
 {
+    if (m_transactionDepth > 0 && m_transactionFailed) return false;
     if (!openDatabase()) return false;
     m_getDataType = type;
     m_rowFound = false;
@@ -202,6 +265,7 @@ bool LocalDataManager::select(const std::string& sql, GetDataType type)
         m_errorMsg = error ? error : "";
         engine::logError("select failed，error code:%d ，error msg:%s\n", rc, m_errorMsg.c_str());
     }
+    noteFailure(rc);
     sqlite3_free(error);
     m_getDataType = GetDataNone;
     closeDatabase();
@@ -286,6 +350,7 @@ void LocalDataManager::ensureTable(const char* name, const char* createSql, bool
         if (rc != SQLITE_OK)
             engine::logError("create table: %s failed，error code:%d ，error msg:%s\n", name, rc, error ? error : "");
         sqlite3_free(error);
+        noteFailure(rc);
     }
     if (migrate) {
         if (!fieldIsExist(m_db, name, "AverageRate")) insertValueField(m_db, name, "AverageRate", "double", 0);

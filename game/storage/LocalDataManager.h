@@ -9,6 +9,7 @@
 #include "game/storage/ElementData.h"
 #include "game/storage/UserData.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,11 +93,20 @@ public:
 
     std::string getDatabasePath() const;
 
+    // Runs body inside one SQLite transaction: every LocalDataManager write made while it runs
+    // lands together or not at all. body returns false to roll back; on rollback the in-memory
+    // user record and element list are put back as they were. True when committed. A call made
+    // inside another joins it: its false rolls back the whole.
+    bool runTransaction(const std::function<bool()>& body);
+
 private:
     LocalDataManager();
 
+    // Inside a transaction the one open handle is reused and closing waits for its end.
     bool openDatabase();
     void closeDatabase();
+    // Notes a failed statement: inside a transaction nothing after it may land.
+    void noteFailure(int rc);
     // Opens when the checked file turns out not to be a database: moves it aside, starts anew.
     bool replaceIfNotDatabase();
     bool execute(const std::string& sql, const char* label);
@@ -119,6 +129,8 @@ private:
     bool m_showCmp = false;
     // The database file already checked in this process.
     std::string m_checkedPath;
+    int m_transactionDepth = 0;
+    bool m_transactionFailed = false;
 };
 
 } // namespace melodrift

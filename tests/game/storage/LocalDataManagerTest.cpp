@@ -4,6 +4,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "tests/support/GameSandbox.h"
+#include "tests/support/SqliteShell.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -18,18 +19,7 @@ namespace {
 
 using namespace melodrift;
 
-// Runs the sqlite3 shell on the database and returns what it prints.
-std::string sqliteShell(const std::string& db, const std::string& command)
-{
-    const std::string line = "sqlite3 '" + db + "' \"" + command + "\" 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(line.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
+using tests::sqliteShell;
 
 // SQLite keeps the statement as written but with its leading keywords upper-cased.
 std::string stored(std::string statement)
