@@ -5,7 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GDataManager.h"
+#include "game/core/GDataManager.h"
 #include "game/menus/MainScene.h"
 #include "tests/support/TempDir.h"
 

@@ -6,8 +6,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "game/app/GDataManager.h"
+#include "game/app/Router.h"
 #include "game/catalogue/SongDataManager.h"
+#include "game/core/GDataManager.h"
 #include "game/gameplay/GameScene.h"
 #include "game/storage/DataDecode.h"
 #include "game/storage/LocalDataManager.h"
@@ -81,6 +82,7 @@ void playFrames(benchmark::State& state, const char* renderer)
     director.addFrameListener([](float dt) { engine::AudioEngine::getInstance().advance(dt); });
     desktop::Autoplayer player;
     player.attach();
+    melodrift::registerScenes();
     director.runWithScene(melodrift::GameScene::createScene());
     // Past the start tile and the first rows, into the steady stream.
     for (int i = 0; i < 120; ++i) director.mainLoop(1.f / 60.f);

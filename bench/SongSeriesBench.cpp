@@ -6,7 +6,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GDataManager.h"
+#include "game/core/GDataManager.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 
 #include "engine/input/InputQueue.h"
 #include "engine/scene/Director.h"
-#include "game/app/GDataManager.h"
-#include "game/app/GameManager.h"
+#include "game/core/GDataManager.h"
+#include "game/core/GameManager.h"
 #include "game/gameplay/GameScene.h"
 #include "game/gameplay/PlayField.h"
 

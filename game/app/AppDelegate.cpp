@@ -5,14 +5,15 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "game/app/GDataManager.h"
-#include "game/app/GameManager.h"
 #include "game/app/LoadingScene.h"
-#include "game/localisation/PlistReader.h"
+#include "game/app/Router.h"
+#include "game/core/GDataManager.h"
+#include "game/core/GameManager.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/DataDecode.h"
 #include "game/storage/LocalDataManager.h"
+#include "game/storage/PlistReader.h"
 
 namespace melodrift {
 
@@ -25,7 +26,11 @@ int g_launchSongIdx = 0;
 
 } // namespace
 
-AppDelegate::AppDelegate() { engine::log("main: AppDelegate created"); }
+AppDelegate::AppDelegate()
+{
+    engine::log("main: AppDelegate created");
+    registerScenes();
+}
 
 AppDelegate::~AppDelegate() = default;
 

@@ -6,13 +6,10 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GDataManager.h"
 #include "game/catalogue/SongDataManager.h"
-#include "game/localisation/JsonManager.h"
-#include "game/localisation/NoviceScene.h"
-#include "game/menus/MainScene.h"
-#include "game/menus/PendingScenes.h"
-#include "game/menus/SongDataCell.h"
+#include "game/core/GDataManager.h"
+#include "game/core/JsonManager.h"
+#include "game/core/Navigation.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/UIHelper.h"
@@ -114,16 +111,16 @@ void LoadingScene::openFirstScene()
     if (const int songIdx = AppDelegate::takeLaunchSongIdx()) {
         const SongData song = SongDataManager::getInstance().getSongDataByIndex(songIdx - 1);
         if (song.SongIdx == songIdx) {
-            if (SongDataCell::startSong(song)) return;
+            if (Navigation::getInstance().startSong(song)) return;
         } else {
             engine::logWarning("No song with index %d to start", songIdx);
         }
     }
     if (GDataManager::getInstance().getIsNovice()) {
-        engine::Director::getInstance().replaceScene(NoviceScene::createScene());
+        Navigation::getInstance().replaceScene(Destination::Tutorial);
         return;
     }
-    engine::Director::getInstance().replaceScene(MainScene::createScene());
+    Navigation::getInstance().replaceScene(Destination::Home);
 }
 
 } // namespace melodrift

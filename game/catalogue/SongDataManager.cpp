@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "game/catalogue/CsvHelper.h"
+#include "game/storage/CsvHelper.h"
 #include "game/storage/LocalDataManager.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
-#include "game/catalogue/SongData.h"
+#include "game/storage/SongData.h"
 
 #include <string>
 #include <vector>

@@ -8,9 +8,8 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/catalogue/SongDataManager.h"
-#include "game/gameplay/GameScene.h"
-#include "game/localisation/JsonManager.h"
-#include "game/menus/MainScene.h"
+#include "game/core/JsonManager.h"
+#include "game/core/Navigation.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalDataManager.h"
@@ -233,7 +232,7 @@ void DownloadScene::mainLoop(float dt)
     if (m_progress < 100.f || m_chartRejected || !m_downloadQueue.empty() || !m_hasSong) return;
     if (loadChart(m_song)) {
         unschedule(MainLoopKey);
-        if (m_downType == DownFileSong) Director::getInstance().replaceScene(GameScene::createScene());
+        if (m_downType == DownFileSong) Navigation::getInstance().replaceScene(Destination::Play);
         return;
     }
     // Removed, so a later start does not find it on disk and play a broken chart; a bundled
@@ -255,7 +254,7 @@ void DownloadScene::onRetryBtnClick(Ref*)
 
 void DownloadScene::onReturnBtnClick(Ref*)
 {
-    Director::getInstance().replaceScene(MainScene::createScene());
+    Navigation::getInstance().replaceScene(Destination::Home);
 }
 
 } // namespace melodrift

@@ -2,8 +2,8 @@
 // fetches the missing files one after the other behind a progress bar, checks the chart, plays.
 #pragma once
 
-#include "game/catalogue/SongData.h"
 #include "game/download/HttpManager.h"
+#include "game/storage/SongData.h"
 #include "game/ui/BaseScene.h"
 
 #include <deque>

@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/net/Downloader.h"
-#include "game/localisation/JsonManager.h"
+#include "game/core/JsonManager.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -10,16 +10,14 @@
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "game/app/GDataManager.h"
-#include "game/app/GameManager.h"
-#include "game/app/Helpers.h"
 #include "game/catalogue/SongDataManager.h"
-#include "game/gameplay/AudioManager.h"
-#include "game/gameplay/GameScene.h"
-#include "game/localisation/JsonManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GDataManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/Helpers.h"
+#include "game/core/JsonManager.h"
+#include "game/core/Navigation.h"
 #include "game/localisation/RateLayer.h"
-#include "game/menus/MainScene.h"
-#include "game/menus/SongDataCell.h"
 #include "game/menus/StarUnlockLayer.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
@@ -392,13 +390,13 @@ void GameRewardScene::onHomeBtnClick(Ref*)
     SdkTools& sdk = SdkTools::getInstance();
     sdk.logFBParamsEvent("click_Return", {FirebaseEventParam("page", "Settlement")});
     logSongId("click_home", m_playedSong.SongId);
-    setPendingScene(MainScene::createScene());
+    setPendingScene(Navigation::getInstance().createScene(Destination::Home));
 }
 
 void GameRewardScene::onReplayBtnClick(Ref*)
 {
     logSongId("click_replay", m_playedSong.SongId);
-    setPendingScene(GameScene::createScene());
+    setPendingScene(Navigation::getInstance().createScene(Destination::Play));
 }
 
 void GameRewardScene::onNextBtnClick(Ref*, const SongData& song)
@@ -434,7 +432,7 @@ void GameRewardScene::onNextAdSuccessCallback(SongData song)
 
 void GameRewardScene::enterGameScene(const SongData& song)
 {
-    SongDataCell::startSong(song);
+    Navigation::getInstance().startSong(song);
 }
 
 void GameRewardScene::onBestEnterCallback()

@@ -4,7 +4,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/ui/TableView.h"
-#include "game/catalogue/SongData.h"
+#include "game/storage/SongData.h"
 #include "game/ui/BaseScene.h"
 
 #include <vector>

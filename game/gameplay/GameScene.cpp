@@ -16,17 +16,15 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "game/app/GDataManager.h"
-#include "game/app/GameManager.h"
-#include "game/app/Helpers.h"
 #include "game/catalogue/SongDataManager.h"
-#include "game/gameplay/AudioManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GDataManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/Helpers.h"
+#include "game/core/JsonManager.h"
+#include "game/core/Navigation.h"
 #include "game/gameplay/GameReliveLayer.h"
-#include "game/gameplay/GameRewardScene.h"
 #include "game/gameplay/PlayField.h"
-#include "game/localisation/JsonManager.h"
-#include "game/menus/MainScene.h"
-#include "game/menus/PendingScenes.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/LocalDataManager.h"
@@ -542,9 +540,10 @@ void GameScene::onReturnBtnClick(engine::Ref*)
     sdk.logFBParamsEvent("click_Return", {{"page", "Prepare"}});
     if (auto* button = dynamic_cast<engine::Widget*>(m_returnBtn)) button->setTouchEnabled(false);
     auto leave = [](int) {
-        // The challenge calendar is not built yet: a challenge run goes back to the song list too.
-        if (GDataManager::getInstance().getIsChallenge()) logSceneNotBuilt("ChallengeScene");
-        engine::Director::getInstance().replaceScene(MainScene::createScene());
+        Navigation& nav = Navigation::getInstance();
+        // Until the calendar is built, a challenge run goes back to the song list too.
+        if (!GDataManager::getInstance().getIsChallenge() || !nav.replaceScene(Destination::Challenge))
+            nav.replaceScene(Destination::Home);
     };
     if (sdk.isFullAdLoaded()) sdk.showFullAd(leave);
     else leave(0);
@@ -767,7 +766,9 @@ void GameScene::onGameFinish()
 void GameScene::onFullAdVideoClose(int, float delay)
 {
     SdkTools::getInstance().logFBParamsEvent("adi_show_success", {{"previousa_actions", "Complete"}});
-    engine::Director::getInstance().replaceScene(GameRewardScene::createScene(delay));
+    NavigationArgs args;
+    args.starDelay = delay;
+    Navigation::getInstance().replaceScene(Destination::SongResult, args);
 }
 
 void GameScene::createBonusNode()

@@ -6,8 +6,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Sprite.h"
-#include "game/catalogue/SongData.h"
 #include "game/gameplay/TileNode.h"
+#include "game/storage/SongData.h"
 #include "game/ui/BaseScene.h"
 
 #include <deque>

@@ -5,7 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Node.h"
-#include "game/catalogue/SongTileData.h"
+#include "game/storage/SongTileData.h"
 
 #include <functional>
 

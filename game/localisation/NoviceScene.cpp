@@ -7,9 +7,9 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/SongDataManager.h"
-#include "game/gameplay/AudioManager.h"
-#include "game/localisation/JsonManager.h"
-#include "game/menus/SongDataCell.h"
+#include "game/core/AudioManager.h"
+#include "game/core/JsonManager.h"
+#include "game/core/Navigation.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/UIHelper.h"
@@ -98,7 +98,7 @@ void NoviceScene::playNoteAction4() { playNoteAction(4, 1.38f, 27.f, 2.16f); }
 void NoviceScene::onPlayBtnClick(Ref*)
 {
     AudioManager::getInstance().stopAllAudios();
-    SongDataCell::startSong(SongDataManager::getInstance().getSongDataById(TutorialSongId));
+    Navigation::getInstance().startSong(SongDataManager::getInstance().getSongDataById(TutorialSongId));
 }
 
 } // namespace melodrift

@@ -2,13 +2,14 @@
 // that keeps the final song clear of the tab bar.
 #include "game/menus/MainScene.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
-#include "game/app/GDataManager.h"
-#include "game/app/Helpers.h"
 #include "game/catalogue/SongDataManager.h"
-#include "game/menus/PendingScenes.h"
+#include "game/core/GDataManager.h"
+#include "game/core/Helpers.h"
+#include "game/core/Navigation.h"
 #include "game/menus/SongDataCell.h"
 #include "game/menus/StarUnlockLayer.h"
 #include "game/sdk/PlatformFunc.h"
@@ -169,15 +170,15 @@ void MainScene::onAdImgClick(Ref*)
 
 // ---- tab bar
 
-void MainScene::onWorldMapBtnClick(Ref*) { logSceneNotBuilt("WorldScene"); }
+void MainScene::onWorldMapBtnClick(Ref*) { Navigation::getInstance().replaceScene(Destination::WorldMap); }
 
 void MainScene::onAllSongBtnClick(Ref*) {}
 
-void MainScene::onFavoriteBtnClick(Ref*) { logSceneNotBuilt("FavoriteScene"); }
+void MainScene::onFavoriteBtnClick(Ref*) { Navigation::getInstance().replaceScene(Destination::Favourites); }
 
-void MainScene::onBlockSelectBtnClick(Ref*) { logSceneNotBuilt("TileSelectScene"); }
+void MainScene::onBlockSelectBtnClick(Ref*) { Navigation::getInstance().replaceScene(Destination::TileShop); }
 
-void MainScene::onChallengeSelectBtnClick(Ref*) { logSceneNotBuilt("ChallengeScene"); }
+void MainScene::onChallengeSelectBtnClick(Ref*) { Navigation::getInstance().replaceScene(Destination::Challenge); }
 
 // ---- the list
 
@@ -321,7 +322,10 @@ bool MainScene::showSignLayer()
     session.setCheckSign(false);
     const int64_t now = PlatformFunc::getUnixTimeSecond();
     if (LocalDataManager::getInstance().getCurUserData().LastSignTime / kDaySeconds >= now / kDaySeconds) return false;
-    logSceneNotBuilt("DailySignLayer");
+    // The sign-in pop-up is not built yet.
+    static bool logged = false;
+    if (!logged) engine::log("Vantor: DailySignLayer is not built yet");
+    logged = true;
     return false;
 }
 

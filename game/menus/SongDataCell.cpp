@@ -10,13 +10,11 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/app/GDataManager.h"
-#include "game/app/Helpers.h"
 #include "game/catalogue/SongDataManager.h"
-#include "game/download/DownloadScene.h"
-#include "game/gameplay/GameScene.h"
-#include "game/localisation/JsonManager.h"
-#include "game/menus/PendingScenes.h"
+#include "game/core/GDataManager.h"
+#include "game/core/Helpers.h"
+#include "game/core/JsonManager.h"
+#include "game/core/Navigation.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalDataManager.h"
@@ -288,23 +286,6 @@ void SongDataCell::showPlayBtnAction()
         engine::Sequence::create(engine::ScaleTo::create(0.75f, 1.1f), engine::ScaleTo::create(0.75f, 1.f))));
 }
 
-bool SongDataCell::startSong(SongData song)
-{
-    SongDataManager& songs = SongDataManager::getInstance();
-    songs.setCurSongIdx(song.SongIdx);
-    FileManager& files = FileManager::getInstance();
-    if (!files.checkFileExists(song.MusicPath + song.MusicFile) || !files.checkFileExists(song.TilePath + song.TileFile)) {
-        // The download screen fetches what is missing for the current song, then plays it.
-        engine::Director::getInstance().replaceScene(DownloadScene::createScene(DownFileSong));
-        return true;
-    }
-    if (!songs.loadTileData(song)) return false;
-    // The play scene takes the song, chart included, from the catalogue.
-    songs.updateSongList(song);
-    engine::Director::getInstance().replaceScene(GameScene::createScene());
-    return true;
-}
-
 void SongDataCell::onPlayBtnClick(Ref*)
 {
     if (listDragging()) return;
@@ -318,7 +299,7 @@ void SongDataCell::onPlayBtnClick(Ref*)
                            FirebaseEventParam("page", m_listKind == SongListScene::Main ? "Main" : "Favorite")});
     }
     if (!m_song.IsUnlock) return;
-    startSong(m_song);
+    Navigation::getInstance().startSong(m_song);
 }
 
 void SongDataCell::onCoinBtnClick(Ref*)
@@ -599,15 +580,20 @@ void SongDataCell::onGetCoinActionDone()
 void SongDataCell::onPullRodClick(Ref*)
 {
     SdkTools::getInstance().logFBNullParamEvent("click_pullrod");
-    logSceneNotBuilt("PullRodScene");
+    Navigation::getInstance().replaceScene(Destination::SlotReel);
 }
 
 void SongDataCell::onTurnTableClick(Ref*)
 {
     SdkTools::getInstance().logFBNullParamEvent("click_turntable");
-    logSceneNotBuilt("TurnTableScene");
+    Navigation::getInstance().replaceScene(Destination::LuckyWheel);
 }
 
-void SongDataCell::onAnimalShopClick(Ref*) { logSceneNotBuilt("AnimalScene"); }
+void SongDataCell::onAnimalShopClick(Ref*)
+{
+    NavigationArgs args;
+    args.countryId = m_song.CountryId;
+    Navigation::getInstance().replaceScene(Destination::Animals, args);
+}
 
 } // namespace melodrift

@@ -4,7 +4,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/ui/TableView.h"
-#include "game/catalogue/SongData.h"
+#include "game/storage/SongData.h"
 
 #include <array>
 #include <functional>
@@ -66,9 +66,6 @@ public:
     void setLikeBtnVisible(bool visible);
     void showPlayBtnAction();
 
-    // Starts an unlocked song: the play scene when its chart and music are there, else the
-    // player hears the song is not downloaded. False when nothing was started.
-    static bool startSong(SongData song);
     // The country's star bar, in whole percent, with the boxes at 14, 56 and 100.
     static int countryProgressPercent(int stars);
 

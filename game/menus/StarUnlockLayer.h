@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/ui/TableView.h"
-#include "game/catalogue/SongData.h"
+#include "game/storage/SongData.h"
 #include "game/ui/BaseLayer.h"
 
 #include <vector>

@@ -1,7 +1,6 @@
 // Routes each report of the Java half to the SDK singleton that handles it.
 #include "game/sdk/SdkNativeCallbacks.h"
 
-#include "game/app/GDataManager.h"
 #include "game/sdk/AdSdk.h"
 #include "game/sdk/FirebaseSdk.h"
 #include "game/sdk/GDPRSdk.h"
@@ -45,6 +44,23 @@ void onRemoteConfigLoadedNative(bool success)
 
 void onGDPRShowedNative(bool shown, int level) { GDPRSdk::getInstance().onGDPRShowed(shown, level); }
 
-void setTopNotchHeight(int height) { GDataManager::getInstance().setTopNotchHeight(height); }
+namespace {
+
+int g_topNotchHeight = 0;
+std::function<void(int)> g_topNotchHeightHandler;
+
+} // namespace
+
+void setTopNotchHeight(int height)
+{
+    g_topNotchHeight = height;
+    if (g_topNotchHeightHandler) g_topNotchHeightHandler(height);
+}
+
+void setTopNotchHeightHandler(std::function<void(int)> handler)
+{
+    g_topNotchHeightHandler = std::move(handler);
+    if (g_topNotchHeightHandler) g_topNotchHeightHandler(g_topNotchHeight);
+}
 
 } // namespace melodrift

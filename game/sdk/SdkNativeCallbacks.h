@@ -2,6 +2,7 @@
 // call these, always on the main thread.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace melodrift {
@@ -34,7 +35,9 @@ void onPaidEventNative(const std::string& adUnit, const std::string& network, co
                        const std::string& precision);
 void onRemoteConfigLoadedNative(bool success);
 void onGDPRShowedNative(bool shown, int level);
-// Height of the screen's top cut-out in pixels.
+// Height of the screen's top cut-out in pixels. The session state above the bridge installs the
+// handler; a height reported before that is kept and handed over when it is installed.
 void setTopNotchHeight(int height);
+void setTopNotchHeightHandler(std::function<void(int)> handler);
 
 } // namespace melodrift

@@ -3,14 +3,13 @@
 #include "game/sdk/SdkTools.h"
 
 #include "engine/base/Log.h"
+#include "engine/input/NotificationCenter.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Director.h"
-#include "engine/input/NotificationCenter.h"
 #include "game/sdk/AdSdk.h"
 #include "game/sdk/FirebaseSdk.h"
 #include "game/sdk/GDPRSdk.h"
 #include "game/sdk/PlatformFunc.h"
-#include "game/ui/UIHelper.h"
 
 #include <algorithm>
 
@@ -50,7 +49,7 @@ bool SdkTools::isRewardAdLoaded() { return m_isSupportAdDevice && AdSdk::getInst
 void SdkTools::showRewardAd(Callback viewed, Callback cancelled)
 {
     if (!m_isSupportAdDevice) return;
-    UIHelper::getInstance().setTouchEnable(false);
+    enableTouches(false);
     m_appResumeType = AppResumeTypeEnum::RewardAd;
     AdSdk::getInstance().showRewardAdVideo(std::move(viewed), std::move(cancelled), nullptr, nullptr);
 }
@@ -60,7 +59,7 @@ bool SdkTools::isFullAdLoaded() { return m_isSupportAdDevice && AdSdk::getInstan
 void SdkTools::showFullAd(CodeCallback closed)
 {
     if (!m_isSupportAdDevice) return;
-    UIHelper::getInstance().setTouchEnable(false);
+    enableTouches(false);
     m_appResumeType = AppResumeTypeEnum::FullAd;
     AdSdk::getInstance().showFullAdVideo(std::move(closed), nullptr, nullptr);
 }
@@ -70,7 +69,7 @@ bool SdkTools::isOpenAdLoaded() { return m_isSupportAdDevice && AdSdk::getInstan
 void SdkTools::showOpenAd(Callback closed)
 {
     if (!m_isSupportAdDevice) return;
-    UIHelper::getInstance().setTouchEnable(false);
+    enableTouches(false);
     m_appResumeType = AppResumeTypeEnum::OpenAd;
     AdSdk::getInstance().showOpenAdVideo(std::move(closed), nullptr, nullptr);
 }
@@ -99,7 +98,7 @@ void SdkTools::endAdLater(const char* name, std::function<void()> report)
 {
     scheduler().scheduleOnce(
         [this, report = std::move(report)](float) {
-            UIHelper::getInstance().setTouchEnable(true);
+            enableTouches(true);
             m_appResumeType = AppResumeTypeEnum::Normal;
             report();
         },

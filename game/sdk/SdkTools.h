@@ -30,6 +30,9 @@ public:
     SdkTools(const SdkTools&) = delete;
     SdkTools& operator=(const SdkTools&) = delete;
 
+    // Full-screen ads turn touches off while they show; the UI layer installs how.
+    void setTouchBlocker(std::function<void(bool enable)> blocker) { m_touchBlocker = std::move(blocker); }
+
     // Ads: without ad support every operation does nothing and queries answer false or 0.
     bool isRewardAdLoaded();
     // Touches stay off from here until 0.1 s after the Java half reports the end.
@@ -92,6 +95,10 @@ private:
     void loadAllAdsInOrder();
     // Touches on and the resume type back to normal, then `report`, 0.1 s after an ad ends.
     void endAdLater(const char* name, std::function<void()> report);
+    void enableTouches(bool enable) const
+    {
+        if (m_touchBlocker) m_touchBlocker(enable);
+    }
 
     int64_t m_backgroundTime = 0;
     int m_loadStep = 0;
@@ -102,6 +109,7 @@ private:
     bool m_isAdStartLoaded = false;
     bool m_isInBackground = false;
     bool m_isInGameScene = false;
+    std::function<void(bool)> m_touchBlocker;
     AppResumeTypeEnum m_appResumeType = AppResumeTypeEnum::Normal;
     float m_bannerHeight = 0.f;
     bool m_isGdprShown = false;

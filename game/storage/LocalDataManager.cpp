@@ -4,8 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "game/catalogue/CsvHelper.h"
 #include "game/sdk/PlatformFunc.h"
+#include "game/storage/CsvHelper.h"
 
 #include <sqlite3.h>
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "engine/base/Ref.h"
-#include "game/catalogue/SongData.h"
 #include "game/storage/ChallengeData.h"
 #include "game/storage/ElementData.h"
+#include "game/storage/SongData.h"
 #include "game/storage/UserData.h"
 
 #include <functional>

@@ -7,8 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "game/app/Helpers.h"
-#include "game/gameplay/AudioManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/Helpers.h"
 #include "game/ui/UIHelper.h"
 
 namespace melodrift {

@@ -11,8 +11,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GDataManager.h"
-#include "game/gameplay/AudioManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GDataManager.h"
+#include "game/sdk/SdkTools.h"
 #include "game/storage/LocalDataManager.h"
 
 #include <algorithm>
@@ -35,7 +36,11 @@ Size contentSizeInPoints(const Node& node)
 
 UIHelper& UIHelper::getInstance()
 {
-    static UIHelper* instance = new UIHelper();
+    static UIHelper* instance = [] {
+        auto* helper = new UIHelper();
+        SdkTools::getInstance().setTouchBlocker([helper](bool enable) { helper->setTouchEnable(enable); });
+        return helper;
+    }();
     return *instance;
 }
 

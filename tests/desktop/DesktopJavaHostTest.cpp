@@ -11,13 +11,13 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "game/app/GDataManager.h"
 #include "game/catalogue/SongDataManager.h"
+#include "game/core/GDataManager.h"
 #include "game/sdk/AdSdk.h"
-#include "game/storage/DataDecode.h"
 #include "game/sdk/FirebaseSdk.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
+#include "game/storage/DataDecode.h"
 #include "tests/game/sdk/SdkTestSupport.h"
 
 #include <rapidjson/document.h>

@@ -4,8 +4,8 @@
 
 #include "engine/platform/FileUtils.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GameManager.h"
 #include "game/catalogue/SongDataManager.h"
+#include "game/core/GameManager.h"
 #include "game/storage/LocalDataManager.h"
 #include "tests/support/TempDir.h"
 

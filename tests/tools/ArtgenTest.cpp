@@ -6,7 +6,7 @@
 #include "engine/platform/PlistParser.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "game/catalogue/CsvHelper.h"
+#include "game/storage/CsvHelper.h"
 #include "game/storage/DataDecode.h"
 #include "game/storage/EncodingKeys.h"
 #include "tests/support/FileText.h"

@@ -8,7 +8,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GDataManager.h"
+#include "game/core/GDataManager.h"
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/UIHelper.h"
 #include "tests/game/sdk/SdkSession.h"

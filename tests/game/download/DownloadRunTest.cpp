@@ -1,6 +1,6 @@
 // The real program fetching a song it is asked to play: killed in the middle of the music, it
 // leaves nothing under the music's real name, and the next start fetches the song and plays it.
-#include "game/catalogue/CsvHelper.h"
+#include "game/storage/CsvHelper.h"
 #include "tests/support/ChartEncoding.h"
 #include "tests/support/ContentServerProcess.h"
 #include "tests/support/FileText.h"

@@ -4,10 +4,10 @@
 #include "tests/game/app/LaunchFixture.h"
 
 #include "engine/ui/Text.h"
-#include "game/app/GameManager.h"
 #include "game/catalogue/SongDataManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/JsonManager.h"
 #include "game/gameplay/GameRewardScene.h"
-#include "game/localisation/JsonManager.h"
 #include "game/localisation/NoviceScene.h"
 #include "game/menus/MainScene.h"
 #include "game/ui/UIHelper.h"

@@ -2,8 +2,8 @@
 
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/Text.h"
-#include "game/app/GameManager.h"
-#include "game/localisation/JsonManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/JsonManager.h"
 #include "game/sdk/JavaBridge.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/LocalDataManager.h"

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/base/Log.h"
-#include "game/app/GameManager.h"
 #include "game/catalogue/SongDataManager.h"
-#include "game/localisation/JsonManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/JsonManager.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 #include <functional>

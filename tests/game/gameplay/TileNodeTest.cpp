@@ -1,7 +1,7 @@
 #include "game/gameplay/TileNode.h"
 
 #include "engine/input/InputQueue.h"
-#include "game/app/GameManager.h"
+#include "game/core/GameManager.h"
 #include "tests/game/gameplay/PlayFixture.h"
 
 #include <gtest/gtest.h>

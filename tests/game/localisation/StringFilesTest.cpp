@@ -1,8 +1,8 @@
 // The shipped string files: every language has every English key, and the start-up search
 // paths are listed.
 #include "engine/platform/FileUtils.h"
-#include "game/localisation/JsonManager.h"
-#include "game/localisation/PlistReader.h"
+#include "game/core/JsonManager.h"
+#include "game/storage/PlistReader.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "engine/input/NotificationCenter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
-#include "game/localisation/JsonManager.h"
+#include "game/core/JsonManager.h"
 #include "game/sdk/SdkNativeCallbacks.h"
 #include "game/sdk/SdkTools.h"
 #include "tests/game/sdk/RecordingBridge.h"

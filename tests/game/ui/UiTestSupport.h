@@ -6,7 +6,7 @@
 #include "engine/input/InputQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "game/app/GDataManager.h"
+#include "game/core/GDataManager.h"
 #include "game/storage/DataDecode.h"
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/UIHelper.h"

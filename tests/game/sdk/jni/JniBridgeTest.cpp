@@ -1,7 +1,7 @@
 // The JNI bridge against a real JVM in this process: the stand-in Java classes record what
 // they are called with and call the native methods back.
 #include "engine/base/MainThreadQueue.h"
-#include "game/app/GDataManager.h"
+#include "game/core/GDataManager.h"
 #include "game/sdk/AdSdk.h"
 #include "game/sdk/GDPRSdk.h"
 #include "game/sdk/PlatformFunc.h"

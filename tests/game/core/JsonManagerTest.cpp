@@ -1,10 +1,10 @@
 // Language choice from the device, the stored choice and the configuration; string lookups;
 // and JSON answers from the server.
-#include "game/localisation/JsonManager.h"
+#include "game/core/JsonManager.h"
 
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
-#include "game/app/GDataManager.h"
+#include "game/core/GDataManager.h"
 #include "game/storage/LocalDataManager.h"
 #include "tests/support/GameSandbox.h"
 

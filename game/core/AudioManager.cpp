@@ -1,5 +1,5 @@
 // Sound through the engine, gated by the current user's EffectEnable.
-#include "game/gameplay/AudioManager.h"
+#include "game/core/AudioManager.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "game/storage/LocalDataManager.h"

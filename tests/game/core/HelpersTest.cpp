@@ -1,4 +1,4 @@
-#include "game/app/Helpers.h"
+#include "game/core/Helpers.h"
 
 #include "engine/platform/Clock.h"
 

@@ -1,5 +1,5 @@
 // Property-list arrays through the engine's plist parser.
-#include "game/localisation/PlistReader.h"
+#include "game/storage/PlistReader.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PlistParser.h"

@@ -1,5 +1,5 @@
 // The shared helpers.
-#include "game/app/Helpers.h"
+#include "game/core/Helpers.h"
 
 #include "engine/base/Log.h"
 #include "game/sdk/PlatformFunc.h"

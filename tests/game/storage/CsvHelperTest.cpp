@@ -1,5 +1,5 @@
 // The CSV reader: field splitting, line endings, blank and short rows, reloads, and garbage.
-#include "game/catalogue/CsvHelper.h"
+#include "game/storage/CsvHelper.h"
 
 #include "tests/support/GameSandbox.h"
 

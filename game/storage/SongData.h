@@ -2,7 +2,7 @@
 // player's best result and, once loaded, its chart and music timing.
 #pragma once
 
-#include "game/catalogue/SongTileData.h"
+#include "game/storage/SongTileData.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // The game's property-list arrays: arrays only, empty otherwise.
-#include "game/localisation/PlistReader.h"
+#include "game/storage/PlistReader.h"
 
 #include "tests/support/GameSandbox.h"
 

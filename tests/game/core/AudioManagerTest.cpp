@@ -1,6 +1,6 @@
 // The game's sound switch and music control on the virtual sink with a real mp3: sound off, a
 // replaced sound, and reversed music time.
-#include "game/gameplay/AudioManager.h"
+#include "game/core/AudioManager.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "game/storage/LocalDataManager.h"

@@ -1,5 +1,5 @@
 // The current run's state.
-#include "game/app/GameManager.h"
+#include "game/core/GameManager.h"
 
 namespace melodrift {
 

@@ -1,6 +1,6 @@
 // CSV parsing with the game's quoting rules: a quoted field ends at the next quote, with no
 // escapes, and parsing resumes right after it.
-#include "game/catalogue/CsvHelper.h"
+#include "game/storage/CsvHelper.h"
 
 #include "engine/platform/FileUtils.h"
 #include "game/storage/DataDecode.h"

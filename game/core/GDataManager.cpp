@@ -1,6 +1,7 @@
 // Session values shared by the scenes.
-#include "game/app/GDataManager.h"
+#include "game/core/GDataManager.h"
 
+#include "game/sdk/SdkNativeCallbacks.h"
 #include "game/storage/LocalDataManager.h"
 
 namespace melodrift {
@@ -10,6 +11,7 @@ GDataManager& GDataManager::getInstance()
     static GDataManager* instance = [] {
         auto* manager = new GDataManager();
         manager->init();
+        setTopNotchHeightHandler([manager](int height) { manager->setTopNotchHeight(height); });
         return manager;
     }();
     return *instance;

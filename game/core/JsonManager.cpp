@@ -1,10 +1,10 @@
 // Language selection and string lookups.
-#include "game/localisation/JsonManager.h"
+#include "game/core/JsonManager.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
-#include "game/app/GDataManager.h"
+#include "game/core/GDataManager.h"
 #include "game/storage/LocalDataManager.h"
 
 #include <rapidjson/error/en.h>

@@ -1,5 +1,5 @@
-#include "game/app/GDataManager.h"
-#include "game/app/GameManager.h"
+#include "game/core/GDataManager.h"
+#include "game/core/GameManager.h"
 #include "game/storage/LocalDataManager.h"
 #include "tests/support/GameSandbox.h"
 

@@ -1,0 +1,26 @@
+// One line per destination, sorted by destination: the only file that includes the screens.
+#include "game/app/Router.h"
+
+#include "game/core/Navigation.h"
+#include "game/download/DownloadScene.h"
+#include "game/gameplay/GameRewardScene.h"
+#include "game/gameplay/GameScene.h"
+#include "game/localisation/NoviceScene.h"
+#include "game/menus/MainScene.h"
+
+namespace melodrift {
+
+void registerScenes()
+{
+    Navigation& nav = Navigation::getInstance();
+    nav.registerScene(Destination::Download, [](const NavigationArgs& args) {
+        return DownloadScene::createScene(static_cast<DownFileType>(args.downType));
+    });
+    nav.registerScene(Destination::Home, [](const NavigationArgs&) { return MainScene::createScene(); });
+    nav.registerScene(Destination::Play, [](const NavigationArgs&) { return GameScene::createScene(); });
+    nav.registerScene(Destination::SongResult,
+                      [](const NavigationArgs& args) { return GameRewardScene::createScene(args.starDelay); });
+    nav.registerScene(Destination::Tutorial, [](const NavigationArgs&) { return NoviceScene::createScene(); });
+}
+
+} // namespace melodrift

@@ -1,0 +1,75 @@
+// Where one screen leads to another. Screens ask for a destination; the router at the top of the
+// game registers the scene each destination is, so no screen names another.
+#pragma once
+
+#include "game/storage/SongData.h"
+
+#include <functional>
+#include <map>
+
+namespace engine {
+class Scene;
+} // namespace engine
+
+namespace melodrift {
+
+enum class Destination {
+    Tutorial,
+    Home,
+    Play,
+    Download,
+    SongResult,
+    ChallengeResult,
+    WorldMap,
+    Favourites,
+    TileShop,
+    Animals,
+    Challenge,
+    LuckyWheel,
+    SlotReel,
+    Settings,
+};
+
+// What a destination may need; each reads only its own fields.
+struct NavigationArgs {
+    // SongResult: the delay before its stars fly in.
+    float starDelay = 0.f;
+    // Download: what to fetch (a DownFileType).
+    int downType = 1;
+    // Where a screen's return button leads.
+    Destination from = Destination::Home;
+    // Animals: the country row it was opened from.
+    int countryId = 0;
+};
+
+// The scene class a destination is built as, for the log and the tests.
+const char* destinationSceneName(Destination to);
+
+class Navigation {
+public:
+    using Factory = std::function<engine::Scene*(const NavigationArgs&)>;
+
+    static Navigation& getInstance();
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+
+    void registerScene(Destination to, Factory factory);
+    bool isBuilt(Destination to) const;
+    // A new scene for the destination, or null (logged once) when the game has none.
+    engine::Scene* createScene(Destination to, const NavigationArgs& args = {}) const;
+    // Both take effect at the start of the next frame; false when there is no such scene.
+    bool replaceScene(Destination to, const NavigationArgs& args = {});
+    bool pushScene(Destination to, const NavigationArgs& args = {});
+    void popScene();
+
+    // Plays song: loads its chart and opens the play scene, or the download screen first when
+    // its chart or music is missing. False, and nothing changes, when the chart cannot be read.
+    bool startSong(const SongData& song);
+
+private:
+    Navigation() = default;
+
+    std::map<Destination, Factory> m_factories;
+};
+
+} // namespace melodrift
