@@ -116,8 +116,12 @@ void DownloadScene::screenAdaptation()
     BaseScene::screenAdaptation();
     SdkTools& sdk = SdkTools::getInstance();
     if (!m_root || !sdk.isBannerAdLoaded()) return;
-    if (Node* bottom = UIHelper::getInstance().seekNodeByName(m_root, "Node_Bottom"))
-        bottom->setPositionY(bottom->getPositionY() + sdk.getBannerAdHeight());
+    // The error panel and Retry rise with the bar, so they keep their room above it.
+    const float banner = sdk.getBannerAdHeight();
+    for (Node* node : {UIHelper::getInstance().seekNodeByName(m_root, "Node_Bottom"), m_infoNode,
+                       static_cast<Node*>(m_retryBtn)}) {
+        if (node) node->setPositionY(node->getPositionY() + banner);
+    }
 }
 
 void DownloadScene::onEnterTransitionDidFinish()
@@ -212,6 +216,13 @@ void DownloadScene::onDownloadError(int code, const std::string& message)
 void DownloadScene::showErrorPanel(bool visible)
 {
     if (m_infoNode) m_infoNode->setVisible(visible);
+    // While the panel tells of the error, the captions of a running download would contradict it.
+    const bool english = LocalDataManager::getInstance().getCurUserData().LanguageId == 0;
+    for (const char* name : {"Img_Content", "Img_Loading", "Text_Content", "Text_Loading"}) {
+        const bool picture = name[0] == 'I';
+        if (Node* caption = UIHelper::getInstance().seekNodeByName(m_root, name))
+            caption->setVisible(!visible && picture == english);
+    }
     if (m_retryBtn) {
         m_retryBtn->setVisible(visible);
         if (!visible) m_retryBtn->setScale(m_retryScaleX, m_retryScaleY);

@@ -3,6 +3,7 @@
 // outlive the screen reach nothing.
 #include "game/download/DownloadScene.h"
 
+#include "desktop/NodeInspector.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -19,6 +20,7 @@
 #include "game/sdk/SdkTools.h"
 #include "game/storage/DataDecode.h"
 #include "game/storage/LocalDataManager.h"
+#include "tests/game/sdk/RecordingBridge.h"
 #include "tests/support/ContentServerProcess.h"
 #include "tests/support/FileText.h"
 #include "tests/support/FreePort.h"
@@ -299,6 +301,43 @@ TEST_F(DownloadSceneTest, ServerAndProbeDownShowThePanelAtFiveAndRetryAfterTheSe
     expectPlays();
 }
 
+TEST_F(DownloadSceneTest, UnderABannerTheErrorPanelClearsTheBarAndSaysOnlyTheError)
+{
+    auto bridge = std::make_unique<tests::RecordingBridge>();
+    bridge->answers["isBannerLoaded"] = true;
+    bridge->answers["getBannerAdHeightWithScale"] = 112.f;
+    melodrift::JavaBridge::setInstance(std::move(bridge));
+    melodrift::SdkTools::getInstance().setIsSupportAdDevice(true);
+    useServer(freePort(), freePort());
+    melodrift::JsonManager& strings = melodrift::JsonManager::getInstance();
+    strings.loadLanguageConfig();
+    for (int language : {0, 8}) {
+        SCOPED_TRACE(language);
+        auto& local = melodrift::LocalDataManager::getInstance();
+        melodrift::UserData user = local.getCurUserData();
+        user.LanguageId = language;
+        local.setCurUserData(user);
+        melodrift::GDataManager::getInstance().setStringFile(strings.getCurStringFileName());
+        strings.loadLanguageStrings();
+        open(4);
+        ASSERT_TRUE(shown("Text_Content") || shown("Img_Content"));
+        ASSERT_TRUE(runUntil([] { return panelShown(); }));
+        // The panel says what went wrong; "downloading, please wait" and "loading" no longer hold.
+        for (const char* name : {"Text_Content", "Img_Content", "Text_Loading", "Img_Loading"})
+            EXPECT_EQ(shown(name), nullptr) << name;
+        // Retry keeps the room above the bar that it has without a banner.
+        const engine::Rect retry = desktop::worldBox(*shown("ImgBtn_Retry"));
+        EXPECT_GE(retry.getMinY() - desktop::worldBox(*shown("LoadingBar")).getMaxY(), 100.f);
+        EXPECT_GE(desktop::worldBox(*shown("Img_InfoBg")).getMinY(), retry.getMaxY());
+
+        tapNode("ImgBtn_Retry");
+        EXPECT_TRUE(shown("Text_Content") || shown("Img_Content"));
+        EXPECT_TRUE(shown("Text_Loading") || shown("Img_Loading"));
+    }
+    melodrift::SdkTools::getInstance().setIsSupportAdDevice(false);
+    melodrift::JavaBridge::setInstance(nullptr);
+}
+
 TEST_F(DownloadSceneTest, FirstFailureWithTheProbeUpIsRetriedSilently)
 {
     // The chart is not there at the first try; the slow probe gives it time to appear.
@@ -509,9 +548,11 @@ TEST_F(DownloadSceneTest, CaptionsArePicturesInEnglishAndLocalisedTextsOtherwise
         DownloadScene* scene = open(4);
         const bool english = language == 0;
         for (const char* name : {"Img_Content", "Img_Loading"}) EXPECT_EQ(shown(name) != nullptr, english) << name;
-        auto* label = dynamic_cast<engine::Text*>(engine::seekShownNodeByName(scene, "Text_Content"));
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->getString(), english ? "" : "Descargando la canción, espera un momento...");
+        for (const char* name : {"Text_Content", "Text_Loading"}) EXPECT_EQ(shown(name) != nullptr, !english) << name;
+        if (!english) {
+            auto* label = dynamic_cast<engine::Text*>(engine::seekShownNodeByName(scene, "Text_Content"));
+            EXPECT_EQ(label->getString(), "Descargando la canción, espera un momento...");
+        }
         ASSERT_TRUE(runUntil([] { return panelShown(); }));
         EXPECT_EQ(shown("Img_Info") != nullptr, english);
         EXPECT_EQ(shown("Img_Title") != nullptr, english);
