@@ -95,7 +95,10 @@ SongData SongDataManager::getSongDataByIndex(int position) const
 
 void SongDataManager::saveSongRecord(const SongData& song)
 {
-    LocalDataManager::getInstance().insertSongRecord(song);
+    LocalDataManager& local = LocalDataManager::getInstance();
+    local.insertSongRecord(song);
+    const SongData before = getSongDataById(song.SongId);
+    if (before.SongId == song.SongId) local.onRollback([this, before] { updateSongList(before); });
     updateSongList(song);
 }
 

@@ -113,15 +113,26 @@ void GameRewardScene::initData()
     m_playedSong = songs.getSongDataByIndex(songs.getCurSongIdx() - 1);
     m_playedSong.BestStarNum = std::max(m_playedSong.BestStarNum, game.getStarNum());
     m_playedSong.BestScore = std::max(m_playedSong.BestScore, game.getGameScore());
-    // No catalogue song behind the index: nothing of it to keep.
-    if (m_playedSong.SongId > 0) songs.saveSongRecord(m_playedSong);
 
     m_curScore = 0;
     m_pendingScene = nullptr;
     m_bubbleTime = 0.f;
     m_tableView = nullptr;
-    initRecommendSongs();
-    checkStarUnlock();
+    m_rewardIndex = -1;
+    // The run's record, its coins and its rewards land together, now: a kill at any moment of
+    // this screen neither forgets the run nor pays it twice.
+    LocalDataManager::getInstance().runTransaction([this, &songs] {
+        // No catalogue song behind the index: nothing of it to keep.
+        if (m_playedSong.SongId > 0) songs.saveSongRecord(m_playedSong);
+        initRecommendSongs();
+        checkStarUnlock();
+        LocalDataManager& store = LocalDataManager::getInstance();
+        UserData user = store.getCurUserData();
+        user.Coin += m_coinNum;
+        store.updateUserData(user);
+        grantOneTimeReward();
+        return true;
+    });
 }
 
 void GameRewardScene::initRecommendSongs()
@@ -148,6 +159,20 @@ void GameRewardScene::checkStarUnlock()
         m_starUnlockSongs.push_back(song);
         songs.saveSongRecord(song);
     }
+}
+
+void GameRewardScene::grantOneTimeReward()
+{
+    const int played = SongDataManager::getInstance().getCurSongIdx() - 1;
+    if (played != 0 && played != 1) return;
+    const OneTimeReward& reward = Rewards[played];
+    LocalDataManager& store = LocalDataManager::getInstance();
+    ElementData element = store.getElementData(reward.eId, reward.eType, 0);
+    if (element.IsUnlock) return;
+    element.IsUnlock = 1;
+    element.IsInUse = 1;
+    store.updateElementData(element);
+    m_rewardIndex = played;
 }
 
 void GameRewardScene::initRes()
@@ -245,12 +270,6 @@ void GameRewardScene::onEnterTransitionDidFinish()
     const bool banner = sdk.isBannerAdLoaded();
     sdk.setBannerAdVisible(banner);
     if (banner) logPosition("banner_show_success", "Settlementend");
-
-    if (m_playedSong.SongId > 0) SongDataManager::getInstance().saveSongRecord(m_playedSong);
-    LocalDataManager& store = LocalDataManager::getInstance();
-    UserData user = store.getCurUserData();
-    user.Coin += m_coinNum;
-    store.updateUserData(user);
 
     schedule([this](float dt) { updateScore(dt); }, UpdateScoreKey);
     scheduleOnce([this](float dt) { showGetStar(dt); }, s_starDelay, "showGetStar");
@@ -457,19 +476,12 @@ void GameRewardScene::onTabBtnEnterCallback()
         ui.playStudioAnimation(find("Node_EffectStar"), LayoutFile, "NextStar", true, nullptr);
     }
 
-    const int played = curSongIdx - 1;
-    LocalDataManager& store = LocalDataManager::getInstance();
-    if (played == 0 || played == 1) {
-        const OneTimeReward& reward = Rewards[played];
-        ElementData element = store.getElementData(reward.eId, reward.eType, 0);
-        if (!element.IsUnlock) {
-            element.IsUnlock = 1;
-            element.IsInUse = 1;
-            store.updateElementData(element);
-            showGetReward(played);
-            return;
-        }
+    // Given (and stored) with the run's coins; shown now.
+    if (m_rewardIndex >= 0) {
+        showGetReward(m_rewardIndex);
+        return;
     }
+    LocalDataManager& store = LocalDataManager::getInstance();
     const UserData user = store.getCurUserData();
     if (!store.getUserBoolValue("rate_flag", false) && user.PlayCount >= 2 &&
         GameManager::getInstance().getStarNum() > 0 && m_starUnlockSongs.empty()) {

@@ -79,6 +79,8 @@ private:
     GameRewardScene() = default;
     void initRecommendSongs();
     void checkStarUnlock();
+    // The tile-skin reward of the first or the second song, when not given yet.
+    void grantOneTimeReward();
     void createTableView();
     void setPendingScene(engine::Scene* scene);
     // The home, next and replay buttons, in the order they pop in.
@@ -100,6 +102,8 @@ private:
     engine::RefPtr<engine::Scene> m_pendingScene;
     std::vector<SongData> m_recommendSongs;
     std::vector<SongData> m_starUnlockSongs;
+    // The one-time reward given with this run, or -1.
+    int m_rewardIndex = -1;
     engine::TableView* m_tableView = nullptr;
 };
 

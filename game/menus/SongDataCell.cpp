@@ -305,12 +305,18 @@ void SongDataCell::onPlayBtnClick(Ref*)
 void SongDataCell::onCoinBtnClick(Ref*)
 {
     if (listDragging()) return;
-    if (!CoinManager::getInstance().coinCost(m_song.UnlockValue)) {
+    SongData bought = m_song;
+    bought.IsUnlock = true;
+    const CoinManager::Purchase result = CoinManager::getInstance().buyWithCoins(m_song.UnlockValue, [&bought] {
+        SongDataManager::getInstance().saveSongRecord(bought);
+        return true;
+    });
+    if (result == CoinManager::Purchase::TooFewCoins) {
         if (m_noCoins) m_noCoins(nullptr);
         return;
     }
-    m_song.IsUnlock = true;
-    SongDataManager::getInstance().saveSongRecord(m_song);
+    if (result != CoinManager::Purchase::Bought) return;
+    m_song = bought;
     if (m_songChanged) m_songChanged(m_song);
     onPlayBtnClick(nullptr);
 }

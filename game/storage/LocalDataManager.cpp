@@ -221,20 +221,27 @@ bool LocalDataManager::runTransaction(const std::function<bool()>& body)
             engine::logError("implement: %s failed，error code:%d ，error msg:%s\n", "Commit transaction", rc,
                              error ? error : "");
             sqlite3_free(error);
-            error = nullptr;
             committed = false;
         }
     }
     // A failed statement may already have ended the transaction: roll back only what is still open.
     if (!committed && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_transactionDepth = 0;
+    std::vector<std::function<void()>> undo = std::move(m_rollbackSteps);
+    m_rollbackSteps.clear();
     if (!committed) {
+        for (auto step = undo.rbegin(); step != undo.rend(); ++step) (*step)();
         m_curUser = userBefore;
         m_elements = elementsBefore;
     }
-    m_transactionDepth = 0;
     m_transactionFailed = false;
     closeDatabase();
     return committed;
+}
+
+void LocalDataManager::onRollback(std::function<void()> undo)
+{
+    if (m_transactionDepth > 0) m_rollbackSteps.push_back(std::move(undo));
 }
 
 bool LocalDataManager::execute(const std::string& sql, const char* label)

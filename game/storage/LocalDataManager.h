@@ -98,6 +98,9 @@ public:
     // user record and element list are put back as they were. True when committed. A call made
     // inside another joins it: its false rolls back the whole.
     bool runTransaction(const std::function<bool()>& body);
+    // Inside a transaction: undo runs if it rolls back, so state kept elsewhere in memory (the
+    // song catalogue) goes back with it. Outside one it is dropped.
+    void onRollback(std::function<void()> undo);
 
 private:
     LocalDataManager();
@@ -131,6 +134,7 @@ private:
     std::string m_checkedPath;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
+    std::vector<std::function<void()>> m_rollbackSteps;
 };
 
 } // namespace melodrift

@@ -168,15 +168,34 @@ void CoinManager::resetUINodes()
     m_onDone = nullptr;
 }
 
-bool CoinManager::coinCost(int price)
+bool CoinManager::spendCoins(int price)
 {
     LocalDataManager& local = LocalDataManager::getInstance();
     UserData user = local.getCurUserData();
     if (user.Coin < price) return false;
     user.Coin -= price;
     local.updateUserData(user);
+    return true;
+}
+
+bool CoinManager::coinCost(int price)
+{
+    if (!spendCoins(price)) return false;
     AudioManager::getInstance().playAudio("unlock_song.mp3", false, -1);
     return true;
+}
+
+CoinManager::Purchase CoinManager::buyWithCoins(int price, const std::function<bool()>& unlock)
+{
+    bool tooFew = false;
+    const bool stored = LocalDataManager::getInstance().runTransaction([&] {
+        tooFew = !spendCoins(price);
+        return !tooFew && unlock();
+    });
+    if (tooFew) return Purchase::TooFewCoins;
+    if (!stored) return Purchase::NotSaved;
+    AudioManager::getInstance().playAudio("unlock_song.mp3", false, -1);
+    return Purchase::Bought;
 }
 
 engine::Text* CoinManager::showCoinCost(engine::Node* root, int price)

@@ -41,11 +41,16 @@ public:
 
     // Spends price when the user has that many coins; false and nothing changed otherwise.
     bool coinCost(int price);
+    enum class Purchase { Bought, TooFewCoins, NotSaved };
+    // Spends price and stores what it buys in one transaction: unlock makes its own writes and
+    // may refuse (false). The coins and the unlock land together or neither does.
+    Purchase buyWithCoins(int price, const std::function<bool()>& unlock);
     // The "-price" flash beside root's "Text_Coin", which is refreshed and returned (null if absent).
     engine::Text* showCoinCost(engine::Node* root, int price);
 
 private:
     CoinManager() = default;
+    bool spendCoins(int price);
 
     std::string m_coinImage;
     // The screen's nodes are not owned: a replaced screen takes them away.

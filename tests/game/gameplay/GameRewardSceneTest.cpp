@@ -8,6 +8,7 @@
 #include "game/localisation/RateLayer.h"
 #include "game/menus/StarUnlockLayer.h"
 #include "tests/game/gameplay/ResultFixture.h"
+#include "tests/support/SqliteShell.h"
 
 #include <algorithm>
 #include <set>
@@ -82,6 +83,31 @@ TEST_F(GameRewardSceneTest, RunCoinsArePaidOnceAndAtLeastOne)
         EXPECT_EQ(storedUser().Coin, before + paid) << coins;
         EXPECT_EQ(dynamic_cast<Text*>(find("Text_Coin"))->getString(), std::to_string(paid));
     }
+}
+
+TEST_F(GameRewardSceneTest, RunRecordCoinsAndRewardLandTogetherOrNotAtAll)
+{
+    LocalDataManager& store = LocalDataManager::getInstance();
+    const int firstSongId = SongDataManager::getInstance().getSongDataByIndex(0).SongId;
+    // The coins' write fails after the record was written: neither the record nor the tile
+    // reward may stay, or replaying the run would never pay it.
+    tests::sqliteShell(store.getDatabasePath(),
+                       "create trigger refuse before update on UserRecord begin select raise(abort, 'disk full'); end;");
+    setRun(1, 300, 2, 5);
+    arrive();
+    EXPECT_EQ(store.loadSongRecordById(firstSongId).BestScore, 0);
+    EXPECT_EQ(SongDataManager::getInstance().getSongDataById(firstSongId).BestScore, 0);
+    EXPECT_EQ(store.loadElementRecord(2, melodrift::ElementTypeColor, 0).IsUnlock, 0);
+    EXPECT_EQ(store.getElementData(2, melodrift::ElementTypeColor, 0).IsUnlock, 0);
+    EXPECT_EQ(storedUser().Coin, StartCoins);
+    EXPECT_EQ(store.getCurUserData().Coin, StartCoins);
+
+    tests::sqliteShell(store.getDatabasePath(), "drop trigger refuse;");
+    setRun(1, 300, 2, 5);
+    arrive();
+    EXPECT_EQ(store.loadSongRecordById(firstSongId).BestScore, 300);
+    EXPECT_EQ(store.loadElementRecord(2, melodrift::ElementTypeColor, 0).IsUnlock, 1);
+    EXPECT_EQ(storedUser().Coin, StartCoins + 5);
 }
 
 TEST_F(GameRewardSceneTest, WatchedVideoPaysThreeTimesTheRunCoins)

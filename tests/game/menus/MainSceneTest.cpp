@@ -10,6 +10,7 @@
 #include "game/gameplay/GameScene.h"
 #include "game/menus/MainScene.h"
 #include "game/menus/SongDataCell.h"
+#include "tests/support/SqliteShell.h"
 
 #include <cmath>
 #include <functional>
@@ -154,13 +155,17 @@ TEST_F(MainList, EachUnlockKindHasItsOffer)
 
 TEST_F(MainList, CoinUnlockStartsTheSongOrOpensTheFreeCoinFrame)
 {
-    for (const int coins : {150, 50}) {
-        SCOPED_TRACE(coins);
-        freshData("data" + std::to_string(coins));
+    struct Case {
+        int coins;
+        bool diskRefusesTheUnlock;
+    };
+    for (const Case c : {Case{150, false}, Case{100, false}, Case{99, false}, Case{150, true}}) {
+        SCOPED_TRACE(testing::Message() << c.coins << (c.diskRefusesTheUnlock ? " refused" : ""));
+        freshData("data" + std::to_string(c.coins) + (c.diskRefusesTheUnlock ? "r" : ""));
         rememberSong(4);
         // Song 4 (100 coins) as if it had been downloaded.
-        ASSERT_EQ(launch(kToList, [this, coins] {
-                      seedUser(coins);
+        ASSERT_EQ(launch(kToList, [this, c] {
+                      seedUser(c.coins);
                       auto& files = engine::FileUtils::getInstance();
                       files.createDirectory(m_options.dataDir + "/Songs");
                       files.createDirectory(m_options.dataDir + "/Tiles");
@@ -170,20 +175,29 @@ TEST_F(MainList, CoinUnlockStartsTheSongOrOpensTheFreeCoinFrame)
                                             m_options.dataDir + "/Tiles/amazing_grace.csv");
                   }),
                   0);
+        // The unlock's write fails after the coins were taken: the coins must come back.
+        if (c.diskRefusesTheUnlock)
+            tests::sqliteShell(LocalDataManager::getInstance().getDatabasePath(),
+                               "create table if not exists SongRecord (id integer primary key autoincrement, SongId "
+                               "integer, SongName text, AuthorName text, BestStarNum integer, BestScore integer, IsLike "
+                               "integer, IsUnlock integer, CreateTime text, UpdateTime text); create trigger refuse "
+                               "before insert on SongRecord begin select raise(abort, 'disk full'); end;");
         MainScene* scene = running<MainScene>();
         ASSERT_NE(row(4), nullptr);
         tap(find(row(4)->getRowRoot(), "ImgBtn_Coin"));
         frames(2);
-        const bool enough = coins >= 100;
-        EXPECT_EQ(LocalDataManager::getInstance().loadUserRecordById(1).Coin, enough ? coins - 100 : coins);
-        EXPECT_EQ(LocalDataManager::getInstance().loadSongRecordById(52).IsUnlock, enough);
-        if (enough) {
+        const bool bought = c.coins >= 100 && !c.diskRefusesTheUnlock;
+        EXPECT_EQ(LocalDataManager::getInstance().loadUserRecordById(1).Coin, bought ? c.coins - 100 : c.coins);
+        EXPECT_EQ(LocalDataManager::getInstance().getCurUserData().Coin, bought ? c.coins - 100 : c.coins);
+        EXPECT_EQ(LocalDataManager::getInstance().loadSongRecordById(52).IsUnlock, bought);
+        EXPECT_EQ(melodrift::SongDataManager::getInstance().getSongDataById(52).IsUnlock, bought);
+        if (bought) {
             EXPECT_NE(running<melodrift::GameScene>(), nullptr);
             EXPECT_EQ(melodrift::SongDataManager::getInstance().getCurSongIdx(), 4);
         } else {
             ASSERT_EQ(running<MainScene>(), scene);
-            ASSERT_NE(scene->getGetCoinFrame(), nullptr);
-            EXPECT_TRUE(scene->getGetCoinFrame()->isVisible());
+            const engine::Node* frame = scene->getGetCoinFrame();
+            EXPECT_EQ(frame && frame->isVisible(), !c.diskRefusesTheUnlock);
         }
         m_runner.reset();
     }
