@@ -62,6 +62,18 @@ Rendered renderText(TTF_Font* font, const std::string& text, int wrapWidth, Text
     return out;
 }
 
+// The size text takes wrapped at wrapWidth (0: only at line feeds), without making a texture.
+Size measureText(TTF_Font* font, const std::string& text, int wrapWidth)
+{
+    if (!font || text.empty()) return {};
+    SDL_Surface* surface = TTF_RenderUTF8_Solid_Wrapped(font, text.c_str(), {255, 255, 255, 255},
+                                                        static_cast<Uint32>(std::max(0, wrapWidth)));
+    if (!surface) return {};
+    const Size size(static_cast<float>(surface->w), static_cast<float>(surface->h));
+    SDL_FreeSurface(surface);
+    return size;
+}
+
 } // namespace
 
 Text* Text::create() { return createAndInit(new Text()); }
@@ -181,17 +193,28 @@ void Text::rebuild()
     const int wrap = boxed ? static_cast<int>(box.width * scale) : 0;
     int size = std::max(1, static_cast<int>(std::lround(m_fontSize)));
     auto pixels = [scale](int points) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(points) * scale))); };
-    Rendered fill;
-    for (;;) {
-        fill = renderText(fonts.getFont(file, pixels(size)), m_text, wrap, m_hAlign);
-        fill.size = fill.size * (1.f / scale);
-        if (!boxed || m_overflow != Overflow::Shrink || size <= 1 || !fill.texture) break;
-        const float over = std::max(fill.size.width / std::max(1.f, box.width), fill.size.height / std::max(1.f, box.height));
-        if (over <= 1.f) break;
-        // Jump close to the fitting size, then step down one point at a time.
-        const int next = std::min(size - 1, static_cast<int>(std::floor(size / over)));
-        size = std::max(1, next);
+    if (boxed && m_overflow == Overflow::Shrink && size > 1 && !m_text.empty()) {
+        const auto fits = [&](int points) {
+            const Size measured = measureText(fonts.getFont(file, pixels(points)), m_text, wrap) * (1.f / scale);
+            return measured.width <= box.width && measured.height <= box.height;
+        };
+        // The largest size that fits: a text too wide for one line and too low for two stays on
+        // one line as wide as the box, instead of shrinking by the height of its wrapped lines.
+        if (!fits(size)) {
+            int low = 1;
+            int high = size - 1;
+            while (low < high) {
+                const int middle = (low + high + 1) / 2;
+                if (fits(middle))
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            size = low;
+        }
     }
+    Rendered fill = renderText(fonts.getFont(file, pixels(size)), m_text, wrap, m_hAlign);
+    fill.size = fill.size * (1.f / scale);
     m_renderedFontSize = static_cast<float>(size);
     m_fill = fill.texture;
     m_renderedSize = fill.size;

@@ -120,6 +120,42 @@ TEST_F(Widgets, LabelsKeepTheirDesignSizeOnDenserFrames)
     EXPECT_NEAR(dense->getContentSize().height, atDesign.height, 3.f);
 }
 
+TEST_F(Widgets, ShrinkToFitTakesTheLargestSizeThatFitsTheBox)
+{
+    struct Case {
+        const char* text;
+        Size box;
+        float fontSize;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"Yankee Doodle", {400.f, 60.f}, 40.f, false},
+        // Too wide for one line at 40, too low for two: one line, as wide as the box allows.
+        {"Mary Had a Little Lamb", {400.f, 60.f}, 40.f, true},
+        {"Бесплатно", {120.f, 40.f}, 34.f, true},
+        {"Miễn phí", {100.f, 40.f}, 34.f, true},
+        // A box with room for two lines keeps the size and wraps.
+        {"Network error. Please check your connection and try again.", {560.f, 120.f}, 32.f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Text* label = Text::create(c.text, "", c.fontSize);
+        label->setTextAreaSize(c.box);
+        label->setOverflow(Text::Overflow::Shrink);
+        const Size drawn = label->getRenderedSize();
+        const float size = label->getRenderedFontSize();
+        EXPECT_LE(drawn.width, c.box.width);
+        EXPECT_LE(drawn.height, c.box.height);
+        EXPECT_EQ(size < c.fontSize, c.shrinks) << drawn.width << "x" << drawn.height << " at " << size;
+        if (!c.shrinks) continue;
+        // One point more would not fit.
+        Text* larger = Text::create(c.text, "", size + 1.f);
+        larger->setTextAreaSize(c.box);
+        const Size over = larger->getRenderedSize();
+        EXPECT_TRUE(over.width > c.box.width || over.height > c.box.height) << size;
+    }
+}
+
 TEST_F(Widgets, AnOutlineStaysAroundItsLabel)
 {
     // A label sized by its text, and one with a box: the outline must not break the words
