@@ -36,8 +36,6 @@ melodrift_build() {
   local root build
   root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   build=${MELODRIFT_BUILD:-$root/build}
-  local launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" </dev/null
+  cmake -S "$root" -B "$build" -G Ninja "$@" </dev/null
   cmake --build "$build" --parallel "$(nproc)" </dev/null
 }

@@ -60,7 +60,7 @@ void SongDataManager::loadAllSongs()
         song.BlockSpeed = row * song.Tempo / 30.f + static_cast<float>(std::atof(csv.getData(i, 9)));
         song.CountryId = std::atoi(csv.getData(i, 10));
         song.IsEncrypt = std::atoi(csv.getData(i, 11));
-        song.IsUnlock = song.UnlockType == 1;
+        song.IsUnlock = song.UnlockType == SongUnlockFree;
 
         const SongData record = local.loadSongRecordById(song.SongId);
         if (record.SongId >= 1) {

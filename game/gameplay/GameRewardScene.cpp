@@ -141,7 +141,7 @@ void GameRewardScene::initRecommendSongs()
     const SongDataManager& songs = SongDataManager::getInstance();
     // Songs that stars unlock are earned, never offered.
     pickSongs(m_recommendSongs, songs.getLockedSongList(), RecommendCount,
-              [](const SongData& song) { return song.UnlockType == 4; });
+              [](const SongData& song) { return song.UnlockType == SongUnlockStars; });
     pickSongs(m_recommendSongs, songs.getUnlockSongList(), RecommendCount, [](const SongData&) { return false; });
 }
 
@@ -154,7 +154,7 @@ void GameRewardScene::checkStarUnlock()
     int totalStars = 0;
     for (const SongData& song : all) totalStars += song.BestStarNum;
     for (SongData song : all) {
-        if (song.IsUnlock || song.UnlockType != 4 || song.UnlockValue > totalStars) continue;
+        if (song.IsUnlock || song.UnlockType != SongUnlockStars || song.UnlockValue > totalStars) continue;
         song.IsUnlock = true;
         m_starUnlockSongs.push_back(song);
         songs.saveSongRecord(song);

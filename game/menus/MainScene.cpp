@@ -39,7 +39,7 @@ void logPosition(const char* event, const char* position)
 
 bool reachableByStars(const SongData& song, int totalStars)
 {
-    return !song.IsUnlock && song.UnlockType == 4 && song.UnlockValue <= totalStars;
+    return !song.IsUnlock && song.UnlockType == SongUnlockStars && song.UnlockValue <= totalStars;
 }
 
 } // namespace

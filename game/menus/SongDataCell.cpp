@@ -145,6 +145,13 @@ void SongDataCell::initCell(const SongData& song, engine::TableView* tableView, 
 void SongDataCell::showSongData()
 {
     if (!m_rowRoot) return;
+    showCellBackground();
+    showCellSong();
+    showCellOffer();
+}
+
+void SongDataCell::showCellBackground()
+{
     Node* root = m_rowRoot;
     const int country = m_song.CountryId;
     const engine::Size win = engine::Director::getInstance().getWinSize();
@@ -176,6 +183,12 @@ void SongDataCell::showSongData()
         ui().loadImageTexture(card, format("main_img_cell_bg%d.png", country), true, TextureResType::Plist);
         if (tallBand) card->setPositionY(card->getPositionY() + 4.f);
     }
+}
+
+void SongDataCell::showCellSong()
+{
+    Node* root = m_rowRoot;
+    const int country = m_song.CountryId;
     setImage(root, "Img_Country", format("main_img_country_cd%d.png", country));
     setImage(root, "Img_Difficulty",
              format("main_img_difficulty%d.png", SongDataManager::getInstance().getSongDifficulty(m_song)));
@@ -195,6 +208,11 @@ void SongDataCell::showSongData()
         if (country >= 1 && country <= 4) name->setTextColor(Hex2Color4B(kSongNameColors[country - 1]));
     }
 
+}
+
+void SongDataCell::showCellOffer()
+{
+    Node* root = m_rowRoot;
     ImageView* play = ui().initBtnImageView(root, "ImgBtn_Play", [this](Ref* sender) { onPlayBtnClick(sender); },
                                             "game_start.mp3");
     ImageView* ad = ui().initBtnImageView(root, "ImgBtn_AD", [this](Ref* sender) { onADBtnClick(sender); });
@@ -215,23 +233,23 @@ void SongDataCell::showSongData()
         return;
     }
     switch (m_song.UnlockType) {
-    case 1:
+    case SongUnlockFree:
         if (play) play->setVisible(true);
         break;
-    case 2:
+    case SongUnlockCoins:
         if (coin) {
             coin->setVisible(true);
             ui().loadImageTexture(coin, format("main_btn_coin_%d.png", m_song.UnlockValue), true, TextureResType::Plist);
         }
         break;
-    case 3:
+    case SongUnlockVideo:
         if (!GDataManager::getInstance().getShowRewardBtn()) {
             GDataManager::getInstance().setShowRewardBtn(true);
             logPosition("adv_btn_exposure", "MainPlay");
         }
         showOfferStars(ad);
         break;
-    case 4: {
+    case SongUnlockStars: {
         const bool short_ = LocalDataManager::getInstance().getCurUserData().TotalStarNum < m_song.UnlockValue;
         if (lockBanner) lockBanner->setVisible(short_);
         if (engine::Text* stars = ui().initText(root, "Text_Unlock_Star")) {
@@ -240,7 +258,7 @@ void SongDataCell::showSongData()
         }
         break;
     }
-    case 999:
+    case SongUnlockCoinsOrVideo:
         if (coin) {
             coin->setVisible(true);
             ui().loadImageTexture(coin, format("main_btn_coin_%d.png", m_song.UnlockValue), true, TextureResType::Plist);

@@ -42,6 +42,11 @@ public:
                   SongChangedCallback songChanged, NoCoinsCallback noCoins);
     void initCell(engine::Node* popupParent, int countryNumber, engine::TableView* tableView, BoxClaimCallback boxClaim);
     void showSongData();
+    // The steps of showSongData: the row's band and card, the song's texts and stars, and the
+    // button that offers it (play, coins, video or the star lock).
+    void showCellBackground();
+    void showCellSong();
+    void showCellOffer();
     void showCountryData();
 
     void onLikeBtnClick(engine::Ref* sender);

@@ -9,13 +9,21 @@
 
 namespace melodrift {
 
+// How a locked song is offered (the catalogue's column; other values are logged and offer nothing).
+enum SongUnlockType : int {
+    SongUnlockFree = 1,
+    SongUnlockCoins = 2,
+    SongUnlockVideo = 3,
+    SongUnlockStars = 4,
+    SongUnlockCoinsOrVideo = 999,
+};
+
 struct SongData {
     int SongIdx = 0; // 1-based catalogue index as written in the file
     int SongId = 0;  // stable id, key of the song's database row
     std::string SongName;
     std::string AuthorName;
-    // 1 free, 2 coins, 3 a rewarded video, 4 total stars, 999 coins or a rewarded video.
-    int UnlockType = 1;
+    int UnlockType = SongUnlockFree; // a SongUnlockType, kept as read
     int UnlockValue = 0;
     std::string TileFile;
     std::string MusicFile;
