@@ -119,6 +119,9 @@ std::optional<int> DesktopRunner::setUp()
         director.addFrameListener([](float dt) { engine::Clock::getInstance().advance(dt); });
     }
 
+    // Nor do they start a browser.
+    engine::Device::getInstance().setOpensUrls(!m_options.headless);
+
     // Headless runs hear nothing: the mixer moves with the frames. So does a window's when the
     // sound device cannot open (the audio engine has said so).
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();

@@ -103,6 +103,10 @@ bool Device::openURL(const std::string& url)
         logWarning("not opening \"%s\": not a URL", url.c_str());
         return false;
     }
+    if (!m_opensUrls) {
+        log("URL not opened: %s", url.c_str());
+        return true;
+    }
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};

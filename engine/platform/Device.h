@@ -56,7 +56,9 @@ public:
     // No motor on a desktop: logged so runs can see it.
     void vibrate(float seconds);
     // Hands the URL to xdg-open as one argument, without a shell; false when it cannot start.
+    // While opening is off (headless runs) the URL is only logged.
     bool openURL(const std::string& url);
+    void setOpensUrls(bool opens) { m_opensUrls = opens; }
     // The system clipboard once SDL video runs, else kept in the process.
     void setClipboardText(const std::string& text);
     std::string getClipboardText() const;
@@ -67,6 +69,7 @@ private:
     std::string m_language;
     std::string m_country;
     std::string m_clipboard;
+    bool m_opensUrls = true;
 };
 
 } // namespace engine

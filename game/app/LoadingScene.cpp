@@ -43,6 +43,8 @@ void LoadingScene::initData()
     GDataManager::getInstance().setStringFile(json.getCurStringFileName());
     GDataManager::getInstance().setCurLanguageType(user.LanguageId);
     json.loadLanguageStrings();
+    // A language chosen in the game may differ from the device's.
+    JsonManager::useSystemFontOf(user.LanguageId);
 }
 
 void LoadingScene::initRes()

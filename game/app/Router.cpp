@@ -6,7 +6,10 @@
 #include "game/gameplay/GameRewardScene.h"
 #include "game/gameplay/GameScene.h"
 #include "game/localisation/NoviceScene.h"
+#include "game/localisation/SettingScene.h"
+#include "game/menus/FavoriteScene.h"
 #include "game/menus/MainScene.h"
+#include "game/menus/WorldScene.h"
 
 namespace melodrift {
 
@@ -16,11 +19,16 @@ void registerScenes()
     nav.registerScene(Destination::Download, [](const NavigationArgs& args) {
         return DownloadScene::createScene(static_cast<DownFileType>(args.downType));
     });
+    nav.registerScene(Destination::Favourites, [](const NavigationArgs&) { return FavoriteScene::createScene(); });
     nav.registerScene(Destination::Home, [](const NavigationArgs&) { return MainScene::createScene(); });
     nav.registerScene(Destination::Play, [](const NavigationArgs&) { return GameScene::createScene(); });
+    nav.registerScene(Destination::Settings, [](const NavigationArgs&) { return SettingScene::createScene(); });
     nav.registerScene(Destination::SongResult,
                       [](const NavigationArgs& args) { return GameRewardScene::createScene(args.starDelay); });
     nav.registerScene(Destination::Tutorial, [](const NavigationArgs&) { return NoviceScene::createScene(); });
+    nav.registerScene(Destination::WorldMap, [](const NavigationArgs& args) {
+        return WorldScene::createScene(WorldScene::fromNumber(args.from));
+    });
 }
 
 } // namespace melodrift

@@ -4,7 +4,9 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/ui/FontLibrary.h"
 #include "game/core/GDataManager.h"
+#include "game/core/Helpers.h"
 #include "game/storage/LocalDataManager.h"
 
 #include <rapidjson/error/en.h>
@@ -74,6 +76,27 @@ void JsonManager::loadLanguageStrings() { loadInto(m_strings, GDataManager::getI
 std::string JsonManager::getMultyLanString(const std::string& key) const
 {
     return m_strings.IsObject() ? getStringValue(m_strings, key) : std::string();
+}
+
+void JsonManager::changeLanguage(int languageId)
+{
+    LocalDataManager& local = LocalDataManager::getInstance();
+    UserData user = local.getCurUserData();
+    user.LanguageId = languageId;
+    local.updateUserData(user);
+    local.setUserIntValue("user_select_lan_id", languageId);
+    GDataManager& session = GDataManager::getInstance();
+    session.setCurLanguageType(languageId);
+    session.setStringFile(getCurStringFileName());
+    loadLanguageStrings();
+    useSystemFontOf(languageId);
+}
+
+void JsonManager::useSystemFontOf(int languageId)
+{
+    // Font look-up spells traditional Chinese as a region.
+    const std::string code = GetLanguageShortString(languageId);
+    engine::FontLibrary::getInstance().setSystemFontLanguage(code == "zht" ? "zh-tw" : code);
 }
 
 rapidjson::Document JsonManager::readJsonString(const std::string& text) const

@@ -23,6 +23,11 @@ public:
     void loadLanguageStrings();
     // "" for a missing key.
     std::string getMultyLanString(const std::string& key) const;
+    // The player's choice of language: saved in the user record and the preferences, made the
+    // session's, its strings loaded and its script's system font used from now on.
+    void changeLanguage(int languageId);
+    // Labels in the system font draw with a face that covers this language's script.
+    static void useSystemFontOf(int languageId);
 
     rapidjson::Document readJsonString(const std::string& text) const;
     // "" unless object has a text member key.

@@ -9,13 +9,13 @@
 #include "game/catalogue/SongDataManager.h"
 #include "game/core/GDataManager.h"
 #include "game/core/Helpers.h"
-#include "game/core/Navigation.h"
 #include "game/menus/SongDataCell.h"
 #include "game/menus/StarUnlockLayer.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/CoinManager.h"
+#include "game/ui/TopBar.h"
 #include "game/ui/UIHelper.h"
 
 #include <algorithm>
@@ -84,14 +84,7 @@ void MainScene::initRes()
     addChild(m_root);
     ui().initImageView(m_root, "Img_CoinBg", [this](Ref* sender) { onCoinImgClick(sender); });
     ui().initImageView(m_root, "Img_AdCoin", [this](Ref* sender) { onAdImgClick(sender); });
-    ui().initBtnImageView(m_root, "ImgBtn_Map", [this](Ref* sender) { onWorldMapBtnClick(sender); }, "default_click.mp3");
-    ui().initBtnImageView(m_root, "ImgBtn_All", [this](Ref* sender) { onAllSongBtnClick(sender); }, "default_click.mp3");
-    ui().initBtnImageView(m_root, "ImgBtn_Favorite", [this](Ref* sender) { onFavoriteBtnClick(sender); },
-                          "default_click.mp3");
-    ui().initBtnImageView(m_root, "ImgBtn_Tile", [this](Ref* sender) { onBlockSelectBtnClick(sender); },
-                          "default_click.mp3");
-    ui().initBtnImageView(m_root, "ImgBtn_Challenge", [this](Ref* sender) { onChallengeSelectBtnClick(sender); },
-                          "default_click.mp3");
+    m_tabBar.bind(m_root);
     logPosition("adv_btn_exposure", "MainAddCoins");
 }
 
@@ -130,55 +123,20 @@ void MainScene::onExitTransitionDidStart()
 
 // ---- top bar
 
-void MainScene::showCoinAndStar()
-{
-    if (!m_root) return;
-    const UserData user = LocalDataManager::getInstance().getCurUserData();
-    if (engine::Text* coin = ui().initText(m_root, "Text_Coin")) coin->setString(Int2String(user.Coin));
-    SongDataManager::getInstance().updateAllSongsStarNum();
-    const UserData counted = LocalDataManager::getInstance().getCurUserData();
-    if (engine::Text* star = ui().initText(m_root, "Text_Star"))
-        star->setString(Int2String(counted.TotalStarNum - counted.UsedStarNum));
-    const int adLeft = GDataManager::getInstance().getAdLimitCount();
-    if (engine::Node* adCoin = ui().seekNodeByName(m_root, "Node_AdCoin")) {
-        adCoin->setVisible(adLeft > 0);
-        if (engine::Text* num = ui().initText(adCoin, "Text_Num")) {
-            num->setString(Int2String(adLeft));
-            num->setVisible(adLeft > 0);
-        }
-    }
-}
+void MainScene::showCoinAndStar() { TopBar::showCoinAndStar(m_root); }
 
 void MainScene::onCoinImgClick(Ref*)
 {
-    showGetCoinFrame(ui().initText(m_root, "Text_Coin"), ui().seekNodeByName(m_root, "Img_IconCoin"));
+    TopBar::showGetCoinFrame(*this, m_root);
     if (SdkTools::getInstance().isBannerAdVisible()) logPosition("banner_show_success", "AddCoins");
 }
 
 void MainScene::onAdImgClick(Ref*)
 {
-    if (GDataManager::getInstance().getAdLimitCount() < 1) {
-        showTipFrame(TipType::Dialog, "Quit the game then reopen it, you can claim more coins!", "More Coins", nullptr);
-        return;
-    }
+    if (!TopBar::hasCoinVideoLeft(*this)) return;
     logPosition("adv_btn_click", "MainAddCoins");
-    engine::WeakRef<MainScene> self(this);
-    showGetCoinRewardAd(ui().initText(m_root, "Text_Coin"), ui().seekNodeByName(m_root, "Img_IconCoin"), [self] {
-        if (MainScene* scene = self.get()) scene->showCoinAndStar();
-    });
+    TopBar::showCoinVideo(*this, m_root);
 }
-
-// ---- tab bar
-
-void MainScene::onWorldMapBtnClick(Ref*) { Navigation::getInstance().replaceScene(Destination::WorldMap); }
-
-void MainScene::onAllSongBtnClick(Ref*) {}
-
-void MainScene::onFavoriteBtnClick(Ref*) { Navigation::getInstance().replaceScene(Destination::Favourites); }
-
-void MainScene::onBlockSelectBtnClick(Ref*) { Navigation::getInstance().replaceScene(Destination::TileShop); }
-
-void MainScene::onChallengeSelectBtnClick(Ref*) { Navigation::getInstance().replaceScene(Destination::Challenge); }
 
 // ---- the list
 

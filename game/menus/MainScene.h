@@ -5,6 +5,7 @@
 #include "engine/ui/TableView.h"
 #include "game/storage/SongData.h"
 #include "game/ui/BaseScene.h"
+#include "game/ui/TabBar.h"
 
 #include <vector>
 
@@ -38,11 +39,6 @@ public:
 
     void onCoinImgClick(engine::Ref* sender);
     void onAdImgClick(engine::Ref* sender);
-    void onWorldMapBtnClick(engine::Ref* sender);
-    void onAllSongBtnClick(engine::Ref* sender);
-    void onFavoriteBtnClick(engine::Ref* sender);
-    void onBlockSelectBtnClick(engine::Ref* sender);
-    void onChallengeSelectBtnClick(engine::Ref* sender);
     void onSignCloseCallback();
     void onStarBoxClaimClick(int amount, std::function<void()> done);
     void onSongDataChanged(const SongData& song);
@@ -67,6 +63,7 @@ private:
     engine::TableView* m_tableView = nullptr;
     std::vector<SongData> m_songs;
     std::vector<engine::RefPtr<SongDataCell>> m_enteringCells;
+    TabBar m_tabBar{Destination::Home};
 };
 
 } // namespace melodrift

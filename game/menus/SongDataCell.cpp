@@ -378,7 +378,11 @@ void SongDataCell::onLikeBtnClick(Ref*)
     SongDataManager::getInstance().saveSongRecord(m_song);
     if (ImageView* like = findImage(m_rowRoot, "ImgBtn_Like"))
         ui().loadImageTexture(like, format("main_btn_like%d.png", m_song.IsLike ? 1 : 0), true, TextureResType::Plist);
-    if (m_songChanged) m_songChanged(m_song);
+    // The list may reload and so re-initialise this very cell from inside the callback: call
+    // a copy, with a copy of the song.
+    const SongChangedCallback changed = m_songChanged;
+    const SongData song = m_song;
+    if (changed) changed(song);
 }
 
 void SongDataCell::onAnimalClick(Ref*) {}

@@ -209,6 +209,18 @@ Text* UIHelper::initText(Node* root, const std::string& name)
     return label;
 }
 
+bool UIHelper::showLanguageNodes(Node* root)
+{
+    const bool english = LocalDataManager::getInstance().getCurUserData().LanguageId == 0;
+    const std::function<void(Node*)> walk = [&](Node* node) {
+        if (node->getName() == "Node_EN") node->setVisible(english);
+        if (node->getName() == "Node_Other") node->setVisible(!english);
+        for (Node* child : node->getChildren()) walk(child);
+    };
+    if (root) walk(root);
+    return english;
+}
+
 void UIHelper::loadImageTexture(ImageView* view, const std::string& file, bool adaptSize, TextureResType kind)
 {
     if (!view) return;

@@ -59,6 +59,10 @@ public:
 
     // Shrinks long text to fit, and uses the system font for languages other than English.
     engine::Text* initText(engine::Node* root, const std::string& name);
+    // A layout carries each caption twice: pictures under "Node_EN" and labels under
+    // "Node_Other". Shows every node of the one pair for the user's language and hides every node
+    // of the other, at any depth under root; true for English.
+    bool showLanguageNodes(engine::Node* root);
     void loadImageTexture(engine::ImageView* view, const std::string& file, bool adaptSize,
                           engine::TextureResType kind);
     engine::Sprite* createSpriteByFrameName(const std::string& frame);

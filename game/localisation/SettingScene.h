@@ -1,0 +1,41 @@
+// The settings screen, pushed over the world map: sound effects, vibration, rating, privacy
+// policy, language, privacy settings and the version.
+#pragma once
+
+#include "game/ui/BaseScene.h"
+
+namespace melodrift {
+
+class SettingScene : public BaseScene {
+public:
+    static constexpr const char* LayoutFile = "SettingLayer.csb";
+    static constexpr int TitleCount = 6;
+    static constexpr float VibrationSeconds = 0.02f;
+
+    static SettingScene* createScene();
+
+    void initRes() override;
+
+    void onReturnBtnClick(engine::Ref* sender);
+    void onEffectBtnClick(engine::Ref* sender);
+    void onVibrationBtnClick(engine::Ref* sender);
+    void onRateBtnClick(engine::Ref* sender);
+    void onPrivacyBtnClick(engine::Ref* sender);
+    void onLanguageBtnClick(engine::Ref* sender);
+    void onCmpBtnClick(engine::Ref* sender);
+    // Builds the layout again, so every text follows the language chosen in the picker.
+    void onLanguageLayerClose();
+
+    engine::Node* getRoot() const { return m_root; }
+
+private:
+    SettingScene() = default;
+    void buildLayout();
+    void showTexts();
+    // A switch drawn on or off.
+    void showSwitch(const char* button, int on);
+
+    engine::Node* m_root = nullptr;
+};
+
+} // namespace melodrift
