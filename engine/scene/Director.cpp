@@ -60,6 +60,13 @@ void Director::setFrameSize(Size framePixels)
         logError("Director: frame size %.0fx%.0f is not usable", framePixels.width, framePixels.height);
         return;
     }
+    // The screens are made for portrait: a landscape window shows the design screen between
+    // bars, as a resize does, instead of widening it into an area no layout was made for.
+    if (framePixels.width > framePixels.height) {
+        m_winSize = DesignSize;
+        fitFrameSize(framePixels);
+        return;
+    }
     const double scale = std::min(static_cast<double>(framePixels.width) / DesignSize.width,
                                   static_cast<double>(framePixels.height) / DesignSize.height);
     m_frameSize = framePixels;

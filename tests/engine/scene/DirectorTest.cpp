@@ -26,6 +26,10 @@ TEST(DirectorFit, ShowAllAgainstTheDesignScreen)
         {{1536.f, 2048.f}, {960.f, 1280.f}},
         {{432.f, 768.f}, {720.f, 1280.f}},
         {{1080.f, 1920.f}, {720.f, 1280.f}},
+        {{1000.f, 1000.f}, {1280.f, 1280.f}},
+        // Wider than tall: the design screen between bars.
+        {{1001.f, 1000.f}, {720.f, 1280.f}},
+        {{1280.f, 720.f}, {720.f, 1280.f}},
     };
     Director& director = Director::getInstance();
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include "game/app/LoadingScene.h"
 #include "game/catalogue/SongDataManager.h"
 #include "game/gameplay/GameScene.h"
+#include "engine/scene/NodeSearch.h"
 #include "game/menus/MainScene.h"
 
 #include <algorithm>
@@ -61,6 +62,25 @@ TEST_F(Launch, ScreenOffsetAndNotchFollowTheWindow)
         EXPECT_EQ(GDataManager::getInstance().getTopNotchHeight(), 64);
         m_runner.reset();
     }
+}
+
+TEST_F(Launch, ALandscapeWindowShowsThePortraitScreensBetweenBars)
+{
+    m_options.width = 1280;
+    m_options.height = 720;
+    ASSERT_EQ(launch("wait-scene MainScene 5\n"), 0);
+    engine::Director& director = engine::Director::getInstance();
+    EXPECT_EQ(director.getWinSize(), engine::Size(720.f, 1280.f));
+    EXPECT_FLOAT_EQ(GDataManager::getInstance().getOffset(), 0.f);
+    // The top bar spans the screen, and the screen sits in the middle of the window.
+    const engine::Node* bar = engine::seekShownNodeByName(running<melodrift::MainScene>(), "Img_TopBg");
+    ASSERT_NE(bar, nullptr);
+    const engine::Vec2 left = bar->convertToWorldSpace(engine::Vec2());
+    const engine::Vec2 right = bar->convertToWorldSpace(engine::Vec2(bar->getContentSize().width, 0.f));
+    EXPECT_NEAR(left.x, 0.f, 1.f);
+    EXPECT_NEAR(right.x, 720.f, 1.f);
+    EXPECT_NEAR(director.convertDesignPointToFrame(engine::Vec2(0.f, 1280.f)).x, (1280.f - 405.f) / 2.f, 1.f);
+    EXPECT_NEAR(director.convertDesignPointToFrame(engine::Vec2(360.f, 640.f)).y, 360.f, 1.f);
 }
 
 TEST_F(Launch, BackgroundReportsTheForegroundTimeAndTheReturnStartsItAgain)
