@@ -1,6 +1,8 @@
 // One line per destination, sorted by destination: the only file that includes the screens.
 #include "game/app/Router.h"
 
+#include "game/challenge/CHLGRewardScene.h"
+#include "game/challenge/ChallengeScene.h"
 #include "game/core/Navigation.h"
 #include "game/download/DownloadScene.h"
 #include "game/gameplay/GameRewardScene.h"
@@ -16,6 +18,13 @@ namespace melodrift {
 void registerScenes()
 {
     Navigation& nav = Navigation::getInstance();
+    nav.registerScene(Destination::Challenge, [](const NavigationArgs& args) {
+        // Back from a challenge song the calendar shows that day and awards its medal.
+        const bool fromPlay = args.from == Destination::Play || args.from == Destination::ChallengeResult;
+        return ChallengeScene::createScene(fromPlay ? 1 : 0);
+    });
+    nav.registerScene(Destination::ChallengeResult,
+                      [](const NavigationArgs& args) { return CHLGRewardScene::createScene(args.starDelay); });
     nav.registerScene(Destination::Download, [](const NavigationArgs& args) {
         return DownloadScene::createScene(static_cast<DownFileType>(args.downType));
     });

@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/catalogue/SongDataManager.h"
+#include "game/core/GDataManager.h"
 #include "game/core/JsonManager.h"
 #include "game/core/Navigation.h"
 #include "game/sdk/SdkTools.h"
@@ -265,7 +266,9 @@ void DownloadScene::onRetryBtnClick(Ref*)
 
 void DownloadScene::onReturnBtnClick(Ref*)
 {
-    Navigation::getInstance().replaceScene(Destination::Home);
+    // A challenge song goes back to its calendar; from the song list, nothing starts as a challenge.
+    const bool challenge = GDataManager::getInstance().getIsChallenge();
+    Navigation::getInstance().replaceScene(challenge ? Destination::Challenge : Destination::Home);
 }
 
 } // namespace melodrift

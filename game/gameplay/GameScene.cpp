@@ -541,9 +541,13 @@ void GameScene::onReturnBtnClick(engine::Ref*)
     if (auto* button = dynamic_cast<engine::Widget*>(m_returnBtn)) button->setTouchEnabled(false);
     auto leave = [](int) {
         Navigation& nav = Navigation::getInstance();
-        // Until the calendar is built, a challenge run goes back to the song list too.
-        if (!GDataManager::getInstance().getIsChallenge() || !nav.replaceScene(Destination::Challenge))
+        if (!GDataManager::getInstance().getIsChallenge()) {
             nav.replaceScene(Destination::Home);
+            return;
+        }
+        NavigationArgs args;
+        args.from = Destination::Play;
+        nav.replaceScene(Destination::Challenge, args);
     };
     if (sdk.isFullAdLoaded()) sdk.showFullAd(leave);
     else leave(0);
@@ -768,7 +772,8 @@ void GameScene::onFullAdVideoClose(int, float delay)
     SdkTools::getInstance().logFBParamsEvent("adi_show_success", {{"previousa_actions", "Complete"}});
     NavigationArgs args;
     args.starDelay = delay;
-    Navigation::getInstance().replaceScene(Destination::SongResult, args);
+    const bool challenge = GDataManager::getInstance().getIsChallenge();
+    Navigation::getInstance().replaceScene(challenge ? Destination::ChallengeResult : Destination::SongResult, args);
 }
 
 void GameScene::createBonusNode()

@@ -20,6 +20,7 @@
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/BaseScene.h"
 #include "game/ui/CoinManager.h"
+#include "game/ui/CountryColors.h"
 #include "game/ui/CommonActions.h"
 #include "game/ui/UIHelper.h"
 
@@ -34,7 +35,6 @@ using engine::TextureResType;
 
 namespace {
 
-constexpr const char* kSongNameColors[] = {"46688e", "426255", "795e27", "634277"};
 constexpr const char* kBoxClaimEvents[] = {"click_reward_us", "click_reward_br", "click_reward_th", "click_reward_jp"};
 constexpr const char* kCountryLayout = "CountryItem.csb";
 constexpr float kEnterDrop = 50.f;
@@ -205,7 +205,7 @@ void SongDataCell::showCellSong()
     }
     if (engine::Text* name = ui().initText(root, "Text_SongName")) {
         name->setString(m_song.SongName);
-        if (country >= 1 && country <= 4) name->setTextColor(Hex2Color4B(kSongNameColors[country - 1]));
+        if (country >= 1 && country <= 4) name->setTextColor(songNameColor(country));
     }
 
 }

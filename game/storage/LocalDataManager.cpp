@@ -33,6 +33,10 @@ const char* const kChallengeTableSql =
     "create table ChallengeRecord (id integer primary key autoincrement, Year integer, Month integer, "
     "Day integer, SongId integer, BestScore integer, BestStar integer, CountryId integer, IsUnlock integer, "
     "IsFinish integer, IsEarned integer, CreateTime text, UpdateTime text);";
+// One row per challenge box opened: the box's coins and this row land in one transaction.
+const char* const kChallengeBoxTableSql =
+    "create table ChallengeBoxRecord (id integer primary key autoincrement, Year integer, Month integer, "
+    "Box integer, CreateTime text, UpdateTime text);";
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...)
@@ -339,11 +343,13 @@ int LocalDataManager::rowCallback(void* self, int columns, char** values, char**
             manager->m_challengeList.push_back(c);
         break;
     }
+    case GetDataChallengeBoxList: manager->m_challengeBoxList.push_back(col(3)); break;
     default: return 0;
     }
     manager->m_rowFound = true;
     // A single-record load keeps only the first matching row.
-    if (manager->m_getDataType != GetDataChallengeMonth && manager->m_getDataType != GetDataElementList)
+    if (manager->m_getDataType != GetDataChallengeMonth && manager->m_getDataType != GetDataElementList &&
+        manager->m_getDataType != GetDataChallengeBoxList)
         manager->m_getDataType = GetDataNone;
     return 0;
 }
@@ -370,6 +376,10 @@ void LocalDataManager::createUserRecordTable() { ensureTable("UserRecord", kUser
 void LocalDataManager::createSongRecordTable() { ensureTable("SongRecord", kSongTableSql, false); }
 void LocalDataManager::createElementRecordTable() { ensureTable("ElementRecord", kElementTableSql, false); }
 void LocalDataManager::createChallengeRecordTable() { ensureTable("ChallengeRecord", kChallengeTableSql, false); }
+void LocalDataManager::createChallengeBoxRecordTable()
+{
+    ensureTable("ChallengeBoxRecord", kChallengeBoxTableSql, false);
+}
 
 UserData LocalDataManager::loadUserRecordById(int id)
 {
@@ -530,6 +540,27 @@ std::vector<ChallengeData> LocalDataManager::loadMonthChallengeRecord(int year, 
     m_challengeList.clear();
     select(format("select * from ChallengeRecord where Year = %d and Month=%d", year, month), GetDataChallengeMonth);
     return m_challengeList;
+}
+
+void LocalDataManager::insertChallengeBoxRecord(int year, int month, int box)
+{
+    createChallengeBoxRecordTable();
+    if (!openDatabase()) return;
+    const std::string now = PlatformFunc::getLocalTime();
+    execute(format("insert into ChallengeBoxRecord (Year, Month, Box, CreateTime, UpdateTime) values (%d, %d, %d, "
+                   "'%s', '%s')",
+                   year, month, box, now.c_str(), now.c_str()),
+            "Insert ChallengeBoxData");
+    closeDatabase();
+}
+
+std::vector<int> LocalDataManager::loadChallengeBoxRecord(int year, int month)
+{
+    createChallengeBoxRecordTable();
+    m_challengeBoxList.clear();
+    select(format("select * from ChallengeBoxRecord where Year = %d and Month=%d", year, month),
+           GetDataChallengeBoxList);
+    return m_challengeBoxList;
 }
 
 void LocalDataManager::updateUserData(const UserData& user)

@@ -26,6 +26,7 @@ enum GetDataType : int {
     GetDataElementList = 5,
     GetDataChallenge = 6,
     GetDataChallengeMonth = 7,
+    GetDataChallengeBoxList = 8,
 };
 
 // Table helpers over an open database; all false when db is null.
@@ -44,6 +45,7 @@ public:
     void createSongRecordTable();
     void createElementRecordTable();
     void createChallengeRecordTable();
+    void createChallengeBoxRecordTable();
 
     // Loads return a zeroed record when there is no row.
     UserData loadUserRecordById(int id);
@@ -59,6 +61,9 @@ public:
     void insertChallengeRecord(const ChallengeData& day);
     void updateChallengeRecord(const ChallengeData& day);
     std::vector<ChallengeData> loadMonthChallengeRecord(int year, int month);
+    // The challenge boxes (1-3) opened in a month, as the database knows them.
+    void insertChallengeBoxRecord(int year, int month, int box);
+    std::vector<int> loadChallengeBoxRecord(int year, int month);
 
     UserData getCurUserData() const { return m_curUser; }
     void setCurUserData(const UserData& user) { m_curUser = user; }
@@ -128,6 +133,7 @@ private:
     ElementData m_elementBuffer;
     ChallengeData m_challengeBuffer;
     std::vector<ChallengeData> m_challengeList;
+    std::vector<int> m_challengeBoxList;
     std::vector<ElementData> m_elements;
     bool m_showCmp = false;
     // The database file already checked in this process.
