@@ -1,11 +1,12 @@
-// Batches triangles until the texture, the blend mode or the clip changes, then hands them to
-// SDL in one call; design coordinates become output pixels on the way in.
+// Batches triangles until the texture or the blend mode changes, then hands them to SDL in one
+// call; design coordinates become output pixels on the way in, clips are applied as they come.
 #include "engine/render/Renderer.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/TriangleClip.h"
+#include "engine/render/UprightQuad.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,6 +22,10 @@ struct Renderer::Batch {
     BlendMode blend = BlendMode::Normal;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    int quads = 0;   // of them handed over as rectangle copies
+    // The draw being taken in: its vertices in output pixels, and where each went in the batch.
+    std::vector<SDL_Vertex> incoming;
+    std::vector<int> placed;
 };
 
 namespace {
@@ -61,6 +66,7 @@ bool Renderer::start(const std::string& backend, Size framePixels, const std::st
     m_batch->texture.reset();
     m_batch->vertices.clear();
     m_batch->indices.clear();
+    m_batch->quads = 0;
     m_clipStack.clear();
     m_lastFrame.clear();
     // Screenshots asked of the old backend will never be drawn.
@@ -164,112 +170,77 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t 
     }
     // Plain colour goes through a white pixel: SDL's software renderer ignores the blend mode of
     // untextured geometry, and every backend then blends the same way.
-    if (!texture) texture = whitePixel();
-    Batch& batch = *m_batch;
-    if (batch.texture.get() != texture || batch.blend != blend) {
-        flush();
-        batch.texture = texture;
-        batch.blend = blend;
-    }
-    const auto toSDLVertex = [this](const Vertex& v) {
-        const Vec2 p = toPixels(v.position);
-        return SDL_Vertex{{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.texCoord.x, v.texCoord.y}};
-    };
+    useBatch(texture ? texture : whitePixel(), blend);
+    takeVertices(vertices, vertexCount);
+    const Rect* clip = m_clipStack.empty() ? nullptr : &m_clipStack.back();
     const size_t whole = indexCount - indexCount % 3;
-    if (!m_clipStack.empty()) {
-        // Clipped geometry is cut on the CPU and sent as separate triangles.
-        for (size_t i = 0; i < whole; i += 3) {
-            const SDL_Vertex triangle[3] = {toSDLVertex(vertices[indices[i]]), toSDLVertex(vertices[indices[i + 1]]),
-                                            toSDLVertex(vertices[indices[i + 2]])};
+    size_t i = 0;
+    for (; i + 6 <= whole; i += 6) {
+        UprightQuad quad;
+        if (findUprightQuad(m_batch->incoming.data(), &indices[i], quad)) appendQuad(quad, clip);
+        else appendTriangles(&indices[i], 6, clip);
+    }
+    appendTriangles(&indices[i], whole - i, clip);
+}
+
+void Renderer::useBatch(Texture2D* texture, BlendMode blend)
+{
+    Batch& batch = *m_batch;
+    if (batch.texture.get() == texture && batch.blend == blend) return;
+    flush();
+    batch.texture = texture;
+    batch.blend = blend;
+}
+
+void Renderer::takeVertices(const Vertex* vertices, size_t count)
+{
+    Batch& batch = *m_batch;
+    batch.incoming.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        const Vec2 p = toPixels(v.position);
+        batch.incoming.push_back({{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.texCoord.x, v.texCoord.y}});
+    }
+    batch.placed.assign(count, -1);
+}
+
+void Renderer::appendQuad(UprightQuad& quad, const Rect* clip)
+{
+    Batch& batch = *m_batch;
+    const Size texels = batch.texture->getContentSize();
+    snapToWholePixels(quad);
+    if (clip && !clipUprightQuad(quad, *clip, texels)) return;
+    if (!isCopyable(quad, texels)) {
+        appendUprightQuadAsTriangles(quad, batch.vertices, batch.indices);
+        return;
+    }
+    appendUprightQuad(quad, texels, batch.vertices, batch.indices);
+    ++batch.quads;
+}
+
+void Renderer::appendTriangles(const uint16_t* indices, size_t count, const Rect* clip)
+{
+    Batch& batch = *m_batch;
+    if (clip) {
+        // Cut on the CPU and sent as separate triangles.
+        for (size_t i = 0; i + 3 <= count; i += 3) {
+            const SDL_Vertex triangle[3] = {batch.incoming[indices[i]], batch.incoming[indices[i + 1]],
+                                            batch.incoming[indices[i + 2]]};
             const size_t before = batch.vertices.size();
-            appendClippedTriangle(triangle, m_clipStack.back(), batch.vertices);
+            appendClippedTriangle(triangle, *clip, batch.vertices);
             for (size_t k = before; k < batch.vertices.size(); ++k) batch.indices.push_back(static_cast<int>(k));
         }
         return;
     }
-    const int base = static_cast<int>(batch.vertices.size());
-    for (size_t i = 0; i < vertexCount; ++i) batch.vertices.push_back(toSDLVertex(vertices[i]));
-    size_t i = 0;
-    for (; i + 6 <= whole; i += 6) appendQuadIndices(&indices[i], base, batch.indices);
-    for (; i < whole; ++i) batch.indices.push_back(base + indices[i]);
-}
-
-void Renderer::appendQuadIndices(const uint16_t* six, int base, std::vector<int>& out)
-{
-    // SDL's software renderer copies an upright, one-coloured quad as a rectangle, several times
-    // faster than two triangles, but only when its triangles share the edge from the top-left to
-    // the bottom-right corner. Such a quad looks the same cut along either diagonal.
-    std::vector<SDL_Vertex>& v = m_batch->vertices;
-    int corners[4];
-    int count = 0;
-    for (int k = 0; k < 6; ++k) {
-        const int index = base + six[k];
-        if (std::find(corners, corners + count, index) != corners + count) continue;
-        if (count == 4) {
-            count = 5;
-            break;
+    // Vertices shared between triangles go over once.
+    for (size_t i = 0; i < count; ++i) {
+        int& placed = batch.placed[indices[i]];
+        if (placed < 0) {
+            placed = static_cast<int>(batch.vertices.size());
+            batch.vertices.push_back(batch.incoming[indices[i]]);
         }
-        corners[count++] = index;
+        batch.indices.push_back(placed);
     }
-    bool rectangle = count == 4;
-    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    if (rectangle) {
-        x0 = x1 = v[corners[0]].position.x;
-        y0 = y1 = v[corners[0]].position.y;
-        for (int index : corners) {
-            x0 = std::min(x0, v[index].position.x);
-            x1 = std::max(x1, v[index].position.x);
-            y0 = std::min(y0, v[index].position.y);
-            y1 = std::max(y1, v[index].position.y);
-        }
-        const SDL_Color& c = v[corners[0]].color;
-        for (int index : corners) {
-            const SDL_FPoint& p = v[index].position;
-            const SDL_Color& d = v[index].color;
-            rectangle = rectangle && (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1) &&
-                        d.r == c.r && d.g == c.g && d.b == c.b && d.a == c.a;
-        }
-        rectangle = rectangle && x0 < x1 && y0 < y1;
-        // The triangles must tile it: their shared edge is a diagonal.
-        int shared[3];
-        int sharedCount = 0;
-        for (int k = 0; k < 3; ++k) {
-            if (six[k] == six[3] || six[k] == six[4] || six[k] == six[5]) shared[sharedCount++] = base + six[k];
-        }
-        rectangle = rectangle && sharedCount == 2 && v[shared[0]].position.x != v[shared[1]].position.x &&
-                    v[shared[0]].position.y != v[shared[1]].position.y;
-    }
-    if (!rectangle) {
-        for (int k = 0; k < 6; ++k) out.push_back(base + six[k]);
-        return;
-    }
-    int topLeft = 0, topRight = 0, bottomRight = 0, bottomLeft = 0;
-    for (int index : corners) {
-        const SDL_FPoint& p = v[index].position;
-        (p.y == y0 ? (p.x == x0 ? topLeft : topRight) : (p.x == x0 ? bottomLeft : bottomRight)) = index;
-    }
-    // It truncates the copy's position and its size separately, which opens a one-pixel seam
-    // where neighbours meet between pixels (the pieces of a nine-slice on a scaled window): the
-    // copy gets corners of its own on whole pixels, so shared edges land on the same one and
-    // vertices that other triangles share stay where they were.
-    const float left = std::round(x0), right = std::round(x1), top = std::round(y0), bottom = std::round(y1);
-    if (left < right && top < bottom) {
-        for (int* corner : {&topLeft, &topRight, &bottomRight, &bottomLeft}) {
-            SDL_Vertex copy = v[*corner];
-            copy.position.x = copy.position.x == x0 ? left : right;
-            copy.position.y = copy.position.y == y0 ? top : bottom;
-            v.push_back(copy);
-            *corner = static_cast<int>(v.size()) - 1;
-        }
-    }
-    // SDL turns a copy of less than one texel into a plain fill of the vertex colour: such quads
-    // are cut along the other diagonal, which it leaves as triangles.
-    const Texture2D& texture = *m_batch->texture;
-    const bool wholeTexels =
-        std::abs((v[bottomRight].tex_coord.x - v[topLeft].tex_coord.x) * texture.getPixelsWide()) >= 1.f &&
-        std::abs((v[bottomRight].tex_coord.y - v[topLeft].tex_coord.y) * texture.getPixelsHigh()) >= 1.f;
-    if (wholeTexels) out.insert(out.end(), {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft});
-    else out.insert(out.end(), {topRight, bottomRight, bottomLeft, topRight, bottomLeft, topLeft});
 }
 
 void Renderer::flush()
@@ -286,11 +257,13 @@ void Renderer::flush()
             } else {
                 ++m_stats.drawCalls;
                 m_stats.triangles += static_cast<int>(batch.indices.size() / 3);
+                m_stats.quads += batch.quads;
             }
         }
     }
     batch.vertices.clear();
     batch.indices.clear();
+    batch.quads = 0;
 }
 
 Texture2D* Renderer::whitePixel()

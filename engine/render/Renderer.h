@@ -29,12 +29,14 @@ struct Vertex {
 enum class BlendMode { Normal, Additive };
 
 class RenderBackend;
+struct UprightQuad;
 
 class Renderer {
 public:
     struct FrameStats {
         int drawCalls = 0;
         int triangles = 0;
+        int quads = 0;   // upright quads among the triangles, handed over as rectangle copies
     };
 
     static Renderer& getInstance();
@@ -99,7 +101,12 @@ private:
     Vec2 toPixels(const Vec2& design) const;
     void updateOutputScale();
     Texture2D* whitePixel();
-    void appendQuadIndices(const uint16_t* six, int base, std::vector<int>& out);
+    // The steps of drawTriangles: the batch for this texture and blend, the vertices in output
+    // pixels, then each upright quad as a rectangle and everything else as triangles.
+    void useBatch(Texture2D* texture, BlendMode blend);
+    void takeVertices(const Vertex* vertices, size_t count);
+    void appendQuad(UprightQuad& quad, const Rect* clip);
+    void appendTriangles(const uint16_t* indices, size_t count, const Rect* clip);
 
     std::unique_ptr<RenderBackend> m_backend;
     std::unique_ptr<Batch> m_batch;

@@ -55,22 +55,22 @@ float longestSide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c)
     return std::max({length(a, b), length(b, c), length(c, a)});
 }
 
+} // namespace
+
 // SDL's software rasteriser overflows its fixed-point steps on large textured triangles (it then
 // samples outside the texture): big ones go in quarters, cut at the sides' midpoints.
-void appendWithinReach(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out)
+void appendTriangleWithinReach(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out)
 {
     if (longestSide(a, b, c) <= kMaxTriangleSide) {
         out.insert(out.end(), {a, b, c});
         return;
     }
     const SDL_Vertex ab = lerp(a, b, 0.5f), bc = lerp(b, c, 0.5f), ca = lerp(c, a, 0.5f);
-    appendWithinReach(a, ab, ca, out);
-    appendWithinReach(ab, b, bc, out);
-    appendWithinReach(ca, bc, c, out);
-    appendWithinReach(ab, bc, ca, out);
+    appendTriangleWithinReach(a, ab, ca, out);
+    appendTriangleWithinReach(ab, b, bc, out);
+    appendTriangleWithinReach(ca, bc, c, out);
+    appendTriangleWithinReach(ab, bc, ca, out);
 }
-
-} // namespace
 
 void appendClippedTriangle(const SDL_Vertex triangle[3], const Rect& clip, std::vector<SDL_Vertex>& out)
 {
@@ -81,7 +81,7 @@ void appendClippedTriangle(const SDL_Vertex triangle[3], const Rect& clip, std::
         inside = inside && p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
     }
     if (inside) {
-        appendWithinReach(triangle[0], triangle[1], triangle[2], out);
+        appendTriangleWithinReach(triangle[0], triangle[1], triangle[2], out);
         return;
     }
     Polygon poly;
@@ -90,7 +90,7 @@ void appendClippedTriangle(const SDL_Vertex triangle[3], const Rect& clip, std::
     poly = clipSide(poly, [x1](const SDL_Vertex& v) { return x1 - v.position.x; });
     poly = clipSide(poly, [y0](const SDL_Vertex& v) { return v.position.y - y0; });
     poly = clipSide(poly, [y1](const SDL_Vertex& v) { return y1 - v.position.y; });
-    for (int i = 1; i + 1 < poly.count; ++i) appendWithinReach(poly.v[0], poly.v[i], poly.v[i + 1], out);
+    for (int i = 1; i + 1 < poly.count; ++i) appendTriangleWithinReach(poly.v[0], poly.v[i], poly.v[i + 1], out);
 }
 
 } // namespace engine

@@ -14,4 +14,7 @@ namespace engine {
 // colour and texture coordinates interpolated along the cut edges; long ones come in pieces.
 void appendClippedTriangle(const SDL_Vertex triangle[3], const Rect& clip, std::vector<SDL_Vertex>& out);
 
+// Appends the triangle whole, in pieces where its sides are too long for SDL's rasteriser.
+void appendTriangleWithinReach(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out);
+
 } // namespace engine

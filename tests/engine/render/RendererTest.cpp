@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -211,6 +212,46 @@ TEST_F(RendererTest, QuadsLookTheSameWhicheverWayTheyAreCut)
         {70, 30, {0, 0, 255, 255}, "sliver of a texel"},
     };
     for (const auto& p : probes) expectNear(renderer.readPixel(p.x, p.y), p.expected, p.where, 12);
+}
+
+TEST_F(RendererTest, UprightQuadsUnderAClipAreCutAsRectanglesTurnedOnesAsTriangles)
+{
+    // Four columns red, green, blue, white, ten texels each, drawn one texel a pixel; the clip
+    // keeps x 15..35.
+    std::vector<Color4B> columns;
+    for (Color4B c : {Color4B{255, 0, 0, 255}, Color4B{0, 255, 0, 255}, Color4B{0, 0, 255, 255}, Color4B{255, 255, 255, 255}})
+        columns.insert(columns.end(), 10, c);
+    engine::Texture2D* texture = engine::Texture2D::createWithRGBA(&columns[0].r, 40, 1);
+    const Color4B white{255, 255, 255, 255};
+    const auto quad = [&](float y, float u0, float u1) {
+        const Vertex v[4] = {{{0, y + 20}, white, {u0, 0}}, {{40, y + 20}, white, {u1, 0}},
+                             {{0, y}, white, {u0, 1}}, {{40, y}, white, {u1, 1}}};
+        const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
+        renderer.drawTriangles(texture, v, 4, order, 6);
+    };
+    renderer.beginFrame();
+    renderer.pushClipRect({15, 0, 20, 60});
+    quad(40, 0, 1);   // pixel rows 0..19
+    quad(20, 1, 0);   // flipped: rows 20..39
+    // Turned by 45 degrees about (25, 10): cut as triangles.
+    const float r = 10.f * std::sqrt(2.f);
+    const Vertex turned[4] = {{{25, 10 + r}, white, {0.5f, 0}}, {{25 + r, 10}, white, {0.75f, 0}},
+                              {{25 - r, 10}, white, {0.5f, 1}}, {{25, 10 - r}, white, {0.75f, 1}}};
+    const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
+    renderer.drawTriangles(texture, turned, 4, order, 6);
+    renderer.popClipRect();
+    renderer.endFrame();
+    EXPECT_EQ(renderer.getLastFrameStats().quads, 2);
+    EXPECT_GT(renderer.getLastFrameStats().triangles, 6);
+    const struct { int x, y; Color4B expected; const char* where; } probes[] = {
+        {14, 10, {0, 0, 0, 255}, "left of the clip"},      {15, 10, {0, 255, 0, 255}, "first column inside"},
+        {25, 10, {0, 0, 255, 255}, "middle"},              {34, 10, {255, 255, 255, 255}, "last column inside"},
+        {35, 10, {0, 0, 0, 255}, "right of the clip"},     {15, 30, {0, 0, 255, 255}, "flipped, first column"},
+        {25, 30, {0, 255, 0, 255}, "flipped, middle"},     {34, 30, {255, 0, 0, 255}, "flipped, last column"},
+        {25, 50, {0, 0, 255, 255}, "turned quad"},
+        {14, 50, {0, 0, 0, 255}, "turned quad, left of the clip"},
+    };
+    for (const auto& p : probes) expectNear(renderer.readPixel(p.x, p.y), p.expected, p.where, 3);
 }
 
 TEST_F(RendererTest, NeighbouringQuadsLeaveNoSeamWhenScaled)
