@@ -175,6 +175,10 @@ bool ScrollView::endTrack(Touch* touch, bool mayTap)
     m_dragging = false;
     if (dragged) {
         m_coasting = true;
+        // A drag that stopped before the release coasts nowhere, so no move would tell the
+        // delegate that dragging is over.
+        RefPtr<ScrollView> keep(this);
+        if (m_delegate) m_delegate->scrollViewDidScroll(this);
     } else if (outOfRange(getContentOffset())) {
         setContentOffsetInDuration(getContentOffset(), BounceDuration);
     }

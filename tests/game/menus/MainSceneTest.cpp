@@ -214,6 +214,20 @@ TEST_F(MainList, ASongNotDownloadedGoesToTheDownloadScreen)
     EXPECT_EQ(melodrift::SongDataManager::getInstance().getCurSongIdx(), 6);
 }
 
+TEST_F(MainList, RowsTakeTapsAfterADragThatStopsBeforeItsRelease)
+{
+    rememberSong(6);
+    // Drag, hold still, lift: nothing is left to coast.
+    ASSERT_EQ(launch(std::string(kToList) +
+                     "press 360 500\nmove 360 530\nmove 360 560\nmove 360 590\nwait 0.5\nrelease 360 590\nframes 10\n"),
+              0);
+    EXPECT_FALSE(melodrift::GDataManager::getInstance().getIsScrollviewScroll());
+    ASSERT_NE(row(6), nullptr);
+    tap(find(row(6)->getRowRoot(), "ImgBtn_Play"));
+    frames(1);
+    EXPECT_NE(running<melodrift::DownloadScene>(), nullptr);
+}
+
 TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
 {
     rememberSong(0);
