@@ -9,8 +9,10 @@
 #include "game/gameplay/GameScene.h"
 #include "game/localisation/NoviceScene.h"
 #include "game/localisation/SettingScene.h"
+#include "game/menus/AnimalScene.h"
 #include "game/menus/FavoriteScene.h"
 #include "game/menus/MainScene.h"
+#include "game/menus/TileSelectScene.h"
 #include "game/menus/WorldScene.h"
 
 namespace melodrift {
@@ -18,6 +20,8 @@ namespace melodrift {
 void registerScenes()
 {
     Navigation& nav = Navigation::getInstance();
+    nav.registerScene(Destination::Animals,
+                      [](const NavigationArgs& args) { return AnimalScene::createScene(args.countryId); });
     nav.registerScene(Destination::Challenge, [](const NavigationArgs& args) {
         // Back from a challenge song the calendar shows that day and awards its medal.
         const bool fromPlay = args.from == Destination::Play || args.from == Destination::ChallengeResult;
@@ -34,6 +38,7 @@ void registerScenes()
     nav.registerScene(Destination::Settings, [](const NavigationArgs&) { return SettingScene::createScene(); });
     nav.registerScene(Destination::SongResult,
                       [](const NavigationArgs& args) { return GameRewardScene::createScene(args.starDelay); });
+    nav.registerScene(Destination::TileShop, [](const NavigationArgs&) { return TileSelectScene::createScene(); });
     nav.registerScene(Destination::Tutorial, [](const NavigationArgs&) { return NoviceScene::createScene(); });
     nav.registerScene(Destination::WorldMap, [](const NavigationArgs& args) {
         return WorldScene::createScene(WorldScene::fromNumber(args.from));
