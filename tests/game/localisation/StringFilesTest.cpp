@@ -1,11 +1,14 @@
-// The shipped string files: every language has every English key, and the start-up search
-// paths are listed.
+// The shipped string files: every language has every English key, its font draws every
+// character of them, and the start-up search paths are listed.
 #include "engine/platform/FileUtils.h"
+#include "engine/ui/FontLibrary.h"
 #include "game/core/JsonManager.h"
 #include "game/storage/PlistReader.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,49 @@ TEST(StringFiles, EveryLanguageHasEveryEnglishKey)
             EXPECT_EQ(conversions(text), conversions(member.value.GetString())) << file << " " << key;
         }
     }
+}
+
+// The code points of a UTF-8 text.
+std::vector<uint32_t> codePoints(const std::string& text)
+{
+    std::vector<uint32_t> points;
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        uint32_t point = length == 1 ? byte : byte & (0xFF >> (length + 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        points.push_back(point);
+        i += static_cast<size_t>(length);
+    }
+    return points;
+}
+
+TEST(StringFiles, TheFontOfEachLanguageHasEveryCharacterOfItsTexts)
+{
+    const auto config = readContent("LanConfig.json");
+    ASSERT_TRUE(config.IsObject());
+    engine::FontLibrary& fonts = engine::FontLibrary::getInstance();
+    const std::string before = fonts.getSystemFontLanguage();
+    for (const auto& entry : config.GetObject()) {
+        const int id = std::stoi(entry.name.GetString());
+        const std::string file = JsonManager::getInstance().getStringValue(entry.value, "LanFile");
+        SCOPED_TRACE(file);
+        // English labels keep the layouts' font; the others switch to the system font of the language.
+        JsonManager::useSystemFontOf(id);
+        TTF_Font* font = fonts.getFont(fonts.resolve(id == 0 ? engine::FontLibrary::DefaultFamily : ""), 24);
+        ASSERT_NE(font, nullptr);
+        const auto strings = readContent(file);
+        ASSERT_TRUE(strings.IsObject());
+        for (const auto& member : strings.GetObject()) {
+            for (uint32_t point : codePoints(member.value.GetString())) {
+                if (point == '\n') continue;
+                EXPECT_TRUE(TTF_GlyphIsProvided32(font, point))
+                    << member.name.GetString() << " has U+" << std::hex << point << " the font lacks";
+            }
+        }
+    }
+    fonts.setSystemFontLanguage(before);
 }
 
 TEST(StringFiles, StartupSearchPathsAreListed)

@@ -1,0 +1,135 @@
+// The settings screen as a player uses it: the switches are saved at once and kept after a
+// restart, sound off silences every screen and the song itself, and the other rows open what
+// they name.
+#include "tests/game/menus/MenuFixture.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/ui/ImageView.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/GameScene.h"
+#include "game/localisation/SettingScene.h"
+#include "game/menus/MainScene.h"
+#include "game/menus/SongDataCell.h"
+#include "game/sdk/PlatformFunc.h"
+#include "tests/support/WavFile.h"
+
+#include <cmath>
+
+namespace {
+
+using melodrift::LocalDataManager;
+using melodrift::SettingScene;
+
+constexpr const char* kToSettings = "wait-scene MainScene 2\nframes 30\ntap-node ImgBtn_Map\nwait-scene WorldScene 2\n"
+                                    "tap-node ImgBtn_Set\nwait-scene SettingScene 2\n";
+
+class Settings : public tests::MenuFixture {
+protected:
+    static std::string picture(const char* button)
+    {
+        auto* image = dynamic_cast<engine::ImageView*>(find(button));
+        return image ? image->getTextureFile() : "";
+    }
+
+    static melodrift::UserData stored() { return LocalDataManager::getInstance().loadUserRecordById(1); }
+
+    static int count(const std::string& text, const std::string& line)
+    {
+        int n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+        return n;
+    }
+};
+
+TEST_F(Settings, SwitchesAreSavedAtOnceAndKeptAfterARestart)
+{
+    ASSERT_EQ(launch(kToSettings), 0);
+    EXPECT_EQ(picture("ImgBtn_Effect"), "setting_btn_effect_1.png");
+    EXPECT_EQ(picture("ImgBtn_Vibration"), "setting_btn_effect_1.png");
+
+    tapNamed("ImgBtn_Effect");
+    EXPECT_EQ(stored().EffectEnable, 0);
+    EXPECT_EQ(picture("ImgBtn_Effect"), "setting_btn_effect_0.png");
+    tapNamed("ImgBtn_Vibration");
+    EXPECT_EQ(stored().Vibration, 0);
+    EXPECT_EQ(picture("ImgBtn_Vibration"), "setting_btn_effect_0.png");
+    EXPECT_EQ(count(log(), "vibrate 0.02 s"), 0) << "turning it off does not shake the phone";
+    tapNamed("ImgBtn_Vibration");
+    EXPECT_EQ(stored().Vibration, 1);
+    EXPECT_EQ(count(log(), "vibrate 0.02 s"), 1);
+    tapNamed("ImgBtn_Vibration");
+
+    m_runner.reset();
+    ASSERT_EQ(launch(kToSettings), 0);
+    EXPECT_EQ(LocalDataManager::getInstance().getCurUserData().EffectEnable, 0);
+    EXPECT_EQ(picture("ImgBtn_Effect"), "setting_btn_effect_0.png");
+    EXPECT_EQ(picture("ImgBtn_Vibration"), "setting_btn_effect_0.png");
+    tapNamed("ImgBtn_Effect");
+    EXPECT_EQ(stored().EffectEnable, 1);
+    EXPECT_EQ(stored().Vibration, 0);
+}
+
+TEST_F(Settings, SoundOffSilencesTheMenusAndTheSong)
+{
+    for (const bool soundOn : {true, false}) {
+        SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+        freshData(soundOn ? "on" : "off");
+        m_options.autoplay = true;
+        ASSERT_EQ(launch(kToSettings), 0);
+        if (!soundOn) tapNamed("ImgBtn_Effect");
+        m_runner.reset();
+        // After a restart: every click, pop-up and the first seconds of a song, recorded.
+        ASSERT_EQ(launch(kToSettings), 0);
+        const std::string file = m_dir.path() + (soundOn ? "/on.wav" : "/off.wav");
+        engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+        ASSERT_TRUE(audio.startRecording(file));
+        tapNamed("ImgBtn_Rate");
+        frames(30);
+        tapNamed("ImgBtn_Close");
+        frames(30);
+        tapNamed("ImgBtn_Return");
+        tapNamed("ImgBtn_Return");
+        frames(30);
+        auto* list = running<melodrift::MainScene>();
+        ASSERT_NE(list, nullptr);
+        auto* first = dynamic_cast<melodrift::SongDataCell*>(list->getTableView()->cellAtIndex(1));
+        ASSERT_NE(first, nullptr);
+        tap(find("ImgBtn_Play", first->getRowRoot()));
+        frames(240);
+        ASSERT_NE(running<melodrift::GameScene>(), nullptr);
+        EXPECT_GT(melodrift::GameManager::getInstance().getTilePlayCount(), 0) << "the song is under way";
+        audio.stopRecording();
+        tests::WavData wav;
+        ASSERT_TRUE(tests::readWav16(file, wav));
+        float loudest = 0.f;
+        for (float sample : wav.samples) loudest = std::max(loudest, std::fabs(sample));
+        if (soundOn) EXPECT_GT(loudest, 0.05f);
+        else EXPECT_EQ(loudest, 0.f);
+        m_runner.reset();
+    }
+}
+
+TEST_F(Settings, RowsOpenWhatTheyName)
+{
+    ASSERT_EQ(launch(kToSettings), 0);
+    SettingScene* settings = running<SettingScene>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(textOf("Text_Version"), melodrift::PlatformFunc::getVersionName());
+    EXPECT_NE(textOf("Text_Version"), "");
+
+    tapNamed("ImgBtn_Rate");
+    EXPECT_NE(find("RateLayer"), nullptr);
+    tapNamed("ImgBtn_Close");
+    frames(60);
+    EXPECT_EQ(find("RateLayer"), nullptr);
+
+    tapNamed("ImgBtn_Privacy");
+    EXPECT_NE(log().find(std::string("URL not opened: ") + MELODRIFT_PRIVACY_URL), std::string::npos);
+
+    EXPECT_FALSE(LocalDataManager::getInstance().getShowCmp());
+    tapNamed("ImgBtn_CMP");
+    EXPECT_TRUE(LocalDataManager::getInstance().getShowCmp());
+    EXPECT_EQ(running<SettingScene>(), settings);
+}
+
+} // namespace
