@@ -1,6 +1,8 @@
 // One line per destination, sorted by destination: the only file that includes the screens.
 #include "game/app/Router.h"
 
+#include "game/bonus/PullRodScene.h"
+#include "game/bonus/TurnTableScene.h"
 #include "game/challenge/CHLGRewardScene.h"
 #include "game/challenge/ChallengeScene.h"
 #include "game/core/Navigation.h"
@@ -34,8 +36,10 @@ void registerScenes()
     });
     nav.registerScene(Destination::Favourites, [](const NavigationArgs&) { return FavoriteScene::createScene(); });
     nav.registerScene(Destination::Home, [](const NavigationArgs&) { return MainScene::createScene(); });
+    nav.registerScene(Destination::LuckyWheel, [](const NavigationArgs&) { return TurnTableScene::createScene(); });
     nav.registerScene(Destination::Play, [](const NavigationArgs&) { return GameScene::createScene(); });
     nav.registerScene(Destination::Settings, [](const NavigationArgs&) { return SettingScene::createScene(); });
+    nav.registerScene(Destination::SlotReel, [](const NavigationArgs&) { return PullRodScene::createScene(); });
     nav.registerScene(Destination::SongResult,
                       [](const NavigationArgs& args) { return GameRewardScene::createScene(args.starDelay); });
     nav.registerScene(Destination::TileShop, [](const NavigationArgs&) { return TileSelectScene::createScene(); });

@@ -2,10 +2,10 @@
 // that keeps the final song clear of the tab bar.
 #include "game/menus/MainScene.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
+#include "game/bonus/DailySignLayer.h"
 #include "game/catalogue/SongDataManager.h"
 #include "game/core/GDataManager.h"
 #include "game/core/Helpers.h"
@@ -280,11 +280,15 @@ bool MainScene::showSignLayer()
     session.setCheckSign(false);
     const int64_t now = PlatformFunc::getUnixTimeSecond();
     if (LocalDataManager::getInstance().getCurUserData().LastSignTime / kDaySeconds >= now / kDaySeconds) return false;
-    // The sign-in pop-up is not built yet.
-    static bool logged = false;
-    if (!logged) engine::log("Vantor: DailySignLayer is not built yet");
-    logged = true;
-    return false;
+    DailySignLayer* layer =
+        DailySignLayer::createLayer(ui().seekNodeByName(m_root, "Img_IconCoin"), ui().initText(m_root, "Text_Coin"));
+    if (!layer) return false;
+    engine::WeakRef<MainScene> self(this);
+    layer->setSignCloseCallback([self] {
+        if (MainScene* scene = self.get()) scene->onSignCloseCallback();
+    });
+    addChild(layer);
+    return true;
 }
 
 void MainScene::onSignCloseCallback() { showStarUnlockView(); }

@@ -63,6 +63,18 @@ void CoinManager::showAddCoin(const std::string& coinImage, engine::Node* parent
                               engine::Node* target, engine::Text* counter, std::function<void()> onDone,
                               int coinsBefore)
 {
+    LocalDataManager& local = LocalDataManager::getInstance();
+    UserData user = local.getCurUserData();
+    const int before = coinsBefore < 0 ? user.Coin : coinsBefore;
+    user.Coin += amount;
+    local.updateUserData(user);
+    showStoredCoin(coinImage, parent, amount, start, target, counter, std::move(onDone), before);
+}
+
+void CoinManager::showStoredCoin(const std::string& coinImage, engine::Node* parent, int amount,
+                                 const engine::Vec2& start, engine::Node* target, engine::Text* counter,
+                                 std::function<void()> onDone, int coinsBefore)
+{
     m_coinImage = coinImage;
     m_parent = parent;
     m_amount = amount;
@@ -78,11 +90,7 @@ void CoinManager::showAddCoin(const std::string& coinImage, engine::Node* parent
     m_coinsLeft = kCoinSprites;
     m_counted = 0;
 
-    LocalDataManager& local = LocalDataManager::getInstance();
-    UserData user = local.getCurUserData();
-    m_coinsBefore = coinsBefore < 0 ? user.Coin : coinsBefore;
-    user.Coin += amount;
-    local.updateUserData(user);
+    m_coinsBefore = coinsBefore < 0 ? LocalDataManager::getInstance().getCurUserData().Coin - amount : coinsBefore;
 
     ++m_reward;
     createCoinSprite(0.f);

@@ -31,6 +31,10 @@ public:
     // A reward started while another is showing takes over its picture.
     void showAddCoin(const std::string& coinImage, engine::Node* parent, int amount, const engine::Vec2& start,
                      engine::Node* target, engine::Text* counter, std::function<void()> onDone, int coinsBefore);
+    // The same picture for coins the caller has already stored with what they came with; a
+    // negative coinsBefore is the stored total less amount.
+    void showStoredCoin(const std::string& coinImage, engine::Node* parent, int amount, const engine::Vec2& start,
+                        engine::Node* target, engine::Text* counter, std::function<void()> onDone, int coinsBefore);
     void createCoinSprite(float dt);
     void onCoinFlyActionDone(engine::Node* coin, bool last);
     void delayPlayAddCoinEffect();

@@ -1,0 +1,198 @@
+// The slot reel pulled as a player pulls it: the price, the prize stored with it before the reel
+// moves, the result row, the odds once everything is owned, and what claiming a prize does.
+#include "tests/game/bonus/BonusFixture.h"
+
+#include "game/bonus/PullRodScene.h"
+#include "game/catalogue/SongDataManager.h"
+#include "game/download/DownloadScene.h"
+#include "game/gameplay/GameScene.h"
+#include "game/menus/MainScene.h"
+#include "tests/support/Binomial.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using melodrift::Destination;
+using melodrift::LocalDataManager;
+using melodrift::PullRodReward;
+using melodrift::PullRodScene;
+using melodrift::SongDataManager;
+
+// Counts that fit the odds fail by chance at most once in a million runs (see countsFitChances).
+constexpr double kFalseAlarm = 1e-6;
+
+class SlotReel : public tests::BonusFixture {
+protected:
+    // Every head, animal and song owned: only coins are left to win.
+    static void ownEverything()
+    {
+        ownElements();
+        SongDataManager& songs = SongDataManager::getInstance();
+        LocalDataManager::getInstance().runTransaction([&songs] {
+            for (melodrift::SongData song : songs.getAllSongList()) {
+                song.IsUnlock = true;
+                songs.saveSongRecord(song);
+            }
+            return true;
+        });
+    }
+
+    static bool touchMaskUp(PullRodScene* reel) { return shown(reel->getRoot(), "Img_TouchMask"); }
+
+    // Pulls with the button and runs until the reel has stopped and its prize is shown.
+    static bool pull(PullRodScene* reel, const char* button = "ImgBtn_Coin")
+    {
+        tap(find(reel->getRoot(), button));
+        if (!touchMaskUp(reel)) return false;
+        return runUntil([reel] { return !touchMaskUp(reel); }, 12.f);
+    }
+
+    // Opens the reel until its first draw is of that kind; null if it never is.
+    PullRodScene* openUntil(PullRodReward kind)
+    {
+        for (int visit = 0; visit < 3000; ++visit) {
+            auto* reel = open<PullRodScene>(Destination::SlotReel);
+            if (reel && reel->getRewardType() == kind) return reel;
+        }
+        return nullptr;
+    }
+
+    // The slots of the result row show the prize.
+    static void expectResultRow(PullRodScene* reel, const std::string& picture)
+    {
+        for (int slot = PullRodScene::ResultSlot; slot < PullRodScene::SlotCount; ++slot) {
+            auto* view = dynamic_cast<engine::ImageView*>(find(reel->getRoot(), "Img_Icon" + std::to_string(slot + 1)));
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->getTextureFile(), picture) << slot;
+        }
+    }
+};
+
+TEST_F(SlotReel, WithEverythingOwnedPullsPayFiftyOrAHundredAtTheirOdds)
+{
+    launchWithCoins(1000000);
+    ownEverything();
+    // Every pull pays what the reel drew for it; the first pull of a visit pays the draw made
+    // when the reel opened, so a thousand visits are a thousand pulls' odds.
+    std::vector<int> counts(2, 0);
+    for (int visit = 0; visit < 1000; ++visit) {
+        auto* reel = open<PullRodScene>(Destination::SlotReel);
+        ASSERT_NE(reel, nullptr);
+        const PullRodReward kind = reel->getRewardType();
+        ASSERT_TRUE(kind == PullRodReward::Coins50 || kind == PullRodReward::Coins100) << static_cast<int>(kind);
+        ++counts[kind == PullRodReward::Coins50 ? 0 : 1];
+    }
+    EXPECT_TRUE(tests::countsFitChances(counts, {0.7, 0.3}, kFalseAlarm)) << counts[0] << " " << counts[1];
+
+    // Pull after pull in one visit, what the screen shows is what the database holds.
+    auto* reel = open<PullRodScene>(Destination::SlotReel);
+    ASSERT_NE(reel, nullptr);
+    int coins = 1000000;
+    for (int n = 0; n < 40; ++n) {
+        ASSERT_TRUE(pull(reel));
+        const PullRodReward kind = reel->getRewardType();
+        coins += PullRodScene::rewardCoins(kind) - PullRodScene::PullPrice;
+        ASSERT_EQ(stored().Coin, coins);
+        ASSERT_EQ(textOf(reel->getRoot(), "Text_Coin"), std::to_string(coins));
+        ASSERT_EQ(textOf(reel->getRoot(), "Text_Content"), PullRodScene::resultText(kind));
+        expectResultRow(reel, "pullrod_img_reward_" + std::to_string(static_cast<int>(kind)) + ".png");
+    }
+}
+
+TEST_F(SlotReel, APullNeedsItsPriceAndIsStoredBeforeTheReelMoves)
+{
+    for (const int coins : {99, 100, 101}) {
+        SCOPED_TRACE(coins);
+        nextRun("data" + std::to_string(coins));
+        launchWithCoins(coins);
+        ownEverything();
+        auto* reel = open<PullRodScene>(Destination::SlotReel);
+        ASSERT_NE(reel, nullptr);
+        // The first pull shows what was drawn when the reel opened.
+        const PullRodReward drawn = reel->getRewardType();
+        tap(find(reel->getRoot(), "ImgBtn_Coin"));
+        if (coins < PullRodScene::PullPrice) {
+            EXPECT_FALSE(touchMaskUp(reel));
+            EXPECT_TRUE(reel->getGetCoinFrame() && reel->getGetCoinFrame()->isVisible());
+            EXPECT_EQ(stored().Coin, coins);
+            continue;
+        }
+        EXPECT_EQ(reel->getRewardType(), drawn);
+        const int after = coins - PullRodScene::PullPrice + PullRodScene::rewardCoins(drawn);
+        // Stored while the reel is still rolling, so closing the game now loses nothing.
+        frames(30);
+        EXPECT_TRUE(touchMaskUp(reel));
+        EXPECT_EQ(stored().Coin, after);
+        EXPECT_EQ(textOf(reel->getRoot(), "Text_Coin"), std::to_string(coins - PullRodScene::PullPrice));
+        ASSERT_TRUE(runUntil([reel] { return !touchMaskUp(reel); }, 12.f));
+        EXPECT_EQ(textOf(reel->getRoot(), "Text_Coin"), std::to_string(after));
+    }
+}
+
+TEST_F(SlotReel, AWonSongThatIsNotDownloadedOpensTheDownloadScreen)
+{
+    launchWithCoins(1000);
+    // Only songs are left to win besides coins.
+    ownElements();
+    PullRodScene* reel = openUntil(PullRodReward::Song);
+    ASSERT_NE(reel, nullptr);
+    const int songId = reel->getPrizeId();
+    const melodrift::SongData before = SongDataManager::getInstance().getSongDataById(songId);
+    ASSERT_FALSE(before.IsUnlock);
+    ASSERT_NE(before.UnlockType, 4);
+    tap(find(reel->getRoot(), "ImgBtn_Coin"));
+    EXPECT_EQ(sql("select IsUnlock from SongRecord where SongId = " + std::to_string(songId)), "1\n");
+    EXPECT_EQ(stored().Coin, 900);
+    ASSERT_TRUE(runUntil([reel] { return shown(reel->getRoot(), "Node_Element3"); }, 12.f));
+    EXPECT_EQ(textOf(reel->getRewardNode(), "Text_SongName"), before.SongName);
+    tap(find(reel->getRewardNode(), "ImgBtn_Claim"));
+    frames(2);
+    EXPECT_NE(running<melodrift::DownloadScene>(), nullptr);
+    EXPECT_EQ(SongDataManager::getInstance().getCurSongIdx(), before.SongIdx);
+}
+
+TEST_F(SlotReel, AnItemIsOwnedWhenWonAndChosenOnlyWhenClaimed)
+{
+    struct Case {
+        PullRodReward kind;
+        int type;
+        bool claim;
+    };
+    const Case cases[] = {
+        {PullRodReward::Animal, melodrift::ElementTypeAnimal, true},
+        {PullRodReward::Animal, melodrift::ElementTypeAnimal, false},
+        {PullRodReward::TileHead, melodrift::ElementTypeHead, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind) * 10 + c.claim);
+        nextRun("data" + std::to_string(static_cast<int>(c.kind) * 10 + c.claim));
+        launchWithCoins(1000);
+        PullRodScene* reel = openUntil(c.kind);
+        ASSERT_NE(reel, nullptr);
+        const int id = reel->getPrizeId();
+        ASSERT_TRUE(pull(reel));
+        const std::string element = "from ElementRecord where eType = " + std::to_string(c.type);
+        EXPECT_EQ(sql("select eId, IsUnlock " + element), std::to_string(id) + "|1\n");
+        ASSERT_TRUE(shown(reel->getRewardNode(), "Node_Element" + std::to_string(static_cast<int>(c.kind))));
+        tap(find(reel->getRewardNode(), c.claim ? "ImgBtn_Claim" : "ImgBtn_RewardClose"));
+        frames(2);
+        const melodrift::UserData user = stored();
+        const int chosen = c.type == melodrift::ElementTypeHead ? user.BlockHeadId : user.AnimalId;
+        EXPECT_EQ(chosen, c.claim ? id : 1);
+        EXPECT_EQ(sql("select eId " + element + " and IsInUse = 1"), c.claim ? std::to_string(id) + "\n" : "");
+        if (c.kind == PullRodReward::TileHead) {
+            // A new head is tried at once on the song played last.
+            EXPECT_NE(running<melodrift::GameScene>(), nullptr);
+        } else {
+            // The panel goes; the player stays for another pull.
+            EXPECT_EQ(running<PullRodScene>(), reel);
+            EXPECT_FALSE(reel->getRewardNode()->isVisible());
+        }
+    }
+}
+
+} // namespace
