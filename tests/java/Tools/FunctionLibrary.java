@@ -4,7 +4,7 @@ package Tools;
 import melodrift.test.Recorder;
 
 public final class FunctionLibrary {
-    static { System.loadLibrary("melodrift_jni"); }
+    static { System.loadLibrary("melodrift"); }
 
     private FunctionLibrary() {}
 

@@ -15,10 +15,6 @@
 
 #include <sstream>
 
-// Tells the JVM that the melodrift_jni library is linked into this program, so native methods
-// are looked up here by their JNI names.
-extern "C" JNIEXPORT jint JNI_OnLoad_melodrift_jni(JavaVM*, void*) { return JNI_VERSION_1_8; }
-
 namespace {
 
 using namespace melodrift;
@@ -28,12 +24,15 @@ JavaVM* testJvm()
 {
     static JavaVM* vm = [] {
         std::string classPath = std::string("-Djava.class.path=") + MELODRIFT_JAVA_STANDIN_JAR;
-        JavaVMOption options[2];
+        // The stand-ins load libmelodrift.so from here, the library this program is linked with.
+        std::string libraryPath = std::string("-Djava.library.path=") + MELODRIFT_NATIVE_LIBRARY_DIR;
+        JavaVMOption options[3];
         options[0].optionString = classPath.data();
-        options[1].optionString = const_cast<char*>("-Xcheck:jni");
+        options[1].optionString = libraryPath.data();
+        options[2].optionString = const_cast<char*>("-Xcheck:jni");
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
+        args.nOptions = 3;
         args.options = options;
         JavaVM* created = nullptr;
         JNIEnv* env = nullptr;

@@ -5,7 +5,7 @@ import java.lang.ref.WeakReference;
 import melodrift.test.Recorder;
 
 public final class BaseSdk {
-    static { System.loadLibrary("melodrift_jni"); }
+    static { System.loadLibrary("melodrift"); }
 
     private static WeakReference<Runnable> lastPosted = new WeakReference<>(null);
 

@@ -2,7 +2,7 @@
 package com.qorv.gamesdk.core.engine;
 
 public final class EngineAdapter {
-    static { System.loadLibrary("melodrift_jni"); }
+    static { System.loadLibrary("melodrift"); }
 
     private EngineAdapter() {}
 
