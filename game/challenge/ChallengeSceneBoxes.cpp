@@ -145,11 +145,14 @@ void ChallengeScene::onBoxClick(int box)
     }
     Node* popup = ui().getUIRootNode(BoxLayoutFile);
     if (!popup) return;
+    // Fitting the layout lifted its children by the offset of a tall screen: the pop-up sits that
+    // much lower, so that its middle is the window's.
     const Size win = Director::getInstance().getWinSize();
-    popup->setPosition(win.width * 0.5f, win.height * 0.5f);
+    const float offset = GDataManager::getInstance().getOffset();
+    popup->setPosition(win.width * 0.5f, win.height * 0.5f - offset);
     addChild(popup, BoxPopupZOrder);
     m_boxPopup = popup;
-    if (ImageView* mask = ui().scale9MaskImg(popup, true)) mask->setPosition(0.f, 0.f);
+    if (ImageView* mask = ui().scale9MaskImg(popup, true)) mask->setPosition(0.f, offset);
     if (auto* value = dynamic_cast<ImageView*>(ui().seekNodeByName(popup, "Img_CoinValue")))
         setFrame(value, boxValueFrame(box), true);
     ui().playStudioAnimation(ui().seekNodeByName(popup, "Node_Box"), BoxLayoutFile, "ShowCoin", false, nullptr);
@@ -157,7 +160,7 @@ void ChallengeScene::onBoxClick(int box)
     ImageView* claim = ui().initBtnImageView(popup, "ImgBtn_Claim", [this](Ref*) { onBoxClaimClick(1); });
     ImageView* claim3 = ui().initBtnImageView(popup, "ImgBtn_Claim3", [this](Ref*) { onBoxTripleClaimClick(); });
     if (!isEnglish()) {
-        if (Text* title = ui().initText(claim3, "Text_Title")) title->setString(localised("coin_claim") + "x3");
+        if (Text* title = ui().initText(claim3, "Text_Title")) title->setString(localised("coin_claim") + " x3");
         if (claim) claim->setOpacity(0);
         if (Text* text = ui().initText(popup, "Text_Claim")) text->setString(localised("coin_claim"));
     } else {
