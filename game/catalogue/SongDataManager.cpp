@@ -8,6 +8,7 @@
 #include "game/storage/LocalDataManager.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 namespace melodrift {
 
@@ -44,8 +45,14 @@ void SongDataManager::loadAllSongs()
     CsvHelper csv;
     if (!csv.loadCsvFile(m_SongListName.c_str(), false)) return;
 
+    // The records in one query, not one per song; the first row of a song counts, as a lookup
+    // by id would find it.
+    std::unordered_map<int, SongData> records;
+    for (SongData& record : local.loadAllSongRecords()) records.try_emplace(record.SongId, std::move(record));
+
     const float row = rowHeight();
     const std::string writable = engine::FileUtils::getInstance().getWritablePath();
+    m_songs.reserve(csv.getRowCount());
     for (unsigned i = 1; i < csv.getRowCount(); ++i) {
         SongData song;
         song.SongIdx = std::atoi(csv.getData(i, 0));
@@ -62,8 +69,9 @@ void SongDataManager::loadAllSongs()
         song.IsEncrypt = std::atoi(csv.getData(i, 11));
         song.IsUnlock = song.UnlockType == SongUnlockFree;
 
-        const SongData record = local.loadSongRecordById(song.SongId);
-        if (record.SongId >= 1) {
+        const auto found = records.find(song.SongId);
+        if (found != records.end() && found->second.SongId >= 1) {
+            const SongData& record = found->second;
             song.IsUnlock = record.IsUnlock;
             song.IsLike = record.IsLike;
             song.BestStarNum = record.BestStarNum;

@@ -306,13 +306,18 @@ int LocalDataManager::rowCallback(void* self, int columns, char** values, char**
         u.Vibration = static_cast<int>(columnDouble(values, columns, 14));
         break;
     }
-    case GetDataSong: {
-        SongData& s = manager->m_songBuffer;
+    case GetDataSong:
+    case GetDataSongList: {
+        SongData s = manager->m_getDataType == GetDataSong ? manager->m_songBuffer : SongData();
         s.SongId = col(1);
         s.BestStarNum = col(4);
         s.BestScore = col(5);
         s.IsLike = col(6) != 0;
         s.IsUnlock = col(7) != 0;
+        if (manager->m_getDataType == GetDataSong)
+            manager->m_songBuffer = s;
+        else
+            manager->m_songList.push_back(std::move(s));
         break;
     }
     case GetDataElement: {
@@ -349,7 +354,7 @@ int LocalDataManager::rowCallback(void* self, int columns, char** values, char**
     manager->m_rowFound = true;
     // A single-record load keeps only the first matching row.
     if (manager->m_getDataType != GetDataChallengeMonth && manager->m_getDataType != GetDataElementList &&
-        manager->m_getDataType != GetDataChallengeBoxList)
+        manager->m_getDataType != GetDataChallengeBoxList && manager->m_getDataType != GetDataSongList)
         manager->m_getDataType = GetDataNone;
     return 0;
 }
@@ -429,6 +434,16 @@ SongData LocalDataManager::loadSongRecordById(int songId)
     m_songBuffer.UnlockType = 0;
     select(format("select * from SongRecord where SongId = %d", songId), GetDataSong);
     return m_songBuffer;
+}
+
+std::vector<SongData> LocalDataManager::loadAllSongRecords()
+{
+    createSongRecordTable();
+    m_songList.clear();
+    select("select * from SongRecord order by id", GetDataSongList);
+    std::vector<SongData> records;
+    records.swap(m_songList);
+    return records;
 }
 
 void LocalDataManager::insertSongRecord(const SongData& song)

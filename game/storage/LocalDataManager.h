@@ -22,6 +22,7 @@ enum GetDataType : int {
     GetDataNone = 0,
     GetDataUser = 1,
     GetDataSong = 2,
+    GetDataSongList = 3,
     GetDataElement = 4,
     GetDataElementList = 5,
     GetDataChallenge = 6,
@@ -52,6 +53,8 @@ public:
     void insertUserRecord(const UserData& user);
     void updateUserRecord(const UserData& user);
     SongData loadSongRecordById(int songId);
+    // Every stored song record, in one query: what the catalogue merges at launch.
+    std::vector<SongData> loadAllSongRecords();
     void insertSongRecord(const SongData& song);
     void updateSongRecord(const SongData& song);
     ElementData loadElementRecord(int eId, int eType, int countryId);
@@ -133,6 +136,7 @@ private:
     ElementData m_elementBuffer;
     ChallengeData m_challengeBuffer;
     std::vector<ChallengeData> m_challengeList;
+    std::vector<SongData> m_songList;
     std::vector<int> m_challengeBoxList;
     std::vector<ElementData> m_elements;
     bool m_showCmp = false;

@@ -49,6 +49,7 @@ TEST_F(Catalogue, FileMergedWithTheDatabase)
     saveRecord(10001, false, 2, 900); // free in the file, but the record says locked
     saveRecord(10004, false, 1, 40);  // played, then locked again
     saveRecord(10005, true, 3, 50);
+    saveRecord(99999, true, 3, 70);   // a song the list no longer has: no entry, no stars
     m_songs.loadAllSongs();
     ASSERT_EQ(m_songs.getAllSongList().size(), 5u);
     EXPECT_EQ(m_songs.getSongListName(), "SongList.csv");
