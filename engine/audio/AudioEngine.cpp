@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/platform/Clock.h"
 
 #include <algorithm>
 #include <climits>
@@ -195,6 +196,37 @@ bool AudioEngine::setCurrentTime(int id, float seconds)
     return true;
 }
 
+std::optional<PlaybackReading> AudioEngine::getPlaybackReading(int id) const
+{
+    const Record* record = find(id);
+    if (!record) return std::nullopt;
+    const Voice& voice = *record->voice;
+    PlaybackReading reading;
+    if (voice.appliedSeeks.load(std::memory_order_acquire) != record->seeks) {
+        reading.position = framesToSeconds(record->seekFrame);
+        return reading;
+    }
+    // The mixer stamps a voice in a few stores; a reading that overlapped one is taken again.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const uint32_t before = voice.stampSequence.load();
+        if (before == 0) {
+            reading.position = framesToSeconds(voice.position.load(std::memory_order_relaxed));
+            return reading;
+        }
+        if (before % 2 != 0) continue;
+        const int64_t frame = voice.stampedFrame.load();
+        const double stamp = voice.stampTime.load();
+        const bool playing = voice.stampPlaying.load();
+        if (voice.stampSequence.load() != before) continue;
+        reading.position = framesToSeconds(frame);
+        reading.stamp = stamp;
+        reading.playing = playing && !record->paused;
+        return reading;
+    }
+    reading.position = framesToSeconds(voice.position.load(std::memory_order_relaxed));
+    return reading;
+}
+
 AudioState AudioEngine::getState(int id) const
 {
     const Record* record = find(id);
@@ -280,12 +312,14 @@ void AudioEngine::advance(float dt)
     size_t frames = m_virtual.framesFor(dt);
     // Seeks reach the streams before they refill.
     m_mixer.applyCommands();
+    // The virtual sink is heard as it mixes: its last frame ends at this frame's time.
+    const double end = Clock::getInstance().monotonic();
     while (frames > 0) {
         const size_t n = std::min(frames, kChunkFrames);
         m_feeder.fillAll();
-        m_mixer.mix(m_chunk.data(), n);
-        m_virtual.deliver(m_chunk.data(), n);
         frames -= n;
+        m_mixer.mix(m_chunk.data(), n, end - framesToSeconds(static_cast<int64_t>(frames)));
+        m_virtual.deliver(m_chunk.data(), n);
     }
     collectReleased();
 }

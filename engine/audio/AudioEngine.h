@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,6 +21,15 @@
 namespace engine {
 
 enum class AudioState { Invalid, Playing, Paused };
+
+// Where a sound stood at a moment of the monotonic clock (Clock::monotonic): its position when
+// the mix that ended at `stamp` left the sink. While it plays, it is heard at position +
+// (now - stamp) - output latency; a sound that is paused, not mixed yet or being moved holds.
+struct PlaybackReading {
+    double position = 0.0;
+    double stamp = 0.0;
+    bool playing = false;
+};
 
 class AudioEngine {
 public:
@@ -44,6 +54,8 @@ public:
     // Clamped to the sound's length; false for an invalid id.
     bool setCurrentTime(int id, float seconds);
     AudioState getState(int id) const;
+    // Nothing for an invalid id (never played, stopped, or ended by itself).
+    std::optional<PlaybackReading> getPlaybackReading(int id) const;
     // Runs on the main thread when the sound ends by itself; never after stop, never for a loop.
     void setFinishCallback(int id, FinishCallback callback);
 

@@ -81,15 +81,15 @@ void AudioMixer::apply(const Command& command)
     }
 }
 
-void AudioMixer::mix(float* out, size_t frames)
+void AudioMixer::mix(float* out, size_t frames, double endStamp)
 {
     applyCommands();
-    render(out, frames);
+    render(out, frames, endStamp);
     for (size_t i = 0; i < frames * kAudioChannels; ++i) out[i] = softLimit(out[i]);
     flushReleased();
 }
 
-void AudioMixer::render(float* out, size_t frames)
+void AudioMixer::render(float* out, size_t frames, double endStamp)
 {
     std::fill(out, out + frames * kAudioChannels, 0.0f);
     for (size_t i = 0; i < m_voices.size();) {
@@ -101,6 +101,7 @@ void AudioMixer::render(float* out, size_t frames)
                 renderBuffer(voice, out, frames);
             voice.position.store(voice.cursor, std::memory_order_relaxed);
         }
+        stamp(voice, endStamp);
         if (voice.finished.load(std::memory_order_relaxed))
             release(i);
         else
@@ -134,6 +135,16 @@ void AudioMixer::renderStream(Voice& voice, float* out, size_t frames)
     voice.cursor += static_cast<int64_t>(voice.stream->mixInto(out, frames, voice.volume));
     if (voice.loop && voice.frameCount > 0) voice.cursor %= voice.frameCount;
     if (voice.stream->isDrained()) voice.finished.store(true, std::memory_order_relaxed);
+}
+
+void AudioMixer::stamp(Voice& voice, double endStamp)
+{
+    const uint32_t sequence = voice.stampSequence.load(std::memory_order_relaxed);
+    voice.stampSequence.store(sequence + 1);
+    voice.stampedFrame.store(voice.cursor);
+    voice.stampTime.store(endStamp);
+    voice.stampPlaying.store(!voice.paused);
+    voice.stampSequence.store(sequence + 2);
 }
 
 void AudioMixer::release(size_t index)

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Clock.h"
 
 #include <SDL2/SDL.h>
 
@@ -55,7 +56,10 @@ void DeviceSink::close()
 void DeviceSink::callback(void* self, unsigned char* stream, int length)
 {
     auto* sink = static_cast<DeviceSink*>(self);
-    sink->m_mixer.mix(reinterpret_cast<float*>(stream), static_cast<size_t>(length) / (sizeof(float) * kAudioChannels));
+    const size_t frames = static_cast<size_t>(length) / (sizeof(float) * kAudioChannels);
+    // Stamped as if nothing were ahead of it: the buffer still playing is the output latency.
+    const double end = Clock::steadySeconds() + framesToSeconds(static_cast<int64_t>(frames));
+    sink->m_mixer.mix(reinterpret_cast<float*>(stream), frames, end);
 }
 
 } // namespace engine

@@ -30,6 +30,14 @@ struct Voice {
     std::atomic<uint32_t> appliedSeeks{0};
     // Set when the voice reached its end by itself, before it is handed back.
     std::atomic<bool> finished{false};
+
+    // The position after the last mix, with the monotonic time that mix ends on the output's
+    // timeline and whether the voice played in it; written under an odd sequence number, so a
+    // reader that sees the same even number before and after has a consistent triple.
+    std::atomic<uint32_t> stampSequence{0};
+    std::atomic<int64_t> stampedFrame{0};
+    std::atomic<double> stampTime{0.0};
+    std::atomic<bool> stampPlaying{false};
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/Clock.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -163,6 +164,8 @@ void Director::applyNextScene()
 
 void Director::mainLoop(float dt)
 {
+    // First, so everything in the frame reads the frame's time.
+    Clock::getInstance().advanceFrame(dt);
     // By id: a listener may add or remove listeners (added ones start next frame).
     m_listenerIds.clear();
     for (const auto& entry : m_frameListeners) m_listenerIds.push_back(entry.first);

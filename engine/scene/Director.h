@@ -60,8 +60,8 @@ public:
     void startAnimation() { m_animationStopped = false; }
     bool isAnimationStopped() const { return m_animationStopped; }
 
-    // Frame listeners -> queued input -> scheduler (timers, updates, actions) -> main-thread
-    // queue -> draw (when the Renderer draws) -> autorelease pool.
+    // Virtual monotonic time -> frame listeners -> queued input -> scheduler (timers, updates,
+    // actions) -> main-thread queue -> draw (when the Renderer draws) -> autorelease pool.
     void mainLoop(float dt);
     // Called first in every frame with its dt; returns an id for removal.
     int addFrameListener(std::function<void(float dt)> listener);

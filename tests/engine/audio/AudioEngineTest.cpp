@@ -5,6 +5,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/SineMp3.h"
 #include "tests/support/TempDir.h"
@@ -181,6 +182,53 @@ TEST_F(AudioEngineTest, CurrentTimeIsTheSumOfFrameTimesAndPauseHoldsIt)
         EXPECT_NEAR(audio().getCurrentTime(id), sum, kFrame);
         audio().stop(id);
     }
+}
+
+TEST_F(AudioEngineTest, ReadingsCarryTheMixTimeAndHoldWhilePausedOrMoved)
+{
+    engine::Clock& clock = engine::Clock::getInstance();
+    clock.useVirtual(1000.0);
+    for (const char* file : {"tone.mp3", "long.mp3"}) {
+        SCOPED_TRACE(file);
+        const int id = audio().play(file);
+        // Not mixed yet: it holds at its start.
+        auto reading = audio().getPlaybackReading(id);
+        ASSERT_TRUE(reading);
+        EXPECT_FALSE(reading->playing);
+        EXPECT_EQ(reading->position, 0.0);
+        for (int i = 0; i < 3; ++i) {
+            clock.advanceFrame(1.0 / 60);
+            audio().advance(1.0f / 60);
+        }
+        reading = audio().getPlaybackReading(id);
+        ASSERT_TRUE(reading);
+        EXPECT_TRUE(reading->playing);
+        EXPECT_NEAR(reading->position, 0.05, kFrame);
+        EXPECT_EQ(reading->stamp, clock.monotonic());
+        // Paused on the main thread: held at once, before the mixer has heard of it.
+        audio().pause(id);
+        EXPECT_FALSE(audio().getPlaybackReading(id)->playing);
+        clock.advanceFrame(0.5);
+        audio().advance(0.5f);
+        reading = audio().getPlaybackReading(id);
+        EXPECT_FALSE(reading->playing);
+        EXPECT_NEAR(reading->position, 0.05, kFrame);
+        // A move the mixer has not made yet answers where it goes.
+        audio().setCurrentTime(id, 0.02f);
+        audio().resume(id);
+        reading = audio().getPlaybackReading(id);
+        EXPECT_FALSE(reading->playing);
+        EXPECT_NEAR(reading->position, 0.02, kFrame);
+        clock.advanceFrame(0.1);
+        audio().advance(0.1f);
+        reading = audio().getPlaybackReading(id);
+        EXPECT_TRUE(reading->playing);
+        EXPECT_NEAR(reading->position, 0.12, kFrame);
+        audio().stop(id);
+        EXPECT_FALSE(audio().getPlaybackReading(id));
+    }
+    EXPECT_FALSE(audio().getPlaybackReading(-1));
+    clock.useReal();
 }
 
 TEST_F(AudioEngineTest, SeekWhilePausedTakesEffectOnResume)
@@ -418,6 +466,14 @@ TEST_F(AudioEngineTest, DeviceSinkPlaysInRealTimeOnTheDummyDriver)
     audio().setCurrentTime(music, 11.8f);
     audio().setFinishCallback(effect, [&](int, const std::string&) { ++finished; });
     audio().setFinishCallback(music, [&](int, const std::string&) { ++finished; });
+    // The device's own thread stamps each buffer on the steady clock.
+    const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    while (!audio().getPlaybackReading(music)->playing && std::chrono::steady_clock::now() < waitUntil)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto reading = audio().getPlaybackReading(music);
+    ASSERT_TRUE(reading && reading->playing);
+    EXPECT_NEAR(reading->stamp, engine::Clock::steadySeconds(), 0.1);
+    EXPECT_GE(reading->position, 11.8);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (finished < 2 && std::chrono::steady_clock::now() < deadline) {
         engine::MainThreadQueue::getInstance().runPending();
