@@ -1,10 +1,11 @@
 // Every touch goes through the input queue as a player's would, so an autoplayed run exercises
-// the same judging, holding and bonus code; the taps land on the pitch line, the best spot.
+// the same judging, holding and bonus code; the taps land on the pitch line, the best spot, and
+// carry the moment their row was due, as a perfect player's time stamps would.
 #include "desktop/Autoplayer.h"
 
 #include "engine/input/InputQueue.h"
+#include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
-#include "game/core/GDataManager.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/GameScene.h"
 #include "game/gameplay/PlayField.h"
@@ -31,9 +32,9 @@ void Autoplayer::detach()
     m_listenerId = 0;
 }
 
-void Autoplayer::touch(engine::TouchPhase phase, int id, engine::Vec2 at)
+void Autoplayer::touch(engine::TouchPhase phase, int id, engine::Vec2 at, double stamp)
 {
-    engine::InputQueue::getInstance().push(engine::TouchEvent{phase, id, at, 0.0});
+    engine::InputQueue::getInstance().push(engine::TouchEvent{phase, id, at, stamp});
 }
 
 void Autoplayer::step()
@@ -65,28 +66,36 @@ void Autoplayer::releaseHolds(bool all)
 void Autoplayer::playTiles(GameScene& scene)
 {
     const float pitch = melodrift::GameManager::getInstance().getPitchLineY();
-    const float offset = melodrift::GDataManager::getInstance().getOffset();
-    // Where a row's bottom is when its chart time has come: where the start tile stood.
-    const float due = pitch - melodrift::playfield::rowHeight() * 0.5f - offset;
+    const melodrift::GameClock& clock = scene.getClock();
+    const double now = engine::Clock::getInstance().monotonic();
     for (const GameScene::TileRow& row : scene.getTileRows()) {
         for (const auto& tile : row) {
             if (tile->getIsPlayed() || !tile->getEnableTouch() || !tile->hasListener()) continue;
             const bool waiting = tile->getBlockType() == melodrift::TileTypeStart || tile->getIsStartTile();
-            if (!waiting && tile->getPositionY() > due) continue;
-            // On the pitch line when the tile reaches it (the best tap); a marked row waiting
-            // higher up is tapped as low on itself as a player would.
             const engine::Size size = tile->getContentSize();
-            const float lineInTile = tile->convertToNodeSpace(engine::Vec2(0.f, pitch)).y;
-            const float highest = std::min(size.height, melodrift::playfield::rowHeight() * 1.5f) - 1.f;
-            const float inTile = std::clamp(lineInTile, 1.f, std::max(1.f, highest));
-            const engine::Vec2 at = tile->convertToWorldSpace(engine::Vec2(size.width * 0.5f, inTile));
+            engine::Vec2 at;
+            double stamp = now;
+            if (waiting) {
+                // A marked row waiting higher up is tapped as low on itself as a player would.
+                const float lineInTile = tile->convertToNodeSpace(engine::Vec2(0.f, pitch)).y;
+                const float highest = std::min(size.height, melodrift::playfield::rowHeight() * 1.5f) - 1.f;
+                const float inTile = std::clamp(lineInTile, 1.f, std::max(1.f, highest));
+                at = tile->convertToWorldSpace(engine::Vec2(size.width * 0.5f, inTile));
+            } else {
+                // On the pitch line at the moment its row's time came: the best tap, however
+                // the frames fell.
+                const double due = GameScene::rowTime(*tile);
+                if (clock.timeAt(now) < due) continue;
+                at = engine::Vec2(tile->convertToWorldSpace(engine::Vec2(size.width * 0.5f, 0.f)).x, pitch);
+                stamp = std::min(now, clock.monotonicAt(due));
+            }
             const int id = m_nextId++;
-            touch(engine::TouchPhase::Began, id, at);
+            touch(engine::TouchPhase::Began, id, at, stamp);
             if (tile->getTileData().IsLong && tile->getBlockType() == melodrift::TileTypeNormal) {
                 m_holds[id] = engine::WeakRef<TileNode>(tile.get());
                 m_holdPoints[id] = at;
             } else {
-                touch(engine::TouchPhase::Ended, id, at);
+                touch(engine::TouchPhase::Ended, id, at, stamp);
             }
         }
     }

@@ -35,7 +35,8 @@ private:
     void playTiles(melodrift::GameScene& scene);
     void playBonus(melodrift::GameScene& scene);
     void releaseHolds(bool all);
-    void touch(engine::TouchPhase phase, int id, engine::Vec2 at);
+    // stamp 0: now.
+    void touch(engine::TouchPhase phase, int id, engine::Vec2 at, double stamp = 0.0);
 
     int m_listenerId = 0;
     int m_nextId = kFirstTouchId;

@@ -115,7 +115,8 @@ std::optional<int> DesktopRunner::setUp()
     engine::Director& director = engine::Director::getInstance();
     engine::Clock& clock = engine::Clock::getInstance();
     if (m_options.headless || m_options.now) {
-        clock.useVirtual(m_options.now ? *m_options.now : wallClockNow());
+        // A window's frames follow real time, and so do its input and audio stamps.
+        clock.useVirtual(m_options.now ? *m_options.now : wallClockNow(), m_options.headless);
         director.addFrameListener([](float dt) { engine::Clock::getInstance().advance(dt); });
     }
 

@@ -16,7 +16,7 @@ using engine::TouchPhase;
 void InputTranslator::pushTouch(TouchPhase phase, int id, engine::Vec2 designLocation)
 {
     engine::InputQueue::getInstance().push(
-        engine::TouchEvent{phase, id, designLocation, engine::Clock::getInstance().now()});
+        engine::TouchEvent{phase, id, designLocation, engine::Clock::getInstance().monotonic()});
 }
 
 void InputTranslator::handle(const SDL_Event& event)
@@ -91,7 +91,7 @@ void InputTranslator::finger(const SDL_TouchFingerEvent& event, TouchPhase phase
 
 void InputTranslator::key(engine::KeyCode code, bool pressed)
 {
-    engine::InputQueue::getInstance().push(engine::KeyEvent{code, pressed});
+    engine::InputQueue::getInstance().push(engine::KeyEvent{code, pressed, engine::Clock::getInstance().monotonic()});
     const auto column = columnForKey(code);
     if (!column) return;
     std::optional<engine::Vec2>& held = m_heldColumns[static_cast<size_t>(*column)];

@@ -312,13 +312,13 @@ void AudioEngine::advance(float dt)
     size_t frames = m_virtual.framesFor(dt);
     // Seeks reach the streams before they refill.
     m_mixer.applyCommands();
-    // The virtual sink is heard as it mixes: its last frame ends at this frame's time.
+    // The virtual sink is heard as it mixes, up to this frame's time.
     const double end = Clock::getInstance().monotonic();
     while (frames > 0) {
         const size_t n = std::min(frames, kChunkFrames);
         m_feeder.fillAll();
-        frames -= n;
         m_mixer.mix(m_chunk.data(), n, end - framesToSeconds(static_cast<int64_t>(frames)));
+        frames -= n;
         m_virtual.deliver(m_chunk.data(), n);
     }
     collectReleased();

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/DeviceSink.h"
 #include "engine/audio/Mp3Decoder.h"
+#include "engine/audio/PlaybackReading.h"
 #include "engine/audio/StreamFeeder.h"
 #include "engine/audio/VirtualSink.h"
 
@@ -21,15 +22,6 @@
 namespace engine {
 
 enum class AudioState { Invalid, Playing, Paused };
-
-// Where a sound stood at a moment of the monotonic clock (Clock::monotonic): its position when
-// the mix that ended at `stamp` left the sink. While it plays, it is heard at position +
-// (now - stamp) - output latency; a sound that is paused, not mixed yet or being moved holds.
-struct PlaybackReading {
-    double position = 0.0;
-    double stamp = 0.0;
-    bool playing = false;
-};
 
 class AudioEngine {
 public:

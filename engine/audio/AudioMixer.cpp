@@ -81,19 +81,20 @@ void AudioMixer::apply(const Command& command)
     }
 }
 
-void AudioMixer::mix(float* out, size_t frames, double endStamp)
+void AudioMixer::mix(float* out, size_t frames, double startStamp)
 {
     applyCommands();
-    render(out, frames, endStamp);
+    render(out, frames, startStamp);
     for (size_t i = 0; i < frames * kAudioChannels; ++i) out[i] = softLimit(out[i]);
     flushReleased();
 }
 
-void AudioMixer::render(float* out, size_t frames, double endStamp)
+void AudioMixer::render(float* out, size_t frames, double startStamp)
 {
     std::fill(out, out + frames * kAudioChannels, 0.0f);
     for (size_t i = 0; i < m_voices.size();) {
         Voice& voice = *m_voices[i];
+        stamp(voice, voice.cursor, startStamp);
         if (!voice.paused) {
             if (voice.stream)
                 renderStream(voice, out, frames);
@@ -101,7 +102,6 @@ void AudioMixer::render(float* out, size_t frames, double endStamp)
                 renderBuffer(voice, out, frames);
             voice.position.store(voice.cursor, std::memory_order_relaxed);
         }
-        stamp(voice, endStamp);
         if (voice.finished.load(std::memory_order_relaxed))
             release(i);
         else
@@ -137,12 +137,12 @@ void AudioMixer::renderStream(Voice& voice, float* out, size_t frames)
     if (voice.stream->isDrained()) voice.finished.store(true, std::memory_order_relaxed);
 }
 
-void AudioMixer::stamp(Voice& voice, double endStamp)
+void AudioMixer::stamp(Voice& voice, int64_t frame, double startStamp)
 {
     const uint32_t sequence = voice.stampSequence.load(std::memory_order_relaxed);
     voice.stampSequence.store(sequence + 1);
-    voice.stampedFrame.store(voice.cursor);
-    voice.stampTime.store(endStamp);
+    voice.stampedFrame.store(frame);
+    voice.stampTime.store(startStamp);
     voice.stampPlaying.store(!voice.paused);
     voice.stampSequence.store(sequence + 2);
 }

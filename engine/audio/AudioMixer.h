@@ -39,16 +39,16 @@ public:
     // Mixing thread. Never waits for the main thread: a busy lock just defers the work to the
     // next buffer.
     void applyCommands();
-    // endStamp: the monotonic time at which the last of these frames leaves the sink (before
-    // the output latency); every voice's position is stamped with it.
-    void mix(float* out, size_t frames, double endStamp = 0.0);
+    // startStamp: the monotonic time at which the first of these frames leaves the sink (its
+    // output latency still ahead); every voice's position before this mix is stamped with it.
+    void mix(float* out, size_t frames, double startStamp = 0.0);
 
 private:
     void apply(const Command& command);
-    void render(float* out, size_t frames, double endStamp);
+    void render(float* out, size_t frames, double startStamp);
     void renderBuffer(Voice& voice, float* out, size_t frames);
     void renderStream(Voice& voice, float* out, size_t frames);
-    static void stamp(Voice& voice, double endStamp);
+    static void stamp(Voice& voice, int64_t frame, double startStamp);
     void release(size_t index);
     void flushReleased();
 

@@ -57,9 +57,8 @@ void DeviceSink::callback(void* self, unsigned char* stream, int length)
 {
     auto* sink = static_cast<DeviceSink*>(self);
     const size_t frames = static_cast<size_t>(length) / (sizeof(float) * kAudioChannels);
-    // Stamped as if nothing were ahead of it: the buffer still playing is the output latency.
-    const double end = Clock::steadySeconds() + framesToSeconds(static_cast<int64_t>(frames));
-    sink->m_mixer.mix(reinterpret_cast<float*>(stream), frames, end);
+    // This buffer starts to play when the one ahead of it ends: that one is the output latency.
+    sink->m_mixer.mix(reinterpret_cast<float*>(stream), frames, Clock::steadySeconds());
 }
 
 } // namespace engine

@@ -31,9 +31,9 @@ struct Voice {
     // Set when the voice reached its end by itself, before it is handed back.
     std::atomic<bool> finished{false};
 
-    // The position after the last mix, with the monotonic time that mix ends on the output's
-    // timeline and whether the voice played in it; written under an odd sequence number, so a
-    // reader that sees the same even number before and after has a consistent triple.
+    // The position at the start of the last mix, with the monotonic time that mix starts to
+    // leave the sink and whether the voice plays in it; written under an odd sequence number,
+    // so a reader that sees the same even number before and after has a consistent triple.
     std::atomic<uint32_t> stampSequence{0};
     std::atomic<int64_t> stampedFrame{0};
     std::atomic<double> stampTime{0.0};

@@ -1,5 +1,6 @@
 // The engine's own input events, as the platform edge translates them: touches in design
-// coordinates with their time stamps, and key presses.
+// coordinates and key presses, each with the time it happened on the monotonic clock
+// (Clock::monotonic, seconds).
 #pragma once
 
 #include "engine/base/Geometry.h"

@@ -1,5 +1,6 @@
 // Input events waiting for the next frame, in arrival order; a press and a release inside one
-// frame are both kept. Main thread only.
+// frame are both kept. An event that comes without a time stamp (0) is stamped as it is queued,
+// on the monotonic clock like every other. Main thread only.
 #pragma once
 
 #include "engine/input/InputEvents.h"
@@ -17,8 +18,8 @@ public:
     InputQueue(const InputQueue&) = delete;
     InputQueue& operator=(const InputQueue&) = delete;
 
-    void push(const TouchEvent& event) { m_events.emplace_back(event); }
-    void push(const KeyEvent& event) { m_events.emplace_back(event); }
+    void push(TouchEvent event);
+    void push(KeyEvent event);
     bool empty() const { return m_events.empty(); }
     void clear() { m_events.clear(); }
     // Hands over everything queued; the caller's vector keeps its capacity across frames.

@@ -47,6 +47,13 @@ float AudioManager::audioCurrentTime(int id) { return audio().getCurrentTime(id)
 
 float AudioManager::audioDuration(int id) { return audio().getDuration(id); }
 
+std::optional<engine::PlaybackReading> AudioManager::audioPlaybackReading(int id)
+{
+    return audio().getPlaybackReading(id);
+}
+
+float AudioManager::audioOutputLatency() { return audio().getOutputLatency(); }
+
 void AudioManager::reverseMusicTime(int id, float seconds)
 {
     audio().setCurrentTime(id, std::max(audioCurrentTime(id) - seconds, 0.0f));

@@ -2,8 +2,10 @@
 // the rewind the play scene needs after a miss.
 #pragma once
 
+#include "engine/audio/PlaybackReading.h"
 #include "engine/base/Ref.h"
 
+#include <optional>
 #include <string>
 
 namespace melodrift {
@@ -26,6 +28,11 @@ public:
     float audioDuration(int id);
     // Moves the sound back, never before its start.
     void reverseMusicTime(int id, float seconds);
+    // Where the sound stood when it was last mixed, for a clock that follows it; nothing for an
+    // invalid id (also once it has ended).
+    std::optional<engine::PlaybackReading> audioPlaybackReading(int id);
+    // Seconds from mixing to hearing.
+    float audioOutputLatency();
 
 private:
     AudioManager() = default;

@@ -1,5 +1,6 @@
-// Field and music start together at the start tile's tap and are never compared afterwards:
-// the field moves by frame time, and a miss moves both back by the same time.
+// The field follows the run's clock, which follows the music as it is heard: every frame each
+// row is put where its chart time says, so field and music never drift apart; a miss moves
+// both back by the same time.
 #include "game/gameplay/GameScene.h"
 
 #include "engine/actions/CompositeActions.h"
@@ -9,6 +10,7 @@
 #include "engine/input/ColumnKeys.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/ImageView.h"
@@ -94,9 +96,7 @@ void GameScene::onEnterTransitionDidFinish()
                                          {"Tiles_color_id", user.BlockColorId},
                                          {"Tiles_dog_id", user.BlockHeadId}});
     createStartTile();
-    const float sceneHeight = getContentSize().height;
-    while ((m_lastRowY < sceneHeight * 1.5f || m_rows.size() < 6) && createNormalTile()) {
-    }
+    refillRows();
     playTimeline(seek(m_root, "Img_Line"), "LineBreath", true);
     if (!GDataManager::getInstance().getIsNovice()) {
         if (sdk.isBannerAdLoaded()) {
@@ -149,7 +149,10 @@ void GameScene::initData()
     m_bonusBlocks.clear();
     m_tappedBlocks.clear();
     m_bonusCounted = 0;
-    m_lastRowY = 0.f;
+    m_lastRowTime = 0.0;
+    m_fieldTime = 0.0;
+    m_fieldZeroY = 0.f;
+    m_clock.reset();
     m_PlayedTiles = 0;
     m_IsSongFinished = false;
     m_progressLightShown = false;
@@ -225,20 +228,41 @@ void GameScene::initRes()
 
 void GameScene::createStartTile()
 {
+    engine::Node* line = seek(m_root, "Img_Line");
+    const float lineY = line ? line->getPositionY() : playfield::rowHeight();
+    // Without a start tile the first row goes by the pitch line itself.
+    m_fieldZeroY = lineY;
     TileNode* tile = TileNode::create(TileTypeStart);
     if (!tile || !m_tileLayer) return;
     tile->addListener();
     tile->setTouchStartCallback([this](TileNode* t) { onBlockTouchStarted(t); });
     tile->setTouchCheckCallback([this](TileNode* t) { return onBlockTouchCheck(t); });
-    engine::Node* line = seek(m_root, "Img_Line");
-    const float lineY = line ? line->getPositionY() : playfield::rowHeight();
+    tile->setFieldShift([this](double eventTime) { return fieldShiftAt(eventTime); });
     const float y = lineY - playfield::rowHeight() * 0.5f - GDataManager::getInstance().getOffset();
     tile->setPosition(playfield::columnX(1), y);
     m_tileLayer->addChild(tile, 1);
     m_startTile = tile;
     m_rows.push_back({engine::RefPtr<TileNode>(tile)});
-    m_lastRowY = y;
+    m_fieldZeroY = y;
+    m_lastRowTime = 0.0;
     GameManager::getInstance().setPitchLineY(lineY);
+}
+
+double GameScene::rowTime(const TileNode& tile)
+{
+    return tile.getBlockType() == TileTypeStart ? 0.0 : static_cast<double>(tile.getTileData().Time);
+}
+
+float GameScene::rowY(double time, double songTime) const
+{
+    return static_cast<float>(m_fieldZeroY + (time - songTime) * getSpeed());
+}
+
+float GameScene::fieldShiftAt(double eventTime) const
+{
+    // A stopped field is tapped where it is drawn.
+    if (!m_clock.isRunning()) return 0.f;
+    return static_cast<float>((m_clock.timeAt(eventTime) - m_fieldTime) * getSpeed());
 }
 
 bool GameScene::createNormalTile()
@@ -251,15 +275,8 @@ bool GameScene::createNormalTile()
         return false;
     }
     const SongTileData& data = m_song.TileList[static_cast<size_t>(k)];
-    const float v = getSpeed();
-    float y = 0.f;
-    if (m_rows.empty()) {
-        y = game.getPitchLineY() + data.Time * v;
-    } else {
-        const TileNode* top = m_rows.back().front().get();
-        const float topTime = top->getBlockType() == TileTypeStart ? 0.f : top->getTileData().Time;
-        y = top->getPositionY() + (data.Time - topTime) * v;
-    }
+    // Rows are spaced by their chart times, so each reaches the line at its own time.
+    const float y = rowY(data.Time, m_fieldTime);
     TileRow row;
     for (int i = 0; i < 4; ++i) {
         if (data.Lanes[static_cast<size_t>(i)] <= 0) continue;
@@ -270,13 +287,14 @@ bool GameScene::createNormalTile()
         tile->setTouchCheckCallback([this](TileNode* t) { return onBlockTouchCheck(t); });
         tile->setShowGameState([this] { showGameState(); });
         tile->setShowGameScore([this](int points) { updateGameScore(points); });
+        tile->setFieldShift([this](double eventTime) { return fieldShiftAt(eventTime); });
         tile->setPosition(playfield::columnX(i), y);
         if (m_tileLayer) m_tileLayer->addChild(tile);
         row.emplace_back(tile);
     }
     if (!row.empty()) m_rows.push_back(std::move(row));
     game.updateTilePlayCount();
-    m_lastRowY = y;
+    m_lastRowTime = data.Time;
     return true;
 }
 
@@ -333,8 +351,9 @@ void GameScene::onGameStart()
         AudioManager& audio = AudioManager::getInstance();
         if (m_musicId == -1) m_musicId = audio.playAudio(m_song.MusicPath + m_song.MusicFile, false, -1);
         else audio.resumeAudio(m_musicId);
-        m_startFrame = engine::Director::getInstance().getTotalFrames();
-        m_startedThisFrame = true;
+        m_clock.setHeardDelay(audio.audioOutputLatency());
+        // From this frame on: the clock waits until the music is heard where the run stands.
+        m_clock.start(engine::Clock::getInstance().monotonic());
         scheduleLoop();
     }
     if (game.getCurGameState() == GameStateNew) {
@@ -358,80 +377,105 @@ void GameScene::stopLoop() { unschedule(kLoopKey); }
 void GameScene::mainLoop(float dt)
 {
     GameManager& game = GameManager::getInstance();
-    const float v = getSpeed();
     if (game.getCurGameState() == GameStateBonusOver) {
         stopLoop();
         onGameFinish();
         return;
     }
     if (game.getCurGameState() == GameStateBonus) {
-        onGameBonus(v * dt);
+        onGameBonus(getSpeed() * dt);
         return;
     }
     if (!m_running) return;
-    if (m_startedThisFrame) {
-        // This frame's time passed before the tap started the music.
-        m_startedThisFrame = false;
-        if (engine::Director::getInstance().getTotalFrames() == m_startFrame) dt = 0.f;
-    }
-    onMusicPlayCallback();
-
-    const float s = v * dt;
-    for (const TileRow& row : m_rows) {
-        for (const auto& tile : row) {
-            tile->setPositionY(tile->getPositionY() - s);
-            tile->longTileUpdate(s);
-        }
-    }
-
-    bool missed = false;
-    bool dropped = false;
-    float c = 0.f;
-    if (!m_rows.empty()) {
-        TileRow& lowest = m_rows.front();
-        TileNode* first = lowest.front().get();
-        const bool allPlayed = std::all_of(lowest.begin(), lowest.end(), [](const auto& t) { return t->getIsPlayed(); });
-        if (!allPlayed && first->getPositionY() < -first->getContentSize().height) {
-            missed = true;
-            for (const auto& tile : lowest) {
-                if (tile->getIsPlayed()) continue;
-                tile->setEnableTouch(false);
-                tile->runAction(engine::Blink::create(1.0f, 4));
-            }
-            c = game.getPitchLineY() - playfield::rowHeight() * 0.5f - GDataManager::getInstance().getOffset() -
-                first->getPositionY();
-            for (const TileRow& row : m_rows) {
-                for (const auto& tile : row) tile->runAction(engine::MoveBy::create(0.5f, engine::Vec2(0.f, c)));
-            }
-        } else if (allPlayed && first->getPositionY() < -first->getTotalHeight()) {
-            for (const auto& tile : lowest) tile->removeFromParent();
-            m_rows.erase(m_rows.begin());
-            dropped = true;
-        }
-    }
-    m_lastRowY -= s;
-
-    const bool complete = m_IsSongFinished && m_rows.empty();
-    if (complete) {
+    followClock();
+    scrollRows();
+    const LowestRow lowest = checkLowestRow();
+    if (m_IsSongFinished && m_rows.empty()) {
         placeProgress(100.f);
-    } else if (!missed) {
-        if (dropped) {
-            const float sceneHeight = getContentSize().height;
-            while ((m_lastRowY < sceneHeight * 1.5f || m_rows.size() < 6) && createNormalTile()) {
-            }
-        }
-        if (static_cast<int>(m_bonusBlocks.size()) < m_bonusTarget) createBonusNode();
+        stopForMiss(0.f);
         return;
     }
+    if (lowest.missed) {
+        stopForMiss(lowest.windBack);
+        return;
+    }
+    if (lowest.dropped) refillRows();
+    if (static_cast<int>(m_bonusBlocks.size()) < m_bonusTarget) createBonusNode();
+}
 
+void GameScene::followClock()
+{
+    const auto reading = m_musicId == -1 ? std::nullopt : AudioManager::getInstance().audioPlaybackReading(m_musicId);
+    m_clock.update(engine::Clock::getInstance().monotonic(), reading);
+    onMusicPlayCallback();
+}
+
+void GameScene::scrollRows()
+{
+    const double before = m_fieldTime;
+    m_fieldTime = m_clock.getTime();
+    const float step = static_cast<float>((m_fieldTime - before) * getSpeed());
+    for (const TileRow& row : m_rows) {
+        const float y = rowY(rowTime(*row.front()), m_fieldTime);
+        for (const auto& tile : row) {
+            tile->setPositionY(y);
+            tile->longTileUpdate(step);
+        }
+    }
+}
+
+GameScene::LowestRow GameScene::checkLowestRow()
+{
+    LowestRow result;
+    if (m_rows.empty()) return result;
+    TileRow& lowest = m_rows.front();
+    TileNode* first = lowest.front().get();
+    const bool allPlayed = std::all_of(lowest.begin(), lowest.end(), [](const auto& t) { return t->getIsPlayed(); });
+    // Judged on the run's clock, where taps are judged too.
+    const float y = rowY(rowTime(*first), m_clock.getTime());
+    if (!allPlayed && y < -first->getContentSize().height) {
+        result.missed = true;
+        for (const auto& tile : lowest) {
+            if (tile->getIsPlayed()) continue;
+            tile->setEnableTouch(false);
+            tile->runAction(engine::Blink::create(1.0f, 4));
+        }
+        result.windBack = GameManager::getInstance().getPitchLineY() - playfield::rowHeight() * 0.5f -
+                          GDataManager::getInstance().getOffset() - y;
+        for (const TileRow& row : m_rows) {
+            for (const auto& tile : row)
+                tile->runAction(engine::MoveBy::create(0.5f, engine::Vec2(0.f, result.windBack)));
+        }
+    } else if (allPlayed && y < -first->getTotalHeight()) {
+        for (const auto& tile : lowest) tile->removeFromParent();
+        m_rows.erase(m_rows.begin());
+        result.dropped = true;
+    }
+    return result;
+}
+
+void GameScene::refillRows()
+{
+    const float sceneHeight = getContentSize().height;
+    while ((lastRowY() < sceneHeight * 1.5f || m_rows.size() < 6) && createNormalTile()) {
+    }
+}
+
+void GameScene::stopForMiss(float windBack)
+{
+    // Also the end of the song, with nothing to wind back.
     if (m_running) {
         AudioManager::getInstance().pauseAudio(m_musicId);
-        game.setCurGameState(GameStateStopped);
+        GameManager::getInstance().setCurGameState(GameStateStopped);
         m_running = false;
+        m_clock.stop();
         stopLoop();
     }
-    m_lastRowY += c;
-    AudioManager::getInstance().reverseMusicTime(m_musicId, v > 0.f ? c / v : 0.f);
+    const float v = getSpeed();
+    const double seconds = v > 0.f ? windBack / v : 0.0;
+    m_clock.rewind(seconds);
+    m_fieldTime -= seconds;
+    AudioManager::getInstance().reverseMusicTime(m_musicId, static_cast<float>(seconds));
     scheduleOnce([this](float elapsed) { delayGameOver(elapsed); }, 1.0f, kGameOverKey);
 }
 
@@ -442,7 +486,8 @@ void GameScene::onMusicPlayCallback()
         m_song.MusicDuration = audio.audioDuration(m_musicId);
         return;
     }
-    m_song.PlayTime = std::min(audio.audioCurrentTime(m_musicId), m_song.MusicDuration);
+    // The music as heard, which goes on past the music's own end while the last rows leave.
+    m_song.PlayTime = std::clamp(static_cast<float>(m_clock.getTime()), 0.f, m_song.MusicDuration);
     const float p = m_song.PlayTime / m_song.MusicDuration * 100.f;
     placeProgress(static_cast<float>(static_cast<int>(p)));
     if (p >= 0.f && !m_progressLightShown) {
@@ -497,6 +542,7 @@ void GameScene::onGamePause()
     AudioManager::getInstance().pauseAudio(m_musicId);
     GameManager::getInstance().setCurGameState(GameStateStopped);
     m_running = false;
+    m_clock.stop();
     stopLoop();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Sprite.h"
+#include "game/gameplay/GameClock.h"
 #include "game/gameplay/TileNode.h"
 #include "game/storage/SongData.h"
 #include "game/ui/BaseScene.h"
@@ -84,11 +85,36 @@ public:
     bool isRunning() const { return m_running; }
     // Design pixels per second.
     float getSpeed() const;
+    // The run's clock, and the song time the rows are drawn at.
+    const GameClock& getClock() const { return m_clock; }
+    double getFieldTime() const { return m_fieldTime; }
+    // A row's chart time: when it reaches the line (the start tile's row at 0).
+    static double rowTime(const TileNode& tile);
 
 protected:
     GameScene() = default;
 
 private:
+    // What the lowest row did this frame.
+    struct LowestRow {
+        bool missed = false;
+        bool dropped = false;
+        // How far a miss winds the field back up.
+        float windBack = 0.f;
+    };
+
+    // The steps of mainLoop, in order.
+    void followClock();
+    void scrollRows();
+    LowestRow checkLowestRow();
+    void refillRows();
+    void stopForMiss(float windBack);
+
+    // Where a row of that chart time stands when the clock reads songTime.
+    float rowY(double time, double songTime) const;
+    float lastRowY() const { return rowY(m_lastRowTime, m_fieldTime); }
+    // How far the field has moved down, since the rows were placed, at an input event's time.
+    float fieldShiftAt(double eventTime) const;
     void scheduleLoop();
     void stopLoop();
     void stopEffects();
@@ -117,14 +143,17 @@ private:
     int m_bonusCounted = 0;
     engine::RefPtr<TileNode> m_startTile;
     bool m_running = false;
-    // The frame that started the music was spent before the music played: the field skips it.
-    bool m_startedThisFrame = false;
-    unsigned m_startFrame = 0;
+    GameClock m_clock;
+    // The song time the rows stand at: the clock's, ahead by the visual offset while it runs.
+    double m_fieldTime = 0.0;
+    // Where a row of chart time 0 stands at song time 0: the start tile's place.
+    float m_fieldZeroY = 0.f;
     bool m_progressLightShown = false;
     bool m_IsSongFinished = false;
     int m_PlayedTiles = 0;
     int m_BonusCoinNum = 0;
-    float m_lastRowY = 0.f;
+    // Chart time of the row made last (rows without tiles count).
+    double m_lastRowTime = 0.0;
     std::vector<engine::RefPtr<engine::Sprite>> m_effectsInUse;
     std::vector<engine::RefPtr<engine::Sprite>> m_effectPool;
     engine::Size m_effectSize;

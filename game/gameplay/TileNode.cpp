@@ -218,7 +218,9 @@ engine::Rect TileNode::hitArea() const
 engine::Vec2 TileNode::touchPoint(const engine::Touch* touch) const
 {
     // The tile layer already carries the screen's offset: a touch needs no shift of its own.
-    return convertToNodeSpace(touch->getLocation());
+    engine::Vec2 point = convertToNodeSpace(touch->getLocation());
+    if (m_fieldShift) point.y += m_fieldShift(touch->getTimestamp());
+    return point;
 }
 
 bool TileNode::onTouchBegan(engine::Touch* touch)
@@ -234,7 +236,10 @@ bool TileNode::onTouchBegan(engine::Touch* touch)
     }
     // The tile may be removed by its own callbacks; keep it alive to the end of the tap.
     engine::RefPtr<TileNode> keep(this);
+    m_tapTime = touch->getTimestamp();
+    m_tapShift = m_fieldShift ? m_fieldShift(m_tapTime) : 0.f;
     TouchBeginImp(point);
+    m_tapShift = 0.f;
     return true;
 }
 
@@ -283,6 +288,7 @@ void TileNode::TouchBeginImp(const engine::Vec2& point)
                 else if (point.y >= m_TileData.Height - m_markerOffset) markerY = height;
                 else markerY = point.y + m_markerOffset;
                 markerY = std::min(markerY, row * 1.25f);
+                m_holdCatchUp = -m_tapShift;
                 m_holdMarker->setPosition(getContentSize().width * 0.5f, markerY);
                 addChild(m_holdMarker, 1);
             }
@@ -325,7 +331,8 @@ void TileNode::longTileUpdate(float step)
 {
     if (!m_touching || m_complete || !m_TileData.IsLong) return;
     const float height = getContentSize().height;
-    float y = (m_holdMarker ? m_holdMarker->getPositionY() : 0.f) + step;
+    float y = (m_holdMarker ? m_holdMarker->getPositionY() : 0.f) + step + m_holdCatchUp;
+    m_holdCatchUp = 0.f;
     const bool top = y >= height;
     if (top) {
         m_fullyHeld = true;

@@ -23,6 +23,7 @@ public:
     using CheckCallback = std::function<bool(TileNode*)>;
     using StateCallback = std::function<void()>;
     using ScoreCallback = std::function<void(int)>;
+    using ShiftCallback = std::function<float(double eventTime)>;
 
     static TileNode* create(const SongTileData& data);
     static TileNode* create(TileTypeEnum type);
@@ -40,6 +41,12 @@ public:
     // Read by the autoplayer to know when a hold is over.
     bool isTouchComplete() const { return m_complete; }
     bool isFullyHeld() const { return m_fullyHeld; }
+
+    // How far the field has moved down at an input event's time since the tile was placed: a
+    // touch is tested against where the tile was when it happened.
+    void setFieldShift(ShiftCallback value) { m_fieldShift = std::move(value); }
+    // The time stamp of the touch that played the tile.
+    double getTapTime() const { return m_tapTime; }
 
     virtual TileTypeEnum getBlockType() const { return m_BlockType; }
     virtual void setBlockType(TileTypeEnum value) { m_BlockType = value; }
@@ -94,6 +101,11 @@ private:
     float m_markerOffset = 0.f;
     bool m_dotShown = false;
     engine::Node* m_dotNode = nullptr;
+    ShiftCallback m_fieldShift;
+    double m_tapTime = 0.0;
+    // The field's move between its last placing and the tap, which the hold has already.
+    float m_tapShift = 0.f;
+    float m_holdCatchUp = 0.f;
 
     TileTypeEnum m_BlockType = TileTypeNormal;
     SongTileData m_TileData;

@@ -200,11 +200,12 @@ TEST_F(AudioEngineTest, ReadingsCarryTheMixTimeAndHoldWhilePausedOrMoved)
             clock.advanceFrame(1.0 / 60);
             audio().advance(1.0f / 60);
         }
+        // Stamped where the last mix began: heard now at its end.
         reading = audio().getPlaybackReading(id);
         ASSERT_TRUE(reading);
         EXPECT_TRUE(reading->playing);
-        EXPECT_NEAR(reading->position, 0.05, kFrame);
-        EXPECT_EQ(reading->stamp, clock.monotonic());
+        EXPECT_NEAR(reading->position, 2.0 / 60, kFrame);
+        EXPECT_NEAR(reading->stamp, clock.monotonic() - 1.0 / 60, 1e-9);
         // Paused on the main thread: held at once, before the mixer has heard of it.
         audio().pause(id);
         EXPECT_FALSE(audio().getPlaybackReading(id)->playing);
@@ -223,7 +224,7 @@ TEST_F(AudioEngineTest, ReadingsCarryTheMixTimeAndHoldWhilePausedOrMoved)
         audio().advance(0.1f);
         reading = audio().getPlaybackReading(id);
         EXPECT_TRUE(reading->playing);
-        EXPECT_NEAR(reading->position, 0.12, kFrame);
+        EXPECT_NEAR(reading->position + (clock.monotonic() - reading->stamp), 0.12, kFrame);
         audio().stop(id);
         EXPECT_FALSE(audio().getPlaybackReading(id));
     }

@@ -2,6 +2,7 @@
 
 #include "desktop/Autoplayer.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/platform/Clock.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -89,6 +90,36 @@ TEST_F(GameSceneTest, AutoplayWithJitteredFramesEarnsEverythingAndKeepsFieldAndM
     EXPECT_EQ(game.getCoinNum(), 15 + m_scene->getBonusCoinNum());
     EXPECT_EQ(game.getCurPercent(), 100);
     EXPECT_EQ(melodrift::LocalDataManager::getInstance().getCurUserData().PlayCount, 1);
+}
+
+TEST_F(GameSceneTest, TheFieldFollowsASinkThatRunsOffTheFrameClock)
+{
+    // The sound device keeps its own time: here it plays 4 % fast, or the frames' clock runs
+    // 4 % fast against it. The field stays with the music and every tap is still exact.
+    for (const bool fastSink : {true, false}) {
+        SCOPED_TRACE(fastSink);
+        engine::Director::getInstance().reset();
+        engine::Director::getInstance().addFrameListener([fastSink](float dt) {
+            engine::AudioEngine::getInstance().advance(fastSink ? dt * 1.04f : dt);
+            if (!fastSink) engine::Clock::getInstance().advanceFrame(dt * 0.04);
+        });
+        makeSong(kChart, 10.0);
+        startScene();
+        desktop::Autoplayer player;
+        player.attach();
+        double worstDrift = 0.0;
+        for (int i = 0; i < 5000 && !onSummary(); ++i) {
+            frames(1);
+            if (!m_scene->isRunning() || m_scene->getTileRows().empty()) continue;
+            if (engine::AudioEngine::getInstance().getState(m_scene->getMusicId()) != engine::AudioState::Playing) continue;
+            worstDrift = std::max(worstDrift, std::fabs(fieldTime(*m_scene->getTileRows().back().front()) - musicTime()));
+        }
+        ASSERT_TRUE(onSummary());
+        EXPECT_LT(worstDrift, 0.002);
+        EXPECT_EQ(GameManager::getInstance().getGameScore(), kExpectedScore);
+        player.detach();
+        engine::Director::getInstance().reset();
+    }
 }
 
 TEST_F(GameSceneTest, WithoutItsChartTheRunEndsAsACompletedSongOnceTheStartTileIsGone)
