@@ -214,9 +214,13 @@ int DesktopRunner::run()
             for (SDL_Event event; SDL_PollEvent(&event);) m_input.handle(event);
             Uint64 now = SDL_GetPerformanceCounter();
             // Without vsync (software drawing, no rendering, a minimised window) keep to about
-            // 120 frames a second instead of spinning.
-            if (static_cast<double>(now - last) / frequency < 1.0 / 120.0) {
-                SDL_Delay(m_background ? 16 : 4);
+            // 120 frames a second instead of spinning, and take the events as they come
+            // meanwhile: each is stamped when it is handled, so waiting for the frame would
+            // make a tap late.
+            const double least = m_background ? 0.016 : 1.0 / 120.0;
+            while (static_cast<double>(now - last) / frequency < least) {
+                SDL_Event event;
+                if (SDL_WaitEventTimeout(&event, 1)) m_input.handle(event);
                 now = SDL_GetPerformanceCounter();
             }
             // Never cut: the sound device plays on through a long frame (a debugger stop, a dragged

@@ -254,7 +254,9 @@ void TileNode::TouchBeginImp(const engine::Vec2& point)
 
     if (m_BlockType == TileTypeNormal) {
         GameManager& game = GameManager::getInstance();
-        const engine::Vec2 pitch = convertToNodeSpace(engine::Vec2(playfield::width() * 0.5f, game.getPitchLineY()));
+        // Where the line was on the tile when the tap happened, like the tap's own point.
+        engine::Vec2 pitch = convertToNodeSpace(engine::Vec2(playfield::width() * 0.5f, game.getPitchLineY()));
+        pitch.y += m_tapShift;
         const float distance = std::fabs(pitch.y - point.y);
         GamePlayState state = GamePlayStateOther;
         int points = 1;

@@ -88,11 +88,11 @@ melodrift::GameScene* PlayFixture::startScene()
     return m_scene.get();
 }
 
-void PlayFixture::tap(engine::Vec2 at)
+void PlayFixture::tap(engine::Vec2 at, double stamp)
 {
     const int id = m_nextTouch++;
-    engine::InputQueue::getInstance().push(engine::TouchEvent{engine::TouchPhase::Began, id, at, 0.0});
-    engine::InputQueue::getInstance().push(engine::TouchEvent{engine::TouchPhase::Ended, id, at, 0.0});
+    engine::InputQueue::getInstance().push(engine::TouchEvent{engine::TouchPhase::Began, id, at, stamp});
+    engine::InputQueue::getInstance().push(engine::TouchEvent{engine::TouchPhase::Ended, id, at, stamp});
 }
 
 void PlayFixture::tapNode(const std::string& name)

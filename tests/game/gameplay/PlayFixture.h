@@ -31,7 +31,8 @@ protected:
     melodrift::GameScene* startScene();
     // Taps the centre of the first shown node of that name.
     void tapNode(const std::string& name);
-    void tap(engine::Vec2 at);
+    // stamp: when the tap happened on the monotonic clock; 0 when it is queued.
+    void tap(engine::Vec2 at, double stamp = 0.0);
     // Frames until pred holds (true) or maxFrames ran (false).
     bool runUntil(const std::function<bool()>& pred, int maxFrames, float dt = Frame);
     // Where a row's bottom stands when its time has come.

@@ -1,0 +1,121 @@
+// Taps judged at their own time: touches at known instants between frames, just inside and just
+// outside each band and each edge of a tile's touch area, on the design screen and on a taller
+// one. The field has moved on by the time the frame reads them; they count where it was.
+#include "engine/audio/AudioEngine.h"
+#include "game/core/GDataManager.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/GameScene.h"
+#include "tests/game/gameplay/PlayFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using melodrift::GameManager;
+using melodrift::TileNode;
+
+struct Screen {
+    float height;
+    float offset;
+};
+// 720 x 1280, and the usual phone shape, where the layout sits 140 higher.
+const Screen kScreens[] = {{1280.f, 0.f}, {1560.f, 140.f}};
+
+// One short tile in the first column, due at 2 s.
+constexpr double kDue = 2.0;
+
+class TapTimingTest : public tests::PlayFixture {
+protected:
+    // The run started on that screen, its first chart row touchable.
+    void startOn(const Screen& screen)
+    {
+        engine::Director::getInstance().reset();
+        engine::Director::getInstance().addFrameListener([](float dt) { engine::AudioEngine::getInstance().advance(dt); });
+        engine::Director::getInstance().setFrameSize(engine::Size(720, screen.height));
+        melodrift::GDataManager::getInstance().setOffset(screen.offset);
+        makeSong({"2000,0,0,1,0,0,0", "4000,0,0,0,0,0,1"}, 6.0);
+        startScene();
+        const TileNode& start = *m_scene->getTileRows().front().front();
+        tap(start.convertToWorldSpace(engine::Vec2(50.f, 50.f)));
+        ASSERT_TRUE(runUntil([this] { return m_scene->isRunning(); }, 5));
+        m_tile = m_scene->getTileRows()[1].front().get();
+        m_row = screen.height * 0.25f;
+    }
+    // Frames until the clock has passed songTime: the frame that reads a tap made then.
+    void runPast(double songTime)
+    {
+        ASSERT_TRUE(runUntil([&] { return m_scene->getClock().getTime() > songTime; }, 600));
+    }
+    // When the clock read songTime, on the monotonic clock.
+    double stampOf(double songTime) const { return m_scene->getClock().monotonicAt(songTime); }
+    // A point of the first column, this far above the pitch line as drawn.
+    engine::Vec2 aboveLine(float by) const
+    {
+        const float x = m_tile->convertToWorldSpace(engine::Vec2(m_tile->getContentSize().width * 0.5f, 0.f)).x;
+        return {x, GameManager::getInstance().getPitchLineY() + by};
+    }
+    double secondsFor(float distance) const { return distance / m_scene->getSpeed(); }
+
+    TileNode* m_tile = nullptr;
+    float m_row = 0.f;
+};
+
+TEST_F(TapTimingTest, ATouchAtTheDueMomentIsJudgedByWhereItLandsWhicheverFrameReadsIt)
+{
+    struct Case {
+        float rows;   // the band's edge, in rows above the line (negative: below)
+        float beyond; // design pixels past the edge, away from the line (negative: inside)
+        int points;
+    };
+    // A quarter row is still exact, three eighths is the weakest already.
+    const Case cases[] = {{0.25f, -0.5f, 3}, {0.25f, 0.5f, 2}, {0.375f, -0.5f, 2}, {0.375f, 0.5f, 1},
+                          {-0.25f, -0.5f, 3}, {-0.25f, 0.5f, 2}, {-0.375f, -0.5f, 2}, {-0.375f, 0.5f, 1}};
+    for (const Screen& screen : kScreens) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << screen.height << " " << c.rows << " " << c.beyond);
+            startOn(screen);
+            runPast(kDue + 0.01);
+            const float side = c.rows > 0.f ? 1.f : -1.f;
+            tap(aboveLine(c.rows * m_row + side * c.beyond), stampOf(kDue));
+            frames(1);
+            EXPECT_TRUE(m_tile->getIsPlayed());
+            EXPECT_EQ(GameManager::getInstance().getGameScore(), c.points);
+        }
+    }
+}
+
+TEST_F(TapTimingTest, ATouchCountsWhereTheTileWasWhenItHappenedNotWhereTheFrameFindsIt)
+{
+    struct Case {
+        const char* what;
+        float by;       // rows above the line
+        double early;   // seconds before the tile was due (negative: after)
+        bool played;
+    };
+    // A short tile takes touches from half a row below it to half a row above it: at the due
+    // moment from one row below the line to one row above it. The lower edge passes a point a
+    // row below the line at that moment, the upper edge a point a row above it.
+    const double e = 0.002;
+    const Case cases[] = {
+        {"below, just before the lower edge reaches it", -1.f, e, false},
+        {"below, just after", -1.f, -e, true},
+        {"above, just before the upper edge leaves it", 1.f, e, true},
+        {"above, just after", 1.f, -e, false},
+    };
+    for (const Screen& screen : kScreens) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << screen.height << " " << c.what);
+            startOn(screen);
+            // Read by the frame after the moment, when the field has moved on past the edge.
+            runPast(kDue + e + 0.004);
+            const float nudge = c.by > 0.f ? -0.1f : 0.1f;
+            tap(aboveLine(c.by * m_row + nudge), stampOf(kDue - c.early));
+            frames(1);
+            EXPECT_EQ(m_tile->getIsPlayed(), c.played);
+            // A row away from the line is the weakest judgement.
+            EXPECT_EQ(GameManager::getInstance().getGameScore(), c.played ? 1 : 0);
+        }
+    }
+}
+
+} // namespace
