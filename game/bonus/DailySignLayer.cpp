@@ -163,6 +163,9 @@ void DailySignLayer::showLastDayItem(int signCount, bool animalAwarded)
     auto* item = dynamic_cast<ImageView*>(ui().seekNodeByName(m_root, "Img_Item" + std::to_string(CycleDays)));
     if (!item) return;
     showDayTitle(item, withNumber(localised("sign_day"), CycleDays));
+    // The title picture sits beside the localised label; alone, in English, it is centred.
+    if (Node* picture = ui().seekNodeByName(item, "Img_Title"); picture && isEnglish())
+        picture->setPositionX(item->getContentSize().width / 2.f);
     show(item, "Img_Icon", !animalAwarded);
     if (signCount != CycleDays - 1) {
         show(item, "Img_Gift", animalAwarded);
