@@ -10,6 +10,8 @@
 #include "game/menus/MainScene.h"
 #include "game/menus/TileSelectScene.h"
 
+#include <algorithm>
+
 namespace {
 
 using melodrift::ElementTypeColor;
@@ -145,6 +147,49 @@ TEST_F(TileShop, TheFirstAndSecondSongsWinColourTwoAndHeadFourWhenScored)
         m_runner.reset();
         m_app.reset();
     }
+}
+
+TEST_F(TileShop, ANewPlayerOwnsColourTwoAfterTheFirstSongAndHeadFourAfterTheSecond)
+{
+    preferences("{}");
+    m_options.autoplay = true;
+    // The first result's reward is claimed (colour 2, straight into song 2), the second's closed;
+    // home after a song offers the daily sign-in first.
+    ASSERT_EQ(launch("wait-scene NoviceScene 3\n"
+                     "wait 1\n"
+                     "tap-node ImgBtn_Play\n"
+                     "wait-scene GameRewardScene 120\n"
+                     "wait 2\n"
+                     "tap-node ImgBtn_Claim\n"
+                     "wait-scene GameScene 5\n"
+                     "wait-scene GameRewardScene 180\n"
+                     "wait 2\n"
+                     "expect-node Node_Reward visible\n"
+                     "tap-node ImgBtn_Close\n"
+                     "tap-node ImgBtn_Home\n"
+                     "wait-scene MainScene 3\n"
+                     "wait 2\n"
+                     "key back\n"
+                     "wait 1\n"
+                     "tap-node ImgBtn_Tile\n"
+                     "wait-scene TileSelectScene 3\n"
+                     "frames 5\n"),
+              0)
+        << dataFile("melodrift.log");
+    TileSelectScene* shop = running<TileSelectScene>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(storedElement(2, ElementTypeColor), "1|1\n");
+    EXPECT_EQ(storedElement(4, ElementTypeHead), "1|1\n") << "closing the reward keeps it, marked in use";
+    EXPECT_EQ(stored("select BlockColorId, BlockHeadId from UserRecord"), "2|1\n");
+    EXPECT_EQ(shop->getSelectedColor(), 1);
+    EXPECT_EQ(shop->getSelectedHead(), 0);
+    EXPECT_EQ(badge(shop->getHeadItem(3)), "animaltile_img_type_1.png");
+    EXPECT_EQ(stored("select count(*) from SongRecord where BestScore > 0"), "2\n");
+    // Nothing was bought: the coins are what the two runs paid.
+    const std::vector<std::string> events = tests::analyticsEvents(dataFile("analytics.jsonl"));
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.rfind("coin_unlock", 0) == 0; }),
+              0);
 }
 
 TEST_F(TileShop, SwitchingToAnOwnedHeadMovesTheSelectionAndTappingItAgainDoesNothing)
