@@ -94,6 +94,14 @@ std::optional<int> DesktopRunner::setUp()
                      writable.empty() ? "HOME is not set" : writable.c_str());
         return 1;
     }
+    const std::string folder = writable.back() == '/' ? writable : writable + "/";
+    if (!m_folderLock.take(folder)) {
+        std::fprintf(stderr,
+                     "melodrift: another copy of the game is using the data folder %s; close it or choose another "
+                     "folder with --data-dir\n",
+                     writable.c_str());
+        return kFolderInUseStatus;
+    }
     m_savedSearchPaths = files.getSearchPaths();
     m_savedWritablePath = files.getWritablePath();
     m_ready = true;

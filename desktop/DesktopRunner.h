@@ -4,6 +4,7 @@
 
 #include "desktop/Autoplayer.h"
 #include "desktop/CommandLine.h"
+#include "desktop/DataFolderLock.h"
 #include "desktop/InputTranslator.h"
 #include "desktop/ScriptRunner.h"
 
@@ -17,6 +18,8 @@ namespace desktop {
 class DesktopRunner {
 public:
     static constexpr float kHeadlessFrameTime = 1.f / 60.f;
+    // The exit status when another copy holds the data folder.
+    static constexpr int kFolderInUseStatus = 3;
 
     explicit DesktopRunner(CommandLine options);
     // Puts back what setUp changed (search paths, clock, renderer, stage), so a test can run
@@ -26,7 +29,8 @@ public:
     DesktopRunner& operator=(const DesktopRunner&) = delete;
 
     // Reads and checks the script first, then prepares everything else. An exit status when the
-    // program must stop (2: bad script, 1: no window or no writable folder), nothing when ready.
+    // program must stop (2: bad script, 1: no window or no writable folder, 3: another copy uses
+    // the data folder), nothing when ready.
     std::optional<int> setUp();
     // The game's application if it has made one, else a plain engine scene; false when the
     // application refuses to launch.
@@ -42,6 +46,7 @@ private:
     void backgroundFor(double seconds);
 
     CommandLine m_options;
+    DataFolderLock m_folderLock;
     InputTranslator m_input;
     std::unique_ptr<ScriptRunner> m_script;
     Autoplayer m_autoplayer;

@@ -36,15 +36,32 @@ void LoadingScene::initData()
     m_progress = 0.f;
     JsonManager& json = JsonManager::getInstance();
     json.loadLanguageConfig();
-    LocalDataManager& local = LocalDataManager::getInstance();
-    UserData user = local.loadUserRecordById(1);
-    user.LanguageId = json.getCurLanguageId();
-    local.updateUserData(user);
+    if (!readPlayer()) {
+        m_waitingForData = true;
+        m_failedStep = 0;
+    }
     GDataManager::getInstance().setStringFile(json.getCurStringFileName());
-    GDataManager::getInstance().setCurLanguageType(user.LanguageId);
+    GDataManager::getInstance().setCurLanguageType(json.getCurLanguageId());
     json.loadLanguageStrings();
     // A language chosen in the game may differ from the device's.
-    JsonManager::useSystemFontOf(user.LanguageId);
+    JsonManager::useSystemFontOf(json.getCurLanguageId());
+}
+
+bool LoadingScene::readPlayer()
+{
+    LocalDataManager& local = LocalDataManager::getInstance();
+    const int failures = local.getReadFailureCount();
+    UserData user = local.loadUserRecordById(1);
+    user.LanguageId = JsonManager::getInstance().getCurLanguageId();
+    if (local.getReadFailureCount() != failures) {
+        // Shown in the player's language, stored nowhere.
+        UserData shown = local.getCurUserData();
+        shown.LanguageId = user.LanguageId;
+        local.setCurUserData(shown);
+        return false;
+    }
+    local.updateUserData(user);
+    return true;
 }
 
 void LoadingScene::initRes()
@@ -64,8 +81,12 @@ void LoadingScene::initRes()
 
 void LoadingScene::screenAdaptation() {}
 
-void LoadingScene::mainLoop(float)
+void LoadingScene::mainLoop(float dt)
 {
+    if (m_waitingForData) {
+        waitForData(dt);
+        return;
+    }
     m_progress += ProgressStep;
     if (m_progress >= 100.f) {
         m_progress = 100.f;
@@ -75,12 +96,38 @@ void LoadingScene::mainLoop(float)
         return;
     }
     if (m_loadingBar) m_loadingBar->setPercent(m_progress);
-    runStep(static_cast<int>(m_progress));
+    const int step = static_cast<int>(m_progress);
+    if (!runStep(step)) {
+        m_waitingForData = true;
+        m_failedStep = step;
+    }
 }
 
-void LoadingScene::runStep(int progress)
+void LoadingScene::waitForData(float dt)
+{
+    m_retryClock += dt;
+    if (m_retryClock < ReadRetryInterval) return;
+    m_retryClock = 0.f;
+    const bool read = m_failedStep == 0 ? readPlayer() : runStep(m_failedStep);
+    if (!read) {
+        if (++m_failedTries == ReadTriesBeforeTelling) {
+            engine::logError("Vantor the player's data cannot be opened: %s", LocalDataManager::getInstance().getDatabasePath().c_str());
+            const JsonManager& json = JsonManager::getInstance();
+            showTipFrame(TipType::Dialog, json.getMultyLanString("data_error_open"), json.getMultyLanString("data_error_title"),
+                         nullptr);
+        }
+        return;
+    }
+    m_waitingForData = false;
+    if (m_failedTries >= ReadTriesBeforeTelling && m_tipFrame && m_tipFrame->isVisible())
+        onCloseTipBtnClick(nullptr, dynamic_cast<engine::ImageView*>(UIHelper::getInstance().seekNodeByName(m_tipFrame, "Img_TipBg2")));
+    m_failedTries = 0;
+}
+
+bool LoadingScene::runStep(int progress)
 {
     LocalDataManager& local = LocalDataManager::getInstance();
+    const int failures = local.getReadFailureCount();
     switch (progress) {
     case 5: {
         const std::string writable = engine::FileUtils::getInstance().getWritablePath();
@@ -105,6 +152,7 @@ void LoadingScene::runStep(int progress)
     case 30: SongDataManager::getInstance().loadAllSongs(); break;
     default: break;
     }
+    return local.getReadFailureCount() == failures;
 }
 
 void LoadingScene::openFirstScene()

@@ -27,6 +27,7 @@
 #include "game/ui/UIHelper.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 namespace melodrift {
@@ -34,6 +35,12 @@ namespace melodrift {
 using namespace engine;
 
 namespace {
+
+// What storing a run gave besides its coins, for the screen to announce.
+struct RunOutcome {
+    std::vector<SongData> starUnlockSongs;
+    int rewardIndex = -1;
+};
 
 // Kept from createScene until the scene reads it.
 float s_starDelay = 0.f;
@@ -110,7 +117,8 @@ void GameRewardScene::initData()
     SongDataManager& songs = SongDataManager::getInstance();
     m_coinNum = std::max(game.getCoinNum(), 1);
 
-    m_playedSong = songs.getSongDataByIndex(songs.getCurSongIdx() - 1);
+    const int playedIdx = songs.getCurSongIdx() - 1;
+    m_playedSong = songs.getSongDataByIndex(playedIdx);
     m_playedSong.BestStarNum = std::max(m_playedSong.BestStarNum, game.getStarNum());
     m_playedSong.BestScore = std::max(m_playedSong.BestScore, game.getGameScore());
 
@@ -118,21 +126,27 @@ void GameRewardScene::initData()
     m_pendingScene = nullptr;
     m_bubbleTime = 0.f;
     m_tableView = nullptr;
-    m_rewardIndex = -1;
+    initRecommendSongs();
+
     // The run's record, its coins and its rewards land together, now: a kill at any moment of
-    // this screen neither forgets the run nor pays it twice.
-    LocalDataManager::getInstance().runTransaction([this, &songs] {
-        // No catalogue song behind the index: nothing of it to keep.
-        if (m_playedSong.SongId > 0) songs.saveSongRecord(m_playedSong);
-        initRecommendSongs();
-        checkStarUnlock();
-        LocalDataManager& store = LocalDataManager::getInstance();
-        UserData user = store.getCurUserData();
-        user.Coin += m_coinNum;
-        store.updateUserData(user);
-        grantOneTimeReward();
-        return true;
-    });
+    // this screen neither forgets the run nor pays it twice. Should the disk refuse, the same
+    // writes are tried again later, so they hold copies, not this screen.
+    auto outcome = std::make_shared<RunOutcome>();
+    const bool stored = LocalDataManager::getInstance().runTransactionOrRetry(
+        [played = m_playedSong, coins = m_coinNum, playedIdx, outcome] {
+            // No catalogue song behind the index: nothing of it to keep.
+            if (played.SongId > 0) SongDataManager::getInstance().saveSongRecord(played);
+            outcome->starUnlockSongs = checkStarUnlock();
+            LocalDataManager& store = LocalDataManager::getInstance();
+            UserData user = store.getCurUserData();
+            user.Coin += coins;
+            store.updateUserData(user);
+            outcome->rewardIndex = grantOneTimeReward(playedIdx);
+            return true;
+        });
+    // What is not stored yet is not announced.
+    m_starUnlockSongs = stored ? outcome->starUnlockSongs : std::vector<SongData>();
+    m_rewardIndex = stored ? outcome->rewardIndex : -1;
 }
 
 void GameRewardScene::initRecommendSongs()
@@ -143,36 +157,39 @@ void GameRewardScene::initRecommendSongs()
     pickSongs(m_recommendSongs, songs.getLockedSongList(), RecommendCount,
               [](const SongData& song) { return song.UnlockType == SongUnlockStars; });
     pickSongs(m_recommendSongs, songs.getUnlockSongList(), RecommendCount, [](const SongData&) { return false; });
+    // The song just played shows its new best.
+    for (SongData& song : m_recommendSongs)
+        if (song.SongId == m_playedSong.SongId) song = m_playedSong;
 }
 
-void GameRewardScene::checkStarUnlock()
+std::vector<SongData> GameRewardScene::checkStarUnlock()
 {
+    std::vector<SongData> unlocked;
     SongDataManager& songs = SongDataManager::getInstance();
-    if (songs.getPlayedSongNum() < 3) return;
-    m_starUnlockSongs.clear();
+    if (songs.getPlayedSongNum() < 3) return unlocked;
     const std::vector<SongData> all = songs.getAllSongList();
     int totalStars = 0;
     for (const SongData& song : all) totalStars += song.BestStarNum;
     for (SongData song : all) {
         if (song.IsUnlock || song.UnlockType != SongUnlockStars || song.UnlockValue > totalStars) continue;
         song.IsUnlock = true;
-        m_starUnlockSongs.push_back(song);
+        unlocked.push_back(song);
         songs.saveSongRecord(song);
     }
+    return unlocked;
 }
 
-void GameRewardScene::grantOneTimeReward()
+int GameRewardScene::grantOneTimeReward(int playedIdx)
 {
-    const int played = SongDataManager::getInstance().getCurSongIdx() - 1;
-    if (played != 0 && played != 1) return;
-    const OneTimeReward& reward = Rewards[played];
+    if (playedIdx != 0 && playedIdx != 1) return -1;
+    const OneTimeReward& reward = Rewards[playedIdx];
     LocalDataManager& store = LocalDataManager::getInstance();
     ElementData element = store.getElementData(reward.eId, reward.eType, 0);
-    if (element.IsUnlock) return;
+    if (element.IsUnlock) return -1;
     element.IsUnlock = 1;
     element.IsInUse = 1;
     store.updateElementData(element);
-    m_rewardIndex = played;
+    return playedIdx;
 }
 
 void GameRewardScene::initRes()

@@ -78,9 +78,11 @@ public:
 private:
     GameRewardScene() = default;
     void initRecommendSongs();
-    void checkStarUnlock();
-    // The tile-skin reward of the first or the second song, when not given yet.
-    void grantOneTimeReward();
+    // Unlocks and saves the songs the player's stars now reach (once three songs are played).
+    static std::vector<SongData> checkStarUnlock();
+    // Gives and saves the tile-skin reward of the first or the second song (catalogue position
+    // playedIdx) when not given yet; its index, or -1.
+    static int grantOneTimeReward(int playedIdx);
     void createTableView();
     void setPendingScene(engine::Scene* scene);
     // The home, next and replay buttons, in the order they pop in.

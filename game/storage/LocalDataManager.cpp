@@ -54,7 +54,7 @@ std::string format(const char* fmt, ...)
 }
 
 // How long a statement waits for another connection's lock before it fails.
-constexpr int kBusyTimeoutMs = 2000;
+constexpr int kBusyTimeoutMs = 500;
 
 int column(char** values, int columns, int index)
 {
@@ -197,6 +197,7 @@ void LocalDataManager::noteFailure(int rc)
 
 bool LocalDataManager::runTransaction(const std::function<bool()>& body)
 {
+    m_transactionBrokeDown = false;
     if (m_transactionDepth > 0) {
         ++m_transactionDepth;
         const bool ok = body();
@@ -204,6 +205,7 @@ bool LocalDataManager::runTransaction(const std::function<bool()>& body)
         if (!ok) m_transactionFailed = true;
         return ok && !m_transactionFailed;
     }
+    m_transactionBrokeDown = true;
     if (!openDatabase()) return false;
     char* error = nullptr;
     int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, &error);
@@ -218,7 +220,8 @@ bool LocalDataManager::runTransaction(const std::function<bool()>& body)
     const std::vector<ElementData> elementsBefore = m_elements;
     m_transactionDepth = 1;
     m_transactionFailed = false;
-    bool committed = body() && !m_transactionFailed;
+    const bool bodyAgreed = body();
+    bool committed = bodyAgreed && !m_transactionFailed;
     if (committed) {
         rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, &error);
         if (rc != SQLITE_OK) {
@@ -238,6 +241,7 @@ bool LocalDataManager::runTransaction(const std::function<bool()>& body)
         m_curUser = userBefore;
         m_elements = elementsBefore;
     }
+    m_transactionBrokeDown = !committed && (bodyAgreed || m_transactionFailed);
     m_transactionFailed = false;
     closeDatabase();
     return committed;
@@ -266,8 +270,10 @@ bool LocalDataManager::execute(const std::string& sql, const char* label)
 
 bool LocalDataManager::select(const std::string& sql, GetDataType type)
 {
-    if (m_transactionDepth > 0 && m_transactionFailed) return false;
-    if (!openDatabase()) return false;
+    if ((m_transactionDepth > 0 && m_transactionFailed) || !openDatabase()) {
+        ++m_readFailures;
+        return false;
+    }
     m_getDataType = type;
     m_rowFound = false;
     char* error = nullptr;
@@ -275,12 +281,21 @@ bool LocalDataManager::select(const std::string& sql, GetDataType type)
     if (rc != SQLITE_OK) {
         m_errorMsg = error ? error : "";
         engine::logError("select failed，error code:%d ，error msg:%s\n", rc, m_errorMsg.c_str());
+        ++m_readFailures;
     }
     noteFailure(rc);
     sqlite3_free(error);
     m_getDataType = GetDataNone;
     closeDatabase();
     return rc == SQLITE_OK;
+}
+
+bool LocalDataManager::selectFrom(const char* table, const char* createSql, bool migrate, const std::string& sql,
+                                  GetDataType type)
+{
+    if (ensureTable(table, createSql, migrate)) return select(sql, type);
+    ++m_readFailures;
+    return false;
 }
 
 int LocalDataManager::rowCallback(void* self, int columns, char** values, char**)
@@ -359,9 +374,18 @@ int LocalDataManager::rowCallback(void* self, int columns, char** values, char**
     return 0;
 }
 
-void LocalDataManager::ensureTable(const char* name, const char* createSql, bool migrate)
+bool LocalDataManager::ensureTable(const char* name, const char* createSql, bool migrate)
 {
-    if (!openDatabase()) return;
+    if (!openDatabase()) return false;
+    // A locked or unreadable schema ends the attempt here, once, rather than at every check below.
+    const int schema = sqlite3_exec(m_db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    if (schema != SQLITE_OK) {
+        engine::logError("create table: %s failed，error code:%d ，error msg:%s\n", name, schema, sqlite3_errmsg(m_db));
+        noteFailure(schema);
+        closeDatabase();
+        return false;
+    }
+    bool usable = true;
     if (!tableIsExist(m_db, name)) {
         char* error = nullptr;
         const int rc = sqlite3_exec(m_db, createSql, nullptr, nullptr, &error);
@@ -369,12 +393,14 @@ void LocalDataManager::ensureTable(const char* name, const char* createSql, bool
             engine::logError("create table: %s failed，error code:%d ，error msg:%s\n", name, rc, error ? error : "");
         sqlite3_free(error);
         noteFailure(rc);
+        usable = rc == SQLITE_OK;
     }
-    if (migrate) {
+    if (migrate && usable) {
         if (!fieldIsExist(m_db, name, "AverageRate")) insertValueField(m_db, name, "AverageRate", "double", 0);
         if (!fieldIsExist(m_db, name, "Vibration")) insertValueField(m_db, name, "Vibration", "integer", 1);
     }
     closeDatabase();
+    return usable;
 }
 
 void LocalDataManager::createUserRecordTable() { ensureTable("UserRecord", kUserTableSql, true); }
@@ -388,21 +414,22 @@ void LocalDataManager::createChallengeBoxRecordTable()
 
 UserData LocalDataManager::loadUserRecordById(int id)
 {
-    createUserRecordTable();
     m_userBuffer = UserData();
-    select(format("select * from UserRecord where id = %d", id), GetDataUser);
+    selectFrom("UserRecord", kUserTableSql, true, format("select * from UserRecord where id = %d", id), GetDataUser);
     return m_userBuffer;
 }
 
-void LocalDataManager::insertUserRecord(const UserData& user)
+bool LocalDataManager::insertUserRecord(const UserData& user)
 {
-    if (loadUserRecordById(user.id).id > 0) {
-        updateUserRecord(user);
-        return;
-    }
-    if (!openDatabase()) return;
+    const std::string key = format("user %d", user.id);
+    auto retry = [this, user] { insertUserRecord(user); };
+    const int failures = m_readFailures;
+    const bool exists = loadUserRecordById(user.id).id > 0;
+    // Unknown whether the row is there: neither an insert nor an update may guess.
+    if (m_readFailures != failures) return trackWrite(key, false, retry);
+    if (exists) return updateUserRecord(user);
     const std::string now = PlatformFunc::getLocalTime();
-    execute(format("insert into UserRecord (Coin, CountryId, BlockHeadId, BlockColorId, AnimalId, LastSignTime, "
+    const bool stored = openDatabase() && execute(format("insert into UserRecord (Coin, CountryId, BlockHeadId, BlockColorId, AnimalId, LastSignTime, "
                    "SingCount, IsGetSignAnimal, UsedStarNum, EffectEnable, AverageRate, Vibration, CreateTime, "
                    "UpdateTime) values (%d, %d, %d, %d, %d, %lld, %d, %d, %d, %d, %f, '%d', '%s', '%s')",
                    user.Coin, user.CountryId, user.BlockHeadId, user.BlockColorId, user.AnimalId,
@@ -411,12 +438,12 @@ void LocalDataManager::insertUserRecord(const UserData& user)
                    now.c_str(), now.c_str()),
             "Insert UserData");
     closeDatabase();
+    return trackWrite(key, stored, retry);
 }
 
-void LocalDataManager::updateUserRecord(const UserData& user)
+bool LocalDataManager::updateUserRecord(const UserData& user)
 {
-    if (!openDatabase()) return;
-    execute(format("update UserRecord set Coin=%d, CountryId=%d, BlockHeadId=%d, BlockColorId=%d, AnimalId=%d, "
+    const bool stored = openDatabase() && execute(format("update UserRecord set Coin=%d, CountryId=%d, BlockHeadId=%d, BlockColorId=%d, AnimalId=%d, "
                    "LastSignTime=%lld, SingCount=%d, IsGetSignAnimal=%d, UsedStarNum=%d, EffectEnable=%d, "
                    "AverageRate=%f, Vibration=%d, UpdateTime='%s' where id=%d",
                    user.Coin, user.CountryId, user.BlockHeadId, user.BlockColorId, user.AnimalId,
@@ -425,163 +452,167 @@ void LocalDataManager::updateUserRecord(const UserData& user)
                    PlatformFunc::getLocalTime().c_str(), user.id),
             "Update UserData");
     closeDatabase();
+    return trackWrite(format("user %d", user.id), stored, [this, user] { updateUserRecord(user); });
 }
 
 SongData LocalDataManager::loadSongRecordById(int songId)
 {
-    createSongRecordTable();
     m_songBuffer = SongData();
     m_songBuffer.UnlockType = 0;
-    select(format("select * from SongRecord where SongId = %d", songId), GetDataSong);
+    selectFrom("SongRecord", kSongTableSql, false, format("select * from SongRecord where SongId = %d", songId), GetDataSong);
     return m_songBuffer;
 }
 
 std::vector<SongData> LocalDataManager::loadAllSongRecords()
 {
-    createSongRecordTable();
     m_songList.clear();
-    select("select * from SongRecord order by id", GetDataSongList);
+    selectFrom("SongRecord", kSongTableSql, false, "select * from SongRecord order by id", GetDataSongList);
     std::vector<SongData> records;
     records.swap(m_songList);
     return records;
 }
 
-void LocalDataManager::insertSongRecord(const SongData& song)
+bool LocalDataManager::insertSongRecord(const SongData& song)
 {
-    if (loadSongRecordById(song.SongId).SongId > 0) {
-        updateSongRecord(song);
-        return;
-    }
-    if (!openDatabase()) return;
+    const std::string key = format("song %d", song.SongId);
+    auto retry = [this, song] { insertSongRecord(song); };
+    const int failures = m_readFailures;
+    const bool exists = loadSongRecordById(song.SongId).SongId > 0;
+    if (m_readFailures != failures) return trackWrite(key, false, retry);
+    if (exists) return updateSongRecord(song);
     const std::string now = PlatformFunc::getLocalTime();
-    execute(format("insert into SongRecord (SongId, SongName, AuthorName, BestStarNum, BestScore, IsLike, IsUnlock, "
+    const bool stored = openDatabase() && execute(format("insert into SongRecord (SongId, SongName, AuthorName, BestStarNum, BestScore, IsLike, IsUnlock, "
                    "CreateTime, UpdateTime) values (%d, '%s', '%s', %d, %d, %d, %d, '%s', '%s')",
                    song.SongId, "", "", song.BestStarNum, song.BestScore, song.IsLike ? 1 : 0, song.IsUnlock ? 1 : 0,
                    now.c_str(), now.c_str()),
             "Insert SongData");
     closeDatabase();
+    return trackWrite(key, stored, retry);
 }
 
-void LocalDataManager::updateSongRecord(const SongData& song)
+bool LocalDataManager::updateSongRecord(const SongData& song)
 {
-    if (!openDatabase()) return;
-    execute(format("update SongRecord set SongName='%s', AuthorName='%s', BestStarNum=%d, BestScore=%d, IsLike=%d, "
+    const bool stored = openDatabase() && execute(format("update SongRecord set SongName='%s', AuthorName='%s', BestStarNum=%d, BestScore=%d, IsLike=%d, "
                    "IsUnlock=%d, UpdateTime='%s' where SongId=%d",
                    "", "", song.BestStarNum, song.BestScore, song.IsLike ? 1 : 0, song.IsUnlock ? 1 : 0,
                    PlatformFunc::getLocalTime().c_str(), song.SongId),
             "Update SongData");
     closeDatabase();
+    return trackWrite(format("song %d", song.SongId), stored, [this, song] { updateSongRecord(song); });
 }
 
 ElementData LocalDataManager::loadElementRecord(int eId, int eType, int countryId)
 {
-    createElementRecordTable();
     m_elementBuffer = ElementData();
     m_elementBuffer.UnlockType = 0;
-    select(format("select * from ElementRecord where eId = %d and eType=%d and CountryId=%d", eId, eType, countryId),
+    selectFrom("ElementRecord", kElementTableSql, false, format("select * from ElementRecord where eId = %d and eType=%d and CountryId=%d", eId, eType, countryId),
            GetDataElement);
     return m_elementBuffer;
 }
 
-void LocalDataManager::insertElementRecord(const ElementData& element)
+bool LocalDataManager::insertElementRecord(const ElementData& element)
 {
-    if (loadElementRecord(element.eId, element.eType, element.CountryId).eId > 0) {
-        updateElementRecord(element);
-        return;
-    }
-    if (!openDatabase()) return;
+    const std::string key = format("element %d %d %d", element.eId, element.eType, element.CountryId);
+    auto retry = [this, element] { insertElementRecord(element); };
+    const int failures = m_readFailures;
+    const bool exists = loadElementRecord(element.eId, element.eType, element.CountryId).eId > 0;
+    if (m_readFailures != failures) return trackWrite(key, false, retry);
+    if (exists) return updateElementRecord(element);
     const std::string now = PlatformFunc::getLocalTime();
-    execute(format("insert into ElementRecord (eId, eType, CountryId, IsUnlock, IsInUse, CreateTime, UpdateTime) "
+    const bool stored = openDatabase() && execute(format("insert into ElementRecord (eId, eType, CountryId, IsUnlock, IsInUse, CreateTime, UpdateTime) "
                    "values (%d, %d, %d, %d, %d, '%s', '%s')",
                    element.eId, element.eType, element.CountryId, element.IsUnlock, element.IsInUse, now.c_str(),
                    now.c_str()),
             "Insert ElementData");
     closeDatabase();
+    return trackWrite(key, stored, retry);
 }
 
-void LocalDataManager::updateElementRecord(const ElementData& element)
+bool LocalDataManager::updateElementRecord(const ElementData& element)
 {
-    if (!openDatabase()) return;
-    execute(format("update ElementRecord set IsUnlock=%d, IsInUse=%d, UpdateTime='%s' where eId=%d and eType=%d and "
+    const bool stored = openDatabase() && execute(format("update ElementRecord set IsUnlock=%d, IsInUse=%d, UpdateTime='%s' where eId=%d and eType=%d and "
                    "CountryId=%d",
                    element.IsUnlock, element.IsInUse, PlatformFunc::getLocalTime().c_str(), element.eId,
                    element.eType, element.CountryId),
             "Update ElementData");
     closeDatabase();
+    return trackWrite(format("element %d %d %d", element.eId, element.eType, element.CountryId), stored,
+                      [this, element] { updateElementRecord(element); });
 }
 
 ChallengeData LocalDataManager::loadChallengeRecordByDate(int year, int month, int day)
 {
-    createChallengeRecordTable();
     m_challengeBuffer = ChallengeData();
-    select(format("select * from ChallengeRecord where Year = %d and Month=%d and Day=%d", year, month, day),
+    selectFrom("ChallengeRecord", kChallengeTableSql, false, format("select * from ChallengeRecord where Year = %d and Month=%d and Day=%d", year, month, day),
            GetDataChallenge);
     return m_challengeBuffer;
 }
 
-void LocalDataManager::insertChallengeRecord(const ChallengeData& day)
+bool LocalDataManager::insertChallengeRecord(const ChallengeData& day)
 {
+    const std::string key = format("challenge %d %d %d", day.Year, day.Month, day.Day);
+    auto retry = [this, day] { insertChallengeRecord(day); };
+    const int failures = m_readFailures;
     loadChallengeRecordByDate(day.Year, day.Month, day.Day);
-    if (m_rowFound) {
-        updateChallengeRecord(day);
-        return;
-    }
-    if (!openDatabase()) return;
+    if (m_readFailures != failures) return trackWrite(key, false, retry);
+    if (m_rowFound) return updateChallengeRecord(day);
     const std::string now = PlatformFunc::getLocalTime();
-    execute(format("insert into ChallengeRecord (Year, Month, Day, SongId, BestScore, BestStar, CountryId, IsUnlock, "
+    const bool stored = openDatabase() && execute(format("insert into ChallengeRecord (Year, Month, Day, SongId, BestScore, BestStar, CountryId, IsUnlock, "
                    "IsFinish, IsEarned, CreateTime, UpdateTime) values (%d, %d, %d, %d, %d, %d, %d, %d, %d, %d, "
                    "'%s', '%s')",
                    day.Year, day.Month, day.Day, day.SongId, day.BestScore, day.BestStar, day.CountryId,
                    day.IsUnlock ? 1 : 0, day.IsFinish ? 1 : 0, day.IsEarned ? 1 : 0, now.c_str(), now.c_str()),
             "Insert ChallengeData");
     closeDatabase();
+    return trackWrite(key, stored, retry);
 }
 
-void LocalDataManager::updateChallengeRecord(const ChallengeData& day)
+bool LocalDataManager::updateChallengeRecord(const ChallengeData& day)
 {
-    if (!openDatabase()) return;
-    execute(format("update ChallengeRecord set SongId=%d, BestScore=%d, BestStar=%d, CountryId=%d, IsUnlock=%d, "
+    const bool stored = openDatabase() && execute(format("update ChallengeRecord set SongId=%d, BestScore=%d, BestStar=%d, CountryId=%d, IsUnlock=%d, "
                    "IsFinish=%d, IsEarned=%d, UpdateTime='%s' where Year=%d and Month=%d and Day=%d",
                    day.SongId, day.BestScore, day.BestStar, day.CountryId, day.IsUnlock ? 1 : 0,
                    day.IsFinish ? 1 : 0, day.IsEarned ? 1 : 0, PlatformFunc::getLocalTime().c_str(), day.Year,
                    day.Month, day.Day),
             "Update ChallengeData");
     closeDatabase();
+    return trackWrite(format("challenge %d %d %d", day.Year, day.Month, day.Day), stored,
+                      [this, day] { updateChallengeRecord(day); });
 }
 
 std::vector<ChallengeData> LocalDataManager::loadMonthChallengeRecord(int year, int month)
 {
-    createChallengeRecordTable();
     m_challengeList.clear();
-    select(format("select * from ChallengeRecord where Year = %d and Month=%d", year, month), GetDataChallengeMonth);
+    selectFrom("ChallengeRecord", kChallengeTableSql, false, format("select * from ChallengeRecord where Year = %d and Month=%d", year, month), GetDataChallengeMonth);
     return m_challengeList;
 }
 
-void LocalDataManager::insertChallengeBoxRecord(int year, int month, int box)
+bool LocalDataManager::insertChallengeBoxRecord(int year, int month, int box)
 {
-    createChallengeBoxRecordTable();
-    if (!openDatabase()) return;
     const std::string now = PlatformFunc::getLocalTime();
-    execute(format("insert into ChallengeBoxRecord (Year, Month, Box, CreateTime, UpdateTime) values (%d, %d, %d, "
-                   "'%s', '%s')",
-                   year, month, box, now.c_str(), now.c_str()),
-            "Insert ChallengeBoxData");
+    const bool stored = ensureTable("ChallengeBoxRecord", kChallengeBoxTableSql, false) && openDatabase() &&
+                        execute(format("insert into ChallengeBoxRecord (Year, Month, Box, CreateTime, UpdateTime) "
+                                       "values (%d, %d, %d, '%s', '%s')",
+                                       year, month, box, now.c_str(), now.c_str()),
+                                "Insert ChallengeBoxData");
     closeDatabase();
+    return trackWrite(format("challenge box %d %d %d", year, month, box), stored,
+                      [this, year, month, box] { insertChallengeBoxRecord(year, month, box); });
 }
 
 std::vector<int> LocalDataManager::loadChallengeBoxRecord(int year, int month)
 {
-    createChallengeBoxRecordTable();
     m_challengeBoxList.clear();
-    select(format("select * from ChallengeBoxRecord where Year = %d and Month=%d", year, month),
-           GetDataChallengeBoxList);
+    selectFrom("ChallengeBoxRecord", kChallengeBoxTableSql, false,
+               format("select * from ChallengeBoxRecord where Year = %d and Month=%d", year, month),
+               GetDataChallengeBoxList);
     return m_challengeBoxList;
 }
 
-void LocalDataManager::updateUserData(const UserData& user)
+bool LocalDataManager::updateUserData(const UserData& user)
 {
     setCurUserData(user);
-    insertUserRecord(user);
+    return insertUserRecord(user);
 }
 
 void LocalDataManager::loadAllElements()

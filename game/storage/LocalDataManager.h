@@ -48,30 +48,32 @@ public:
     void createChallengeRecordTable();
     void createChallengeBoxRecordTable();
 
-    // Loads return a zeroed record when there is no row.
+    // Loads return a zeroed record when there is no row, and also when the read failed: compare
+    // getReadFailureCount() before and after to tell the two apart. Writes are true when stored;
+    // one that fails outside a transaction is tried again later (see hasUnsavedWrites).
     UserData loadUserRecordById(int id);
-    void insertUserRecord(const UserData& user);
-    void updateUserRecord(const UserData& user);
+    bool insertUserRecord(const UserData& user);
+    bool updateUserRecord(const UserData& user);
     SongData loadSongRecordById(int songId);
     // Every stored song record, in one query: what the catalogue merges at launch.
     std::vector<SongData> loadAllSongRecords();
-    void insertSongRecord(const SongData& song);
-    void updateSongRecord(const SongData& song);
+    bool insertSongRecord(const SongData& song);
+    bool updateSongRecord(const SongData& song);
     ElementData loadElementRecord(int eId, int eType, int countryId);
-    void insertElementRecord(const ElementData& element);
-    void updateElementRecord(const ElementData& element);
+    bool insertElementRecord(const ElementData& element);
+    bool updateElementRecord(const ElementData& element);
     ChallengeData loadChallengeRecordByDate(int year, int month, int day);
-    void insertChallengeRecord(const ChallengeData& day);
-    void updateChallengeRecord(const ChallengeData& day);
+    bool insertChallengeRecord(const ChallengeData& day);
+    bool updateChallengeRecord(const ChallengeData& day);
     std::vector<ChallengeData> loadMonthChallengeRecord(int year, int month);
     // The challenge boxes (1-3) opened in a month, as the database knows them.
-    void insertChallengeBoxRecord(int year, int month, int box);
+    bool insertChallengeBoxRecord(int year, int month, int box);
     std::vector<int> loadChallengeBoxRecord(int year, int month);
 
     UserData getCurUserData() const { return m_curUser; }
     void setCurUserData(const UserData& user) { m_curUser = user; }
-    // Makes the record current and writes it.
-    void updateUserData(const UserData& user);
+    // Makes the record current and writes it; true when stored.
+    bool updateUserData(const UserData& user);
 
     // The element list file merged with the database.
     void loadAllElements();
@@ -100,12 +102,24 @@ public:
     void updateNoviceStep();
 
     std::string getDatabasePath() const;
+    // Reads that could not be made (the file locked, unreadable, damaged) since the process began.
+    int getReadFailureCount() const { return m_readFailures; }
 
     // Runs body inside one SQLite transaction: every LocalDataManager write made while it runs
     // lands together or not at all. body returns false to roll back; on rollback the in-memory
     // user record and element list are put back as they were. True when committed. A call made
     // inside another joins it: its false rolls back the whole.
     bool runTransaction(const std::function<bool()>& body);
+    // As runTransaction; when the storage failed (not body), body runs again every kRetryInterval
+    // until it commits, so it must hold copies of what it stores, never a screen's fields.
+    bool runTransactionOrRetry(std::function<bool()> body);
+    // Writes that failed and wait for another try; the player is told while there are any.
+    bool hasUnsavedWrites() const;
+    void retryPendingWrites();
+    static constexpr float kRetryInterval = 2.f;
+    // Posted when a write fails with none waiting before it, and when the last waiting one lands.
+    static constexpr const char* kSaveFailedEvent = "local_data_save_failed";
+    static constexpr const char* kSavedEvent = "local_data_saved";
     // Inside a transaction: undo runs if it rolls back, so state kept elsewhere in memory (the
     // song catalogue) goes back with it. Outside one it is dropped.
     void onRollback(std::function<void()> undo);
@@ -118,12 +132,20 @@ private:
     void closeDatabase();
     // Notes a failed statement: inside a transaction nothing after it may land.
     void noteFailure(int rc);
+    // Outside a transaction: forgets the waiting write of key when stored, else keeps retry for
+    // it (replacing an older one). Returns stored.
+    bool trackWrite(const std::string& key, bool stored, std::function<void()> retry);
+    void retryTransaction(const std::string& key, const std::function<bool()>& body);
+    void announceSaved();
     // Opens when the checked file turns out not to be a database: moves it aside, starts anew.
     bool replaceIfNotDatabase();
     bool execute(const std::string& sql, const char* label);
     // Runs one select through the row callback; false when the database could not be used.
     bool select(const std::string& sql, GetDataType type);
-    void ensureTable(const char* name, const char* createSql, bool migrate);
+    // False when the table is neither there nor made.
+    bool ensureTable(const char* name, const char* createSql, bool migrate);
+    // select, after making sure of the table; a table that cannot be made is a failed read.
+    bool selectFrom(const char* table, const char* createSql, bool migrate, const std::string& sql, GetDataType type);
     static int rowCallback(void* self, int columns, char** values, char** names);
 
     sqlite3* m_db = nullptr;
@@ -142,9 +164,20 @@ private:
     bool m_showCmp = false;
     // The database file already checked in this process.
     std::string m_checkedPath;
+    int m_readFailures = 0;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
     std::vector<std::function<void()>> m_rollbackSteps;
+    // The last transaction failed in the storage, not because its body refused.
+    bool m_transactionBrokeDown = false;
+    struct PendingWrite {
+        std::string key;
+        std::function<void()> retry;
+    };
+    std::vector<PendingWrite> m_pendingWrites;
+    std::string m_pendingPath;
+    bool m_retrying = false;
+    int m_retriedTransactions = 0;
 };
 
 } // namespace melodrift

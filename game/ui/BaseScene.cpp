@@ -57,6 +57,19 @@ void BaseScene::onEnterTransitionDidFinish()
     initData();
     initRes();
     screenAdaptation();
+    tellWhetherSaved();
+}
+
+void BaseScene::tellWhetherSaved()
+{
+    auto toast = [this](const char* key) {
+        showTipFrame(TipType::Toast, JsonManager::getInstance().getMultyLanString(key), "", nullptr);
+    };
+    NotificationCenter& notes = NotificationCenter::getInstance();
+    notes.addObserver(this, LocalDataManager::kSaveFailedEvent, [toast](const Notification&) { toast("data_error_save"); });
+    notes.addObserver(this, LocalDataManager::kSavedEvent, [toast](const Notification&) { toast("data_saved"); });
+    // Still waiting from an earlier screen: the player must not think this one is saved.
+    if (LocalDataManager::getInstance().hasUnsavedWrites()) toast("data_error_save");
 }
 
 void BaseScene::onExitTransitionDidStart()

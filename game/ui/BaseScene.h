@@ -44,6 +44,9 @@ protected:
     engine::Node* getCoinFrame() const override { return m_getCoinFrame; }
 
 private:
+    // A toast when saving starts failing or works again, and on arrival while saves still wait.
+    void tellWhetherSaved();
+
     engine::Node* m_getCoinFrame = nullptr;
     engine::Text* m_coinLabel = nullptr;
     engine::Node* m_coinTarget = nullptr;

@@ -265,6 +265,29 @@ TEST(MelodriftProgram, RunsAScriptHeadlessWithoutWarningsAndReportsBadLines)
     EXPECT_NE(output.find("bad.txt:3: usage: tap X Y"), std::string::npos) << output;
 }
 
+TEST(MelodriftProgram, SecondCopyOnTheSameDataFolderSaysSoAndTouchesNothing)
+{
+    tests::TempDir dir;
+    auto& files = engine::FileUtils::getInstance();
+    const std::string data = dir.path() + "/data/";
+    files.createDirectory(data);
+    files.writeStringToFile("frames 5\nquit\n", dir.path() + "/short.txt");
+    const std::string arguments = "--headless --no-render --data-dir " + data + " --script " + dir.path() + "/short.txt";
+    std::string output;
+    {
+        desktop::DataFolderLock first;
+        ASSERT_TRUE(first.take(data));
+        EXPECT_EQ(runProgram(arguments, output), desktop::DesktopRunner::kFolderInUseStatus) << output;
+        EXPECT_NE(output.find("another copy of the game is using the data folder"), std::string::npos) << output;
+        EXPECT_FALSE(files.isFileExist(data + "LocalData.db"));
+        EXPECT_FALSE(files.isFileExist(data + "preferences.json"));
+    }
+    // Released, even by a copy that was killed: the folder is free again.
+    output.clear();
+    EXPECT_EQ(runProgram(arguments, output), 0) << output;
+    EXPECT_TRUE(files.isFileExist(data + "LocalData.db"));
+}
+
 // A real window on a virtual X display, when the machine has one to offer.
 TEST(MelodriftProgram, OpensAWindowUnderXvfb)
 {

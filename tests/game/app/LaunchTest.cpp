@@ -7,6 +7,9 @@
 #include "game/gameplay/GameScene.h"
 #include "engine/scene/NodeSearch.h"
 #include "game/menus/MainScene.h"
+#include "tests/support/SqliteShell.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -43,6 +46,45 @@ TEST_F(Launch, LoadingScreenMakesThePlayerAndOpensTheSongList)
     }));
     EXPECT_FALSE(engine::FileUtils::getInstance().fullPathForFilename("default_click.mp3").empty());
     EXPECT_FALSE(engine::FileUtils::getInstance().fullPathForFilename("MainScene.csb").empty());
+}
+
+TEST_F(Launch, LockedDatabaseIsWaitedForAndNeverTakenForANewPlayer)
+{
+    const std::string db = m_options.dataDir + "/LocalData.db";
+    sqlite3* other = nullptr;
+    // A returning player's row, and another program holding the file as the game starts.
+    ASSERT_EQ(launch("frames 1\n",
+                     [&] {
+                         tests::sqliteShell(db, "create table UserRecord (id integer primary key autoincrement, Coin "
+                                                "integer, CountryId integer, BlockHeadId integer, BlockColorId integer, "
+                                                "AnimalId integer, LastSignTime long, SingCount integer, IsGetSignAnimal "
+                                                "integer, UsedStarNum integer, EffectEnable integer, CreateTime text, "
+                                                "UpdateTime text, AverageRate double, Vibration integer); insert into "
+                                                "UserRecord (Coin, CountryId, BlockHeadId, BlockColorId, AnimalId, "
+                                                "EffectEnable, Vibration) values (250, 2, 3, 1, 1, 1, 1);");
+                         sqlite3_open(db.c_str(), &other);
+                         sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+                     }),
+              0);
+    auto* loading = running<melodrift::LoadingScene>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->isWaitingForData());
+    const float untilTold = melodrift::LoadingScene::ReadRetryInterval * (melodrift::LoadingScene::ReadTriesBeforeTelling + 1);
+    frames(static_cast<int>(untilTold * 60.f));
+    EXPECT_EQ(running<melodrift::LoadingScene>(), loading) << "the game does not go on without the player's data";
+    ASSERT_NE(loading->getTipFrame(), nullptr);
+    EXPECT_TRUE(loading->getTipFrame()->isVisible());
+    EXPECT_NE(dataFile("melodrift.log").find("the player's data cannot be opened"), std::string::npos);
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(tests::sqliteShell(db, "select count(*), max(Coin), max(CountryId) from UserRecord"), "1|250|2\n")
+        << "nothing was written while the file was held";
+    frames(120);
+    ASSERT_NE(running<melodrift::MainScene>(), nullptr);
+    EXPECT_EQ(LocalDataManager::getInstance().getCurUserData().Coin, 250);
+    EXPECT_EQ(LocalDataManager::getInstance().getCurUserData().BlockHeadId, 3);
+    EXPECT_EQ(tests::sqliteShell(db, "select count(*), max(Coin) from UserRecord"), "1|250\n");
 }
 
 TEST_F(Launch, ScreenOffsetAndNotchFollowTheWindow)

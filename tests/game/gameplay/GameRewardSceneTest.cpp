@@ -85,7 +85,7 @@ TEST_F(GameRewardSceneTest, RunCoinsArePaidOnceAndAtLeastOne)
     }
 }
 
-TEST_F(GameRewardSceneTest, RunRecordCoinsAndRewardLandTogetherOrNotAtAll)
+TEST_F(GameRewardSceneTest, RunRecordCoinsAndRewardLandTogetherAndARefusedSaveIsRetried)
 {
     LocalDataManager& store = LocalDataManager::getInstance();
     const int firstSongId = SongDataManager::getInstance().getSongDataByIndex(0).SongId;
@@ -101,13 +101,20 @@ TEST_F(GameRewardSceneTest, RunRecordCoinsAndRewardLandTogetherOrNotAtAll)
     EXPECT_EQ(store.getElementData(2, melodrift::ElementTypeColor, 0).IsUnlock, 0);
     EXPECT_EQ(storedUser().Coin, StartCoins);
     EXPECT_EQ(store.getCurUserData().Coin, StartCoins);
+    // The player is told, and nothing unsaved is announced.
+    EXPECT_TRUE(store.hasUnsavedWrites());
+    EXPECT_TRUE(tipShown());
+    settle();
+    EXPECT_FALSE(find("Node_Reward")->isVisible());
 
+    // The disk takes writes again: the next try stores the whole run, once.
     tests::sqliteShell(store.getDatabasePath(), "drop trigger refuse;");
-    setRun(1, 300, 2, 5);
-    arrive();
+    advance(LocalDataManager::kRetryInterval * 3);
+    EXPECT_FALSE(store.hasUnsavedWrites());
     EXPECT_EQ(store.loadSongRecordById(firstSongId).BestScore, 300);
     EXPECT_EQ(store.loadElementRecord(2, melodrift::ElementTypeColor, 0).IsUnlock, 1);
     EXPECT_EQ(storedUser().Coin, StartCoins + 5);
+    EXPECT_EQ(store.getCurUserData().Coin, StartCoins + 5);
 }
 
 TEST_F(GameRewardSceneTest, WatchedVideoPaysThreeTimesTheRunCoins)

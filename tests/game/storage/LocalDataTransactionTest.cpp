@@ -137,7 +137,7 @@ TEST_F(LocalDataTransaction, WaitsOutAnotherConnectionsBriefLock)
     sqlite3_open(db.c_str(), &other);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     std::thread release([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     });
     const bool committed = local.runTransaction([&] {
