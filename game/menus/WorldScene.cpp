@@ -75,6 +75,17 @@ void WorldScene::initRes()
     showTexts();
 }
 
+void WorldScene::screenAdaptation()
+{
+    // The countries hang from the map picture, which grows to cover a taller window: they stay on
+    // their islands but keep their size, so their names stay inside the window.
+    engine::Node* map = ui().seekNodeByName(m_root, "Img_Bg");
+    if (!map || map->getScaleX() <= 0.f) return;
+    for (int i = 1; i <= CountryCount; ++i)
+        if (engine::Node* country = ui().seekNodeByName(map, numbered("Img_Country", i)))
+            country->setScale(1.f / map->getScaleX());
+}
+
 void WorldScene::showTexts()
 {
     if (ui().showLanguageNodes(m_root)) return;

@@ -20,6 +20,7 @@ public:
     static int fromNumber(Destination destination);
 
     void initRes() override;
+    void screenAdaptation() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
 

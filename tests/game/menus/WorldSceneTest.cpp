@@ -62,6 +62,31 @@ TEST_F(WorldMap, EachCountryShowsItsUnlockedShare)
     EXPECT_NE(dataFile("analytics.jsonl").find("show_Map"), std::string::npos);
 }
 
+TEST_F(WorldMap, CountriesStayInsideTheWindowOfEveryShape)
+{
+    for (const auto& [width, height] : {std::pair{432, 768}, std::pair{720, 1560}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        freshData("data" + std::to_string(height));
+        m_options.width = width;
+        m_options.height = height;
+        ASSERT_EQ(launch(std::string(ToList) + "tap-node ImgBtn_Map\nwait-scene WorldScene 2\n"), 0);
+        const engine::Size win = engine::Director::getInstance().getWinSize();
+        for (int i = 1; i <= 4; ++i) {
+            for (engine::Node* node : {country(i), find("Img_LabelBg", country(i))}) {
+                ASSERT_NE(node, nullptr);
+                const engine::Size size = node->getContentSize();
+                const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2());
+                const engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+                EXPECT_GE(low.x, 0.f) << node->getName() << i;
+                EXPECT_LE(high.x, win.width) << node->getName() << i;
+                EXPECT_GE(low.y, 0.f) << node->getName() << i;
+                EXPECT_LE(high.y, win.height) << node->getName() << i;
+            }
+        }
+        m_runner.reset();
+    }
+}
+
 TEST_F(WorldMap, ReturnGoesBackToTheTabItWasOpenedFrom)
 {
     ASSERT_EQ(launch(ToList), 0);
