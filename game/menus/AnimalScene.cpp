@@ -257,12 +257,8 @@ void AnimalScene::setAnimalSelected()
     if (m_selectedAnimal < 0) return;
     AudioManager::getInstance().playAudio("select_element.mp3", false, -1);
     ElementData& animal = m_animals[static_cast<size_t>(m_selectedAnimal)];
-    animal.IsInUse = 1;
-    local().updateElementData(animal);
-    UserData user = local().getCurUserData();
-    user.AnimalId = animal.eId;
-    local().updateUserData(user);
-    element_item::showItem(getAnimalItem(m_selectedAnimal), animal, true, kAnimalLook);
+    element_item::select(animal);
+    element_item::showItem(getAnimalItem(m_selectedAnimal), animal, animal.IsInUse != 0, kAnimalLook);
 }
 
 void AnimalScene::onCoinUnlockClick(int index)

@@ -5,6 +5,7 @@
 #include "engine/ui/TableView.h"
 #include "game/core/GDataManager.h"
 #include "game/core/JsonManager.h"
+#include "game/storage/ElementChoice.h"
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/BaseScene.h"
 #include "game/ui/CoinManager.h"
@@ -43,6 +44,11 @@ void showPicture(ImageView* view, const std::string& picture)
     if (!view) return;
     ui().loadImageTexture(view, picture, true, TextureResType::Plist);
     view->setVisible(true);
+}
+
+ElementData stored(const ElementData& element)
+{
+    return LocalDataManager::getInstance().getElementData(element.eId, element.eType, element.CountryId);
 }
 
 // The caption is a picture in English and a localised label in every other language.
@@ -118,13 +124,9 @@ ImageView* bindItem(Node* rowRoot, int column, int eId, UIHelper::ClickCallback 
 
 CoinManager::Purchase buyWithCoins(ElementData& element)
 {
-    ElementData bought = element;
-    bought.IsUnlock = 1;
-    const CoinManager::Purchase result = CoinManager::getInstance().buyWithCoins(element.UnlockValue, [&bought] {
-        LocalDataManager::getInstance().updateElementData(bought);
-        return true;
-    });
-    if (result == CoinManager::Purchase::Bought) element = bought;
+    const CoinManager::Purchase result = CoinManager::getInstance().buyWithCoins(
+        element.UnlockValue, [&element] { return unlockElement(element.eId, element.eType); });
+    element = stored(element);
     return result;
 }
 
@@ -135,8 +137,14 @@ void sayCoinsShort(BaseScene& scene)
 
 void unlock(ElementData& element)
 {
-    element.IsUnlock = 1;
-    LocalDataManager::getInstance().updateElementData(element);
+    unlockElement(element.eId, element.eType);
+    element = stored(element);
+}
+
+void select(ElementData& element)
+{
+    selectElement(element.eId, element.eType);
+    element = stored(element);
 }
 
 std::string taskHint(int task, bool hasSecondTask)

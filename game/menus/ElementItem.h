@@ -48,8 +48,11 @@ engine::ImageView* bindItem(engine::Node* rowRoot, int column, int eId, UIHelper
 CoinManager::Purchase buyWithCoins(ElementData& element);
 // Tells the player the coins were too few (over the get-coin frame the scene opens).
 void sayCoinsShort(BaseScene& scene);
-// Stores the item as owned (a watched video, a task done).
+// Stores the item as owned (a watched video, a task done) and reads it back.
 void unlock(ElementData& element);
+// Makes the item the one of its kind in use (the user record and every item's IsInUse, in one
+// transaction) and reads it back.
+void select(ElementData& element);
 // The text of a task hint by the task number, or the fixed text for tasks without their own.
 std::string taskHint(int task, bool hasSecondTask);
 

@@ -9,6 +9,7 @@
 #include "game/core/JsonManager.h"
 #include "game/menus/ElementItem.h"
 #include "game/sdk/SdkTools.h"
+#include "game/storage/ElementChoice.h"
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/CoinManager.h"
 #include "game/ui/TopBar.h"
@@ -49,10 +50,8 @@ std::string numbered(const char* pattern, int value)
 // Owned once the song at position has been finished with a score.
 void unlockByTask(int eId, int eType, int songPosition)
 {
-    ElementData element = local().getElementData(eId, eType, 0);
-    if (element.IsUnlock || SongDataManager::getInstance().getSongDataByIndex(songPosition).BestScore <= 0) return;
-    element.IsUnlock = 1;
-    local().updateElementData(element);
+    if (local().getElementData(eId, eType, 0).IsUnlock) return;
+    if (SongDataManager::getInstance().getSongDataByIndex(songPosition).BestScore > 0) unlockElement(eId, eType);
 }
 
 } // namespace
@@ -251,12 +250,8 @@ void TileSelectScene::setColorSelected()
     if (m_selectedColor < 0) return;
     AudioManager::getInstance().playAudio("select_tile.mp3", false, -1);
     ElementData& color = m_colors[static_cast<size_t>(m_selectedColor)];
-    color.IsInUse = 1;
-    local().updateElementData(color);
-    UserData user = local().getCurUserData();
-    user.BlockColorId = color.eId;
-    local().updateUserData(user);
-    element_item::showItem(getColorItem(m_selectedColor), color, true, kColorLook);
+    element_item::select(color);
+    element_item::showItem(getColorItem(m_selectedColor), color, color.IsInUse != 0, kColorLook);
 }
 
 void TileSelectScene::onColorCoinUnlockClick(int index)
@@ -340,12 +335,8 @@ void TileSelectScene::setHeadSelected()
     if (m_selectedHead < 0) return;
     AudioManager::getInstance().playAudio("select_element.mp3", false, -1);
     ElementData& head = m_heads[static_cast<size_t>(m_selectedHead)];
-    head.IsInUse = 1;
-    local().updateElementData(head);
-    UserData user = local().getCurUserData();
-    user.BlockHeadId = head.eId;
-    local().updateUserData(user);
-    element_item::showItem(getHeadItem(m_selectedHead), head, true, kHeadLook);
+    element_item::select(head);
+    element_item::showItem(getHeadItem(m_selectedHead), head, head.IsInUse != 0, kHeadLook);
 }
 
 void TileSelectScene::onHeadCoinUnlockClick(int index)

@@ -32,12 +32,13 @@ std::string picture(engine::Node* root, const std::string& name)
 
 class TileShop : public tests::CollectionFixture {
 protected:
-    static void ownElement(int eId, int eType)
+    static void ownElement(int eId, int eType, int inUse = 0)
     {
         melodrift::ElementData element;
         element.eId = eId;
         element.eType = eType;
         element.IsUnlock = 1;
+        element.IsInUse = inUse;
         LocalDataManager::getInstance().insertElementRecord(element);
     }
 };
@@ -198,6 +199,8 @@ TEST_F(TileShop, SwitchingToAnOwnedHeadMovesTheSelectionAndTappingItAgainDoesNot
                      [&] {
                          seedUser(0);
                          ownElement(2, ElementTypeHead);
+                         // Won and closed on the result screen: owned and marked in use, not chosen.
+                         ownElement(4, ElementTypeHead, 1);
                      }),
               0)
         << dataFile("melodrift.log");
@@ -214,6 +217,7 @@ TEST_F(TileShop, SwitchingToAnOwnedHeadMovesTheSelectionAndTappingItAgainDoesNot
     EXPECT_EQ(stored("select BlockHeadId from UserRecord"), "2\n");
     EXPECT_EQ(storedElement(1, ElementTypeHead), "1|0\n");
     EXPECT_EQ(storedElement(2, ElementTypeHead), "1|1\n");
+    EXPECT_EQ(storedElement(4, ElementTypeHead), "1|0\n") << "one head in use";
     EXPECT_EQ(badge(shop->getHeadItem(0)), "animaltile_img_type_1.png");
     EXPECT_EQ(badge(shop->getHeadItem(1)), "animaltile_img_type_0.png");
     EXPECT_EQ(picture(shop->getRoot(), "Img_Head"), "animaltile_img_head2.png");
