@@ -19,7 +19,7 @@ const std::map<std::string, Kind>& commandNames()
 {
     static const std::map<std::string, Kind> names = {
         {"wait", Kind::Wait}, {"frames", Kind::Frames}, {"tap", Kind::Tap}, {"press", Kind::Press},
-        {"move", Kind::Move}, {"release", Kind::Release}, {"tap-node", Kind::TapNode},
+        {"move", Kind::Move}, {"release", Kind::Release}, {"wheel", Kind::Wheel}, {"tap-node", Kind::TapNode},
         {"hold-node", Kind::HoldNode}, {"wait-node", Kind::WaitNode}, {"wait-scene", Kind::WaitScene},
         {"expect-scene", Kind::ExpectScene}, {"expect-node", Kind::ExpectNode},
         {"expect-text", Kind::ExpectText}, {"key", Kind::Key}, {"background", Kind::Background},
@@ -92,6 +92,15 @@ std::string readArguments(ScriptCommand& c, const std::vector<std::string>& w, c
         if (!toNumber(w[1], x) || !toNumber(w[2], y)) return "coordinates must be numbers";
         c.point = {static_cast<float>(x), static_cast<float>(y)};
         if (args == 3 && !toCount(w[3], c.touchId)) return "\"" + w[3] + "\" is not a touch id";
+        return {};
+    }
+    case Kind::Wheel: {
+        if (!(e = arity(3, 3, "wheel X Y NOTCHES")).empty()) return e;
+        double x = 0, y = 0, notches = 0;
+        if (!toNumber(w[1], x) || !toNumber(w[2], y)) return "coordinates must be numbers";
+        if (!toNumber(w[3], notches)) return "\"" + w[3] + "\" is not a number of notches";
+        c.point = {static_cast<float>(x), static_cast<float>(y)};
+        c.notches = static_cast<float>(notches);
         return {};
     }
     case Kind::TapNode:

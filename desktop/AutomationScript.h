@@ -11,7 +11,7 @@ namespace desktop {
 
 struct ScriptCommand {
     enum class Kind {
-        Wait, Frames, Tap, Press, Move, Release, TapNode, HoldNode, WaitNode, WaitScene,
+        Wait, Frames, Tap, Press, Move, Release, Wheel, TapNode, HoldNode, WaitNode, WaitScene,
         ExpectScene, ExpectNode, ExpectText, Key, Background, Screenshot, DumpTree, Quit
     };
 
@@ -22,6 +22,7 @@ struct ScriptCommand {
     int frames = 0;
     engine::Vec2 point;      // design coordinates
     int touchId = 0;
+    float notches = 0.f;     // wheel
     std::string name;        // node name, scene class, key name or file
     std::string text;        // expect-text
     bool visible = true;     // expect-node

@@ -19,6 +19,11 @@ void InputTranslator::pushTouch(TouchPhase phase, int id, engine::Vec2 designLoc
         engine::TouchEvent{phase, id, designLocation, engine::Clock::getInstance().monotonic()});
 }
 
+void InputTranslator::pushScroll(engine::Vec2 designLocation, float notches)
+{
+    engine::InputQueue::getInstance().push(engine::ScrollEvent{designLocation, notches, engine::Clock::getInstance().monotonic()});
+}
+
 void InputTranslator::handle(const SDL_Event& event)
 {
     engine::Director& director = engine::Director::getInstance();
@@ -43,6 +48,13 @@ void InputTranslator::handle(const SDL_Event& event)
                   director.convertFramePointToDesign(
                       {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}));
         break;
+    case SDL_MOUSEWHEEL: {
+        const SDL_MouseWheelEvent& w = event.wheel;
+        if (w.which == SDL_TOUCH_MOUSEID || w.preciseY == 0.f) break;
+        const float notches = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.preciseY : w.preciseY;
+        pushScroll(director.convertFramePointToDesign({static_cast<float>(w.mouseX), static_cast<float>(w.mouseY)}), notches);
+        break;
+    }
     case SDL_FINGERDOWN: finger(event.tfinger, TouchPhase::Began); break;
     case SDL_FINGERMOTION: finger(event.tfinger, TouchPhase::Moved); break;
     case SDL_FINGERUP: finger(event.tfinger, TouchPhase::Ended); break;

@@ -1,4 +1,4 @@
-// The edge between SDL and the engine: mouse, fingers and keys become the engine's queued input
+// The edge between SDL and the engine: mouse, wheel, fingers and keys become the engine's queued input
 // events in design coordinates; window events become lifecycle and size reports.
 #pragma once
 
@@ -36,6 +36,8 @@ public:
     void key(engine::KeyCode code, bool pressed);
 
     static void pushTouch(engine::TouchPhase phase, int id, engine::Vec2 designLocation);
+    // A wheel turn over a point, in notches (positive up).
+    static void pushScroll(engine::Vec2 designLocation, float notches);
 
 private:
     void finger(const SDL_TouchFingerEvent& event, engine::TouchPhase phase);

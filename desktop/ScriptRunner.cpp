@@ -124,6 +124,10 @@ ScriptRunner::Step ScriptRunner::start(const ScriptCommand& c)
                                    c.touchId, c.point);
         m_settleFrames = 1;
         return Step::Done;
+    case Kind::Wheel:
+        InputTranslator::pushScroll(c.point, c.notches);
+        m_settleFrames = 1;
+        return Step::Done;
     case Kind::TapNode:
     case Kind::HoldNode: {
         const engine::Node* node = findNode(c.name, true);

@@ -211,4 +211,14 @@ void EventDispatcher::dispatchKeyEvent(const KeyEvent& event)
     }
 }
 
+void EventDispatcher::dispatchScrollEvent(const ScrollEvent& event)
+{
+    if (!m_enabled) return;
+    for (auto& listener : orderedListeners<EventListenerMouse>()) {
+        if (!canReceive(*listener) || !listener->onScroll) continue;
+        RefPtr<Node> keep(listener->getSceneGraphNode());
+        if (listener->onScroll(event)) return;
+    }
+}
+
 } // namespace engine

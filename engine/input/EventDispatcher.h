@@ -37,6 +37,8 @@ public:
 
     void dispatchTouchEvent(const TouchEvent& event);
     void dispatchKeyEvent(const KeyEvent& event);
+    // Front-most first, until a listener uses the turn.
+    void dispatchScrollEvent(const ScrollEvent& event);
     // Ends every touch in progress with a cancel, as when a scene changes under the finger.
     void cancelAllTouches();
 

@@ -17,4 +17,11 @@ EventListenerKeyboard* EventListenerKeyboard::create()
     return listener;
 }
 
+EventListenerMouse* EventListenerMouse::create()
+{
+    auto* listener = new EventListenerMouse();
+    listener->autorelease();
+    return listener;
+}
+
 } // namespace engine

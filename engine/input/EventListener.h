@@ -1,5 +1,6 @@
 // Listeners the dispatcher calls: one-by-one touch listeners (a listener claims a touch by
-// returning true from onTouchBegan and then gets its moves and its end) and key listeners.
+// returning true from onTouchBegan and then gets its moves and its end), key listeners and
+// wheel listeners.
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -64,6 +65,17 @@ public:
 
 private:
     EventListenerKeyboard() = default;
+};
+
+class EventListenerMouse : public EventListener {
+public:
+    static EventListenerMouse* create();
+
+    // True when the listener used the turn; the listeners behind it then do not get it.
+    std::function<bool(const ScrollEvent&)> onScroll;
+
+private:
+    EventListenerMouse() = default;
 };
 
 } // namespace engine

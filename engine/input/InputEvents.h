@@ -1,6 +1,6 @@
 // The engine's own input events, as the platform edge translates them: touches in design
-// coordinates and key presses, each with the time it happened on the monotonic clock
-// (Clock::monotonic, seconds).
+// coordinates, key presses and mouse wheel turns, each with the time it happened on the monotonic
+// clock (Clock::monotonic, seconds).
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -36,6 +36,14 @@ enum class KeyCode {
 struct KeyEvent {
     KeyCode code = KeyCode::Unknown;
     bool pressed = true;
+    double timestamp = 0.0;
+};
+
+// A wheel turn over a point: notches, positive away from the user (up), fractions from smooth
+// wheels and touchpads.
+struct ScrollEvent {
+    Vec2 designLocation;
+    float notches = 0.f;
     double timestamp = 0.0;
 };
 

@@ -23,6 +23,12 @@ void InputQueue::push(KeyEvent event)
     m_events.emplace_back(event);
 }
 
+void InputQueue::push(ScrollEvent event)
+{
+    if (event.timestamp <= 0.0) event.timestamp = Clock::getInstance().monotonic();
+    m_events.emplace_back(event);
+}
+
 void InputQueue::takeAll(std::vector<Event>& into)
 {
     into.clear();

@@ -12,7 +12,7 @@ namespace engine {
 
 class InputQueue {
 public:
-    using Event = std::variant<TouchEvent, KeyEvent>;
+    using Event = std::variant<TouchEvent, KeyEvent, ScrollEvent>;
 
     static InputQueue& getInstance();
     InputQueue(const InputQueue&) = delete;
@@ -20,6 +20,7 @@ public:
 
     void push(TouchEvent event);
     void push(KeyEvent event);
+    void push(ScrollEvent event);
     bool empty() const { return m_events.empty(); }
     void clear() { m_events.clear(); }
     // Hands over everything queued; the caller's vector keeps its capacity across frames.

@@ -199,8 +199,10 @@ void Director::dispatchInput()
     for (const auto& event : m_inputScratch) {
         if (const auto* touch = std::get_if<TouchEvent>(&event)) {
             dispatcher.dispatchTouchEvent(*touch);
+        } else if (const auto* key = std::get_if<KeyEvent>(&event)) {
+            dispatcher.dispatchKeyEvent(*key);
         } else {
-            dispatcher.dispatchKeyEvent(std::get<KeyEvent>(event));
+            dispatcher.dispatchScrollEvent(std::get<ScrollEvent>(event));
         }
     }
     m_inputScratch.clear();

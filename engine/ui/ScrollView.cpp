@@ -3,6 +3,7 @@
 #include "engine/ui/ScrollView.h"
 
 #include "engine/actions/Easing.h"
+#include "engine/input/EventDispatcher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,14 +38,18 @@ bool ScrollView::initWithViewSize(const Size& viewSize)
     setContainerSize(viewSize);
     setClippingEnabled(true);
     setTouchEnabled(true);
+    m_wheel = EventListenerMouse::create();
+    m_wheel->onScroll = [this](const ScrollEvent& event) { return onWheel(event); };
     return true;
 }
 
 void ScrollView::onEnter()
 {
     Panel::onEnter();
-    // Here rather than at creation: a view cleaned up and added again still coasts.
+    // Here rather than at creation: a view cleaned up and added again still coasts and still
+    // hears the wheel.
     scheduleUpdate();
+    if (!m_wheel->isRegistered()) EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(m_wheel.get(), this);
 }
 
 void ScrollView::setViewSize(const Size& size)
@@ -212,6 +217,22 @@ bool ScrollView::interceptTouch(TouchEventType phase, Widget*, Touch* touch)
         return endTrack(touch, false);
     }
     return false;
+}
+
+// A turn over the view moves it at once, as far as the ends allow; a view that takes no
+// touches now (a list still flying in) lets it pass.
+bool ScrollView::onWheel(const ScrollEvent& event)
+{
+    if (!isTouchEnabled() || m_trackId >= 0 || !isShown() || !hitTest(event.designLocation)) return false;
+    const float distance = event.notches * WheelStep;
+    Vec2 offset = getContentOffset();
+    // Up shows what lies above: the top of a vertical list, the start of a horizontal one.
+    if (m_direction == Direction::Horizontal)
+        offset.x += distance;
+    else
+        offset.y -= distance;
+    setContentOffset(offset, false);
+    return true;
 }
 
 // --- per frame

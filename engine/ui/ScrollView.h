@@ -1,5 +1,5 @@
-// A clipping view over a larger container that the finger drags, with inertia after release
-// and an optional bounce at the ends. The content offset is the container's position: for a
+// A clipping view over a larger container that the finger drags or the mouse wheel turns, with
+// inertia after release and an optional bounce at the ends. The content offset is the container's position: for a
 // vertical list it runs from view height - container height (the top shown) to 0 (the bottom).
 // A touch that starts on a widget inside stays the widget's until it moves more than a few
 // points; then the view takes it over and the widget gets Cancelled.
@@ -23,6 +23,8 @@ public:
     enum class Direction { Horizontal, Vertical, Both };
     // Movement past which a press becomes a drag, in points.
     static constexpr float DragThreshold = 10.f;
+    // How far one notch of the mouse wheel moves the content, in points.
+    static constexpr float WheelStep = 120.f;
 
     static ScrollView* create(const Size& viewSize);
 
@@ -80,11 +82,13 @@ private:
     bool moveTrack(Touch* touch);
     // mayTap: a press that never dragged counts as a tap on the view.
     bool endTrack(Touch* touch, bool mayTap);
+    bool onWheel(const ScrollEvent& event);
     Vec2 clamped(const Vec2& offset) const;
     void moveTo(const Vec2& offset);
     bool outOfRange(const Vec2& offset) const;
 
     Node* m_container = nullptr;
+    RefPtr<EventListenerMouse> m_wheel;
     Direction m_direction = Direction::Vertical;
     bool m_bounceable = true;
     ScrollViewDelegate* m_delegate = nullptr;

@@ -30,9 +30,10 @@ TEST(AutomationScript, ReadsEveryCommandWithItsArguments)
         "background 30\n"
         "screenshot out/a.png\n"
         "dump-tree tree.json\n"
+        "wheel 360 640 -1.5\n"
         "quit\n");
     ASSERT_EQ(parsed.errorLine, 0) << parsed.error;
-    ASSERT_EQ(parsed.commands.size(), 19u);
+    ASSERT_EQ(parsed.commands.size(), 20u);
     const auto& c = parsed.commands;
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 0.5);
@@ -50,7 +51,10 @@ TEST(AutomationScript, ReadsEveryCommandWithItsArguments)
     EXPECT_EQ(c[13].text, "");
     EXPECT_EQ(c[14].name, "back");
     EXPECT_EQ(c[16].name, "out/a.png");
-    EXPECT_EQ(c[18].kind, Kind::Quit);
+    EXPECT_EQ(c[18].kind, Kind::Wheel);
+    EXPECT_EQ(c[18].point, engine::Vec2(360, 640));
+    EXPECT_FLOAT_EQ(c[18].notches, -1.5f);
+    EXPECT_EQ(c[19].kind, Kind::Quit);
 }
 
 TEST(AutomationScript, MalformedLinesAreReportedWithTheirNumber)
@@ -65,6 +69,8 @@ TEST(AutomationScript, MalformedLinesAreReportedWithTheirNumber)
         {"tap 1 2 3", 1},
         {"press 1 nan", 1},
         {"move 1 2 -3", 1},
+        {"wheel 1 2", 1},
+        {"wheel 1 2 up", 1},
         {"hold-node A", 1},
         {"wait-scene A B", 1},
         {"expect-node A shown", 1},

@@ -123,6 +123,33 @@ TEST_F(InputTranslatorTest, MouseAndFingersBecomeTouchesInDesignCoordinates)
                            });
 }
 
+TEST_F(InputTranslatorTest, WheelTurnsBecomeScrollsWhereThePointerIs)
+{
+    const auto wheel = [](float notches, Uint32 direction, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = which;
+        e.wheel.preciseY = notches;
+        e.wheel.direction = direction;
+        e.wheel.mouseX = 216;
+        e.wheel.mouseY = 192;
+        return e;
+    };
+    translator.handle(wheel(-1.f, SDL_MOUSEWHEEL_NORMAL));
+    translator.handle(wheel(0.5f, SDL_MOUSEWHEEL_FLIPPED));
+    translator.handle(wheel(0.f, SDL_MOUSEWHEEL_NORMAL));             // sideways only: nothing
+    translator.handle(wheel(2.f, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID));  // made from a finger
+    const auto events = taken();
+    ASSERT_EQ(events.size(), 2u);
+    const float expected[] = {-1.f, -0.5f};
+    for (size_t i = 0; i < events.size(); ++i) {
+        const auto& scroll = std::get<engine::ScrollEvent>(events[i]);
+        EXPECT_FLOAT_EQ(scroll.notches, expected[i]);
+        EXPECT_NEAR(scroll.designLocation.x, 360.f, 0.01f);
+        EXPECT_NEAR(scroll.designLocation.y, 960.f, 0.01f);
+    }
+}
+
 TEST_F(InputTranslatorTest, ColumnKeysTapThePitchLineOnlyOncePointsAreSet)
 {
     translator.handle(key(SDL_KEYDOWN, SDLK_d));

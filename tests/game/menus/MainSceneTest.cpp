@@ -228,6 +228,27 @@ TEST_F(MainList, RowsTakeTapsAfterADragThatStopsBeforeItsRelease)
     EXPECT_NE(running<melodrift::DownloadScene>(), nullptr);
 }
 
+TEST_F(MainList, TheMouseWheelScrollsTheListUpToItsEnds)
+{
+    rememberSong(8);
+    ASSERT_EQ(launch(std::string(kToList) + "wheel 360 640 -3\nframes 2\n"), 0);
+    engine::TableView* table = running<MainScene>()->getTableView();
+    const float top = table->minContainerOffset().y;
+    const float opened = std::trunc(top + 8 * 145.f + 659.f - 640.f);
+    EXPECT_NEAR(table->getContentOffset().y, opened + 3 * engine::ScrollView::WheelStep, 1.f);
+    // Far up stops at the top, and the rows there take taps.
+    m_runner.reset();
+    freshData("again");
+    rememberSong(8);
+    ASSERT_EQ(launch(std::string(kToList) + "wheel 360 640 100\nframes 2\n"), 0);
+    table = running<MainScene>()->getTableView();
+    EXPECT_FLOAT_EQ(table->getContentOffset().y, table->minContainerOffset().y);
+    ASSERT_NE(row(2), nullptr);
+    tap(find(row(2)->getRowRoot(), "ImgBtn_Play"));
+    frames(1);
+    EXPECT_EQ(melodrift::SongDataManager::getInstance().getCurSongIdx(), 2);
+}
+
 TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
 {
     rememberSong(0);
