@@ -123,7 +123,7 @@ void PullRodScene::initData()
     m_candidateSongs.clear();
     // Songs won in this visit stay candidates until the next one; the stars unlock their own.
     for (const SongData& song : SongDataManager::getInstance().getLockedSongList())
-        if (song.UnlockType != 4) m_candidateSongs.push_back(song);
+        if (song.UnlockType != SongUnlockStars) m_candidateSongs.push_back(song);
     initRewardData();
 }
 
@@ -144,7 +144,9 @@ void PullRodScene::getRewardId()
     case PullRodReward::TileHead:
     case PullRodReward::Animal: {
         const int type = m_rewardType == PullRodReward::TileHead ? ElementTypeHead : ElementTypeAnimal;
-        if (const ElementData* element = pickOne(local.getLockedElementList(type))) m_rewardId = element->eId;
+        // Kept in a local: the pick points into the list.
+        const std::vector<ElementData> locked = local.getLockedElementList(type);
+        if (const ElementData* element = pickOne(locked)) m_rewardId = element->eId;
         break;
     }
     case PullRodReward::Song:
