@@ -2,7 +2,6 @@
 #include "desktop/InputTranslator.h"
 
 #include "desktop/KeyNames.h"
-#include "engine/input/ColumnKeys.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
@@ -104,16 +103,6 @@ void InputTranslator::finger(const SDL_TouchFingerEvent& event, TouchPhase phase
 void InputTranslator::key(engine::KeyCode code, bool pressed)
 {
     engine::InputQueue::getInstance().push(engine::KeyEvent{code, pressed, engine::Clock::getInstance().monotonic()});
-    const auto column = columnForKey(code);
-    if (!column) return;
-    std::optional<engine::Vec2>& held = m_heldColumns[static_cast<size_t>(*column)];
-    if (pressed && !held) {
-        held = engine::ColumnKeys::getInstance().getColumnPoint(*column);
-        if (held) pushTouch(TouchPhase::Began, kColumnTouchIdBase + *column, *held);
-    } else if (!pressed && held) {
-        pushTouch(TouchPhase::Ended, kColumnTouchIdBase + *column, *held);
-        held.reset();
-    }
 }
 
 } // namespace desktop

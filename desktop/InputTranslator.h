@@ -7,18 +7,15 @@
 
 #include <SDL_events.h>
 
-#include <array>
 #include <functional>
 #include <map>
-#include <optional>
 
 namespace desktop {
 
 class InputTranslator {
 public:
-    // Touch ids: the mouse is 0, fingers count up from 1, the column keys use these four.
+    // Touch ids: the mouse is 0, fingers count up from 1.
     static constexpr int kMouseTouchId = 0;
-    static constexpr int kColumnTouchIdBase = 100;
 
     struct Handlers {
         std::function<void()> quit;
@@ -31,8 +28,8 @@ public:
     explicit InputTranslator(Handlers handlers) : m_handlers(std::move(handlers)) {}
 
     void handle(const SDL_Event& event);
-    // Keys from the keyboard and from scripts alike: D F J K also press and release their column
-    // at the pitch line when the game has set the points.
+    // Keys from the keyboard and from scripts alike, stamped as they come; the game decides what
+    // a column key plays.
     void key(engine::KeyCode code, bool pressed);
 
     static void pushTouch(engine::TouchPhase phase, int id, engine::Vec2 designLocation);
@@ -45,8 +42,6 @@ private:
     Handlers m_handlers;
     bool m_mouseDown = false;
     std::map<SDL_FingerID, int> m_fingers;
-    // Where each held column key went down, so its release ends the same touch.
-    std::array<std::optional<engine::Vec2>, 4> m_heldColumns;
 };
 
 } // namespace desktop

@@ -53,15 +53,4 @@ std::optional<KeyCode> keyCodeForSDL(SDL_Keycode key)
     }
 }
 
-std::optional<int> columnForKey(KeyCode code)
-{
-    switch (code) {
-    case KeyCode::D: return 0;
-    case KeyCode::F: return 1;
-    case KeyCode::J: return 2;
-    case KeyCode::K: return 3;
-    default: return std::nullopt;
-    }
-}
-
 } // namespace desktop

@@ -18,7 +18,4 @@ inline bool isKnownKeyName(const std::string& name) { return keyCodeForName(name
 // Escape is the phone's back key here. Keys the game has no use for give nothing.
 std::optional<engine::KeyCode> keyCodeForSDL(SDL_Keycode key);
 
-// The column (0-3) that D, F, J, K tap; nothing for other keys.
-std::optional<int> columnForKey(engine::KeyCode code);
-
 } // namespace desktop

@@ -1,4 +1,4 @@
-// The column points, nothing more: the translation into touches belongs to the platform layer.
+// The key-to-column table.
 #include "engine/input/ColumnKeys.h"
 
 namespace engine {
@@ -9,20 +9,13 @@ ColumnKeys& ColumnKeys::getInstance()
     return instance;
 }
 
-void ColumnKeys::setColumnPoints(const std::array<Vec2, kColumns>& points)
+std::optional<int> ColumnKeys::columnForKey(KeyCode code) const
 {
-    m_points = points;
-}
-
-void ColumnKeys::clearColumnPoints()
-{
-    m_points.reset();
-}
-
-std::optional<Vec2> ColumnKeys::getColumnPoint(int column) const
-{
-    if (!m_points || column < 0 || column >= kColumns) return std::nullopt;
-    return (*m_points)[static_cast<size_t>(column)];
+    if (code == KeyCode::Unknown) return std::nullopt;
+    for (int i = 0; i < kColumns; ++i) {
+        if (m_keys[static_cast<size_t>(i)] == code) return i;
+    }
+    return std::nullopt;
 }
 
 } // namespace engine

@@ -1,8 +1,8 @@
-// Where the four column keys tap: the game sets the points on its pitch line while a song plays
-// and clears them afterwards; the desktop runner turns the keys into touches there.
+// Which keys play which column: D F J K unless set otherwise. The platform edge only stamps key
+// events; the play scene asks here which column a pressed key plays.
 #pragma once
 
-#include "engine/base/Geometry.h"
+#include "engine/input/InputEvents.h"
 
 #include <array>
 #include <optional>
@@ -12,18 +12,19 @@ namespace engine {
 class ColumnKeys {
 public:
     static constexpr int kColumns = 4;
+    using Keys = std::array<KeyCode, kColumns>;
 
     static ColumnKeys& getInstance();
 
-    // Design coordinates, left column first.
-    void setColumnPoints(const std::array<Vec2, kColumns>& points);
-    void clearColumnPoints();
-    // Nothing when no points are set (the keys then do nothing) or the column is out of range.
-    std::optional<Vec2> getColumnPoint(int column) const;
+    // Left column first.
+    void setKeys(const Keys& keys) { m_keys = keys; }
+    const Keys& getKeys() const { return m_keys; }
+    // Nothing for a key that plays no column.
+    std::optional<int> columnForKey(KeyCode code) const;
 
 private:
     ColumnKeys() = default;
-    std::optional<std::array<Vec2, kColumns>> m_points;
+    Keys m_keys{KeyCode::D, KeyCode::F, KeyCode::J, KeyCode::K};
 };
 
 } // namespace engine

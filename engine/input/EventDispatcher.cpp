@@ -208,6 +208,7 @@ void EventDispatcher::dispatchKeyEvent(const KeyEvent& event)
         RefPtr<Node> keep(listener->getSceneGraphNode());
         const auto& handler = event.pressed ? listener->onKeyPressed : listener->onKeyReleased;
         if (handler) handler(event.code);
+        if (listener->onKey) listener->onKey(event);
     }
 }
 

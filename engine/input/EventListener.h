@@ -62,6 +62,8 @@ public:
 
     std::function<void(KeyCode)> onKeyPressed;
     std::function<void(KeyCode)> onKeyReleased;
+    // Both, with the whole event: its time stamp for those who judge by it.
+    std::function<void(const KeyEvent&)> onKey;
 
 private:
     EventListenerKeyboard() = default;

@@ -109,12 +109,14 @@ void GameScene::onEnterTransitionDidFinish()
     if (!GDataManager::getInstance().getIsChallenge())
         LocalDataManager::getInstance().setUserIntValue("last_play_song_idx", m_song.SongIdx);
 
-    // The column keys tap where the tiles cross the pitch line.
-    const float keyY = GameManager::getInstance().getPitchLineY();
-    std::array<engine::Vec2, engine::ColumnKeys::kColumns> points;
-    for (int i = 0; i < engine::ColumnKeys::kColumns; ++i)
-        points[static_cast<size_t>(i)] = engine::Vec2(playfield::columnX(i) + playfield::tileWidth() * 0.5f, keyY);
-    engine::ColumnKeys::getInstance().setColumnPoints(points);
+    if (!m_keyListener) {
+        m_keyListener = engine::EventListenerKeyboard::create();
+        m_keyListener->onKey = [this](const engine::KeyEvent& event) {
+            if (const auto column = engine::ColumnKeys::getInstance().columnForKey(event.code))
+                onColumnKey(*column, event.pressed, event.timestamp);
+        };
+        engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(m_keyListener.get(), this);
+    }
 }
 
 void GameScene::onExitTransitionDidStart()
@@ -129,7 +131,6 @@ void GameScene::onExitTransitionDidStart()
     game.setCurPercent(playedPercent());
     if (m_bonusListener) engine::EventDispatcher::getInstance().removeEventListener(m_bonusListener.get());
     m_bonusListener = nullptr;
-    engine::ColumnKeys::getInstance().clearColumnPoints();
     BaseScene::onExitTransitionDidStart();
 }
 
@@ -329,6 +330,32 @@ void GameScene::onBlockTouchStarted(TileNode* tile)
             light->stopAllActions();
             light->setOpacity(0);
             light->runAction(engine::FadeIn::create(0.2f));
+        }
+    }
+}
+
+void GameScene::onColumnKey(int column, bool pressed, double eventTime)
+{
+    engine::RefPtr<TileNode>& held = m_keyHolds[static_cast<size_t>(column)];
+    if (!pressed) {
+        if (held) held->releaseKey();
+        held = nullptr;
+        return;
+    }
+    const float x = playfield::columnX(column);
+    if (GameManager::getInstance().getCurGameState() == GameStateBonus) {
+        // Falling coin blocks are caught on the line, like a touch there.
+        engine::Touch touch(-1, engine::Vec2(x + playfield::tileWidth() * 0.5f, GameManager::getInstance().getPitchLineY()), eventTime);
+        onBonusTouchBegan(&touch);
+        return;
+    }
+    // The lowest tile of the column still to play whose touch area covers the line takes it.
+    for (const TileRow& row : m_rows) {
+        for (const auto& tile : row) {
+            if (tile->getPositionX() != x || tile->getIsPlayed()) continue;
+            if (!tile->pressKey(eventTime)) continue;
+            held = tile;
+            return;
         }
     }
 }

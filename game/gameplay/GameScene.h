@@ -11,6 +11,7 @@
 #include "game/storage/SongData.h"
 #include "game/ui/BaseScene.h"
 
+#include <array>
 #include <deque>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     void onBlockTouchStarted(TileNode* tile);
     bool onBlockTouchCheck(TileNode* tile);
     void onBlockTouchEnded(TileNode* tile);
+    // A column key (engine::ColumnKeys) at its time stamp: plays that column's tile on the line.
+    void onColumnKey(int column, bool pressed, double eventTime);
     void showGameState();
     void updateGameScore(int points);
 
@@ -134,6 +137,9 @@ private:
     float m_scoreScale = 1.f;
     float m_coinScale = 1.f;
     engine::RefPtr<engine::EventListenerTouchOneByOne> m_bonusListener;
+    engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
+    // The tile each held column key plays, so its release ends a hold.
+    std::array<engine::RefPtr<TileNode>, 4> m_keyHolds;
     SongData m_song;
     std::vector<TileRow> m_rows;
     int m_musicId = -1;

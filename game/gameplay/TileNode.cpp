@@ -228,6 +228,30 @@ bool TileNode::onTouchBegan(engine::Touch* touch)
     if (!m_EnableTouch) return false;
     const engine::Vec2 point = touchPoint(touch);
     if (!hitArea().containsPoint(point)) return false;
+    takeTap(point, touch->getTimestamp(), std::nullopt);
+    return true;
+}
+
+bool TileNode::pressKey(double eventTime)
+{
+    if (!m_EnableTouch || !m_listener) return false;
+    engine::Vec2 line = convertToNodeSpace(engine::Vec2(0.f, GameManager::getInstance().getPitchLineY()));
+    line.x = playfield::columnStep() * 0.5f;
+    if (m_fieldShift) line.y += m_fieldShift(eventTime);
+    if (!hitArea().containsPoint(line)) return false;
+    // A tile is on time when the line crosses it half a row above its bottom edge, where the
+    // start tile stands.
+    takeTap(line, eventTime, std::fabs(line.y - playfield::rowHeight() * 0.5f));
+    return true;
+}
+
+void TileNode::releaseKey()
+{
+    if (m_touching) doTouchComplete();
+}
+
+void TileNode::takeTap(const engine::Vec2& point, double eventTime, std::optional<float> keyDistance)
+{
     if (m_IsStartTile) {
         if (engine::Node* start = engine::seekNodeByName(m_root, "Node_Start")) start->setVisible(false);
     }
@@ -236,11 +260,12 @@ bool TileNode::onTouchBegan(engine::Touch* touch)
     }
     // The tile may be removed by its own callbacks; keep it alive to the end of the tap.
     engine::RefPtr<TileNode> keep(this);
-    m_tapTime = touch->getTimestamp();
-    m_tapShift = m_fieldShift ? m_fieldShift(m_tapTime) : 0.f;
+    m_tapTime = eventTime;
+    m_tapShift = m_fieldShift ? m_fieldShift(eventTime) : 0.f;
+    m_keyDistance = keyDistance;
     TouchBeginImp(point);
     m_tapShift = 0.f;
-    return true;
+    m_keyDistance.reset();
 }
 
 void TileNode::TouchBeginImp(const engine::Vec2& point)
@@ -257,7 +282,8 @@ void TileNode::TouchBeginImp(const engine::Vec2& point)
         // Where the line was on the tile when the tap happened, like the tap's own point.
         engine::Vec2 pitch = convertToNodeSpace(engine::Vec2(playfield::width() * 0.5f, game.getPitchLineY()));
         pitch.y += m_tapShift;
-        const float distance = std::fabs(pitch.y - point.y);
+        // A key presses the line itself: it is judged by where the tile was instead.
+        const float distance = m_keyDistance ? *m_keyDistance : std::fabs(pitch.y - point.y);
         GamePlayState state = GamePlayStateOther;
         int points = 1;
         if (distance <= row * 0.25f) {

@@ -8,6 +8,7 @@
 #include "game/storage/SongTileData.h"
 
 #include <functional>
+#include <optional>
 
 namespace engine {
 class ImageView;
@@ -45,7 +46,7 @@ public:
     // How far the field has moved down at an input event's time since the tile was placed: a
     // touch is tested against where the tile was when it happened.
     void setFieldShift(ShiftCallback value) { m_fieldShift = std::move(value); }
-    // The time stamp of the touch that played the tile.
+    // The time stamp of the touch or key that played the tile.
     double getTapTime() const { return m_tapTime; }
 
     virtual TileTypeEnum getBlockType() const { return m_BlockType; }
@@ -74,6 +75,13 @@ public:
     // Judges a tap at a point in node space; public so tests can aim exactly.
     void TouchBeginImp(const engine::Vec2& point);
 
+    // A column key pressed at eventTime: taken like a touch on the pitch line when the tile's
+    // touch area covered the line then, and judged by how far the tile was from its place on
+    // the line. False when the tile was not there (or takes no touches).
+    bool pressKey(double eventTime);
+    // The key is up: a hold it started ends.
+    void releaseKey();
+
 protected:
     TileNode() = default;
     bool init() override;
@@ -88,6 +96,7 @@ private:
     engine::Rect hitArea() const;
     engine::Vec2 touchPoint(const engine::Touch* touch) const;
     bool onTouchBegan(engine::Touch* touch);
+    void takeTap(const engine::Vec2& point, double eventTime, std::optional<float> keyDistance);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
 
@@ -106,6 +115,8 @@ private:
     // The field's move between its last placing and the tap, which the hold has already.
     float m_tapShift = 0.f;
     float m_holdCatchUp = 0.f;
+    // Set while a key's tap is judged.
+    std::optional<float> m_keyDistance;
 
     TileTypeEnum m_BlockType = TileTypeNormal;
     SongTileData m_TileData;

@@ -1,7 +1,6 @@
 #include "desktop/DesktopRunner.h"
 #include "tests/support/TempDir.h"
 
-#include "engine/input/ColumnKeys.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/platform/Application.h"
@@ -146,7 +145,6 @@ protected:
 
 TEST_F(AutomationRun, EveryCommandAgainstASmallScene)
 {
-    engine::ColumnKeys::getInstance().setColumnPoints({Vec2(90, 200), Vec2(270, 200), Vec2(450, 200), Vec2(630, 200)});
     const std::string dir = m_dir.path();
     const int status = run("# every command once\n"
                            "wait-scene PanelScene 1\n"
@@ -171,19 +169,17 @@ TEST_F(AutomationRun, EveryCommandAgainstASmallScene)
                            "tap-node Button\n"
                            "quit\n"
                            "expect-scene NeverChecked\n");
-    engine::ColumnKeys::getInstance().clearColumnPoints();
     ASSERT_EQ(status, 0) << log();
 
     const std::vector<std::string> expectedTouches = {
         "began 3 10,20", "moved 3 15,25", "ended 3 15,25",      // press, move, release
         "began 0 300,400", "ended 0 300,400",                   // tap
-        "began 100 90,200", "ended 100 90,200",                 // key d at column 0
         "began 0 100,100", "ended 0 100,100",                   // hold-node at the button's centre
         "began 0 100,100", "ended 0 100,100",                   // tap-node
     };
     EXPECT_EQ(seen.touches, expectedTouches);
     ASSERT_EQ(seen.touchTimes.size(), expectedTouches.size());
-    EXPECT_NEAR(seen.touchTimes[8] - seen.touchTimes[7], 0.5, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(seen.touchTimes[6] - seen.touchTimes[5], 0.5, 1.0 / 60 + 1e-6);
     EXPECT_EQ(seen.keys, (std::vector<engine::KeyCode>{engine::KeyCode::Back, engine::KeyCode::D}));
     ASSERT_EQ(seen.lifecycle.size(), 3u);
     EXPECT_EQ(seen.lifecycle[0], "launched");

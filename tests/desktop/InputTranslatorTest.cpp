@@ -1,7 +1,7 @@
 #include "desktop/InputTranslator.h"
 
-#include "engine/input/ColumnKeys.h"
 #include "engine/input/InputQueue.h"
+#include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,6 @@ protected:
     }
     void TearDown() override
     {
-        engine::ColumnKeys::getInstance().clearColumnPoints();
         engine::InputQueue::getInstance().clear();
         engine::Director::getInstance().reset();
     }
@@ -150,33 +149,32 @@ TEST_F(InputTranslatorTest, WheelTurnsBecomeScrollsWhereThePointerIs)
     }
 }
 
-TEST_F(InputTranslatorTest, ColumnKeysTapThePitchLineOnlyOncePointsAreSet)
+TEST_F(InputTranslatorTest, KeysAndTouchesAreStampedAsTheyComeAndKeysStayKeys)
 {
-    translator.handle(key(SDL_KEYDOWN, SDLK_d));
-    translator.handle(key(SDL_KEYUP, SDLK_d));
-    auto events = taken();
-    ASSERT_EQ(events.size(), 2u);  // key events only
-    EXPECT_EQ(std::get<engine::KeyEvent>(events[0]).code, engine::KeyCode::D);
-    EXPECT_FALSE(std::get<engine::KeyEvent>(events[1]).pressed);
-
-    engine::ColumnKeys::getInstance().setColumnPoints({Vec2(90, 300), Vec2(270, 300), Vec2(450, 300), Vec2(630, 300)});
+    // A virtual monotonic clock, so the stamps are known.
+    engine::Clock& clock = engine::Clock::getInstance();
+    clock.useVirtual(1000.0);
+    const double start = clock.monotonic();
     translator.handle(key(SDL_KEYDOWN, SDLK_k));
-    translator.handle(key(SDL_KEYDOWN, SDLK_k, true));  // auto-repeat: nothing
-    translator.handle(key(SDL_KEYDOWN, SDLK_f));
-    // The points move (the game relaid its columns): the held key still ends where it began.
-    engine::ColumnKeys::getInstance().setColumnPoints({Vec2(0, 0), Vec2(0, 0), Vec2(0, 0), Vec2(0, 0)});
+    translator.handle(key(SDL_KEYDOWN, SDLK_k, true)); // auto-repeat: nothing
+    clock.advanceFrame(0.004);
+    translator.handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+    clock.advanceFrame(0.003);
     translator.handle(key(SDL_KEYUP, SDLK_k));
-    translator.handle(key(SDL_KEYUP, SDLK_f));
-    std::vector<engine::InputQueue::Event> touches;
-    for (const auto& e : taken()) {
-        if (std::holds_alternative<engine::TouchEvent>(e)) touches.push_back(e);
-    }
-    expectTouches(touches, {
-                               {TouchPhase::Began, 103, {630, 300}},
-                               {TouchPhase::Began, 101, {270, 300}},
-                               {TouchPhase::Ended, 103, {630, 300}},
-                               {TouchPhase::Ended, 101, {270, 300}},
-                           });
+    const auto events = taken();
+    clock.useReal();
+    ASSERT_EQ(events.size(), 3u);
+    // The column keys reach the game as keys; it decides what they play.
+    const auto* down = std::get_if<engine::KeyEvent>(&events[0]);
+    const auto* touch = std::get_if<engine::TouchEvent>(&events[1]);
+    const auto* up = std::get_if<engine::KeyEvent>(&events[2]);
+    ASSERT_TRUE(down && touch && up);
+    EXPECT_EQ(down->code, engine::KeyCode::K);
+    EXPECT_TRUE(down->pressed);
+    EXPECT_FALSE(up->pressed);
+    EXPECT_DOUBLE_EQ(down->timestamp, start);
+    EXPECT_DOUBLE_EQ(touch->timestamp, start + 0.004);
+    EXPECT_DOUBLE_EQ(up->timestamp, start + 0.007);
 }
 
 TEST_F(InputTranslatorTest, EscapeIsBackAndWindowEventsReachTheLifecycle)
