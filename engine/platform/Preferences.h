@@ -13,8 +13,9 @@ class Preferences {
 public:
     static Preferences& getInstance();
 
-    // Loads the file (creating nothing yet); a corrupt file is logged and replaced by an empty
-    // store on the next write.
+    // Loads the file (creating nothing yet). A damaged file is kept aside as "<file>.damaged"
+    // (then "-2", "-3"...), every key that can still be read from it is carried over, and the
+    // sound store is written at once.
     void open(const std::string& fullPath);
     const std::string& getFilePath() const { return m_path; }
 
@@ -33,13 +34,22 @@ public:
     bool hasKey(const std::string& key) const { return m_values.count(key) != 0; }
     void removeKey(const std::string& key);
 
+    // False while the last change could not be written (a full or read-only disk); flush tries
+    // again and says whether the file now holds everything.
+    bool isSaved() const { return m_saved; }
+    bool flush();
+
 private:
     Preferences() = default;
     void set(const std::string& key, Value value);
-    void save() const;
+    void save();
+    // The keys of a damaged file that still read as the store writes them, one a line.
+    void carryReadableKeys(const std::string& text);
+    void keepAside(const std::string& fullPath) const;
 
     std::string m_path;
     ValueMap m_values;
+    bool m_saved = true;
 };
 
 } // namespace engine

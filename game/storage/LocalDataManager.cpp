@@ -6,6 +6,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/storage/CsvHelper.h"
+#include "game/storage/DatabaseSalvage.h"
 
 #include <sqlite3.h>
 
@@ -154,33 +155,51 @@ bool LocalDataManager::openDatabase()
         return false;
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    if (m_checkedPath != path) {
-        if (!replaceIfNotDatabase()) return false;
-        m_checkedPath = path;
-    }
-    return true;
+    if (m_checkedPath == path) return true;
+    // Once per file (and again after a statement found damage); a locked file is checked later.
+    const FileState state = checkDatabase();
+    if (state == FileState::Sound) m_checkedPath = path;
+    return state != FileState::Unusable;
 }
 
-bool LocalDataManager::replaceIfNotDatabase()
+bool LocalDataManager::reopenDatabase()
 {
-    const int rc = sqlite3_exec(m_db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT) return true;
-    closeDatabase();
-    // Kept beside the new one: whatever can still be recovered from it is not thrown away.
-    const std::string path = getDatabasePath();
-    const std::string aside = format("%s.corrupt-%lld", path.c_str(), static_cast<long long>(PlatformFunc::getUnixTimeSecond()));
-    engine::logError("LocalData.db is not a usable database (error code %d); moved aside as %s", rc, aside.c_str());
-    auto& files = engine::FileUtils::getInstance();
-    if (!files.renameFile(path, aside)) return false;
-    files.removeFile(path + "-journal");
-    const int reopened = sqlite3_open(path.c_str(), &m_db);
-    if (reopened != SQLITE_OK) {
-        engine::logError("fail to open db，error code:%d ，error msg:%s\n", reopened, m_db ? sqlite3_errmsg(m_db) : "");
+    const int rc = sqlite3_open(getDatabasePath().c_str(), &m_db);
+    if (rc != SQLITE_OK) {
+        engine::logError("fail to open db，error code:%d ，error msg:%s\n", rc, m_db ? sqlite3_errmsg(m_db) : "");
         closeDatabase();
         return false;
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     return true;
+}
+
+LocalDataManager::FileState LocalDataManager::checkDatabase()
+{
+    std::string verdict;
+    const int rc = sqlite3_exec(m_db, "pragma quick_check", firstTextCallback, &verdict, nullptr);
+    if (rc == SQLITE_OK && verdict == "ok") return FileState::Sound;
+    if (rc != SQLITE_OK && rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT) return FileState::Unknown;
+    closeDatabase();
+    // Every row that can still be read goes into a fresh file; the damaged one is kept beside it.
+    const std::string path = getDatabasePath();
+    const std::string fresh = path + ".salvage";
+    const std::string aside = format("%s.corrupt-%lld", path.c_str(), static_cast<long long>(PlatformFunc::getUnixTimeSecond()));
+    const KnownTables known = {{"UserRecord", kUserTableSql},       {"SongRecord", kSongTableSql},
+                               {"ElementRecord", kElementTableSql}, {"ChallengeRecord", kChallengeTableSql},
+                               {"ChallengeBoxRecord", kChallengeBoxTableSql}};
+    SalvageReport report;
+    const bool salvaged = salvageDatabase(path, fresh, known, report);
+    engine::logError("LocalData.db is damaged (error code %d: %s); %d rows of %d tables saved, %d unreadable "
+                     "stretches stepped over; the damaged file is kept as %s",
+                     rc, rc == SQLITE_OK ? verdict.c_str() : sqlite3_errstr(rc), report.rows, report.tables,
+                     report.unreadable, aside.c_str());
+    auto& files = engine::FileUtils::getInstance();
+    if (!files.renameFile(path, aside)) return FileState::Unusable;
+    // A journal left by a kill belongs to the damaged file and stays with it.
+    if (files.isFileExist(path + "-journal")) files.renameFile(path + "-journal", aside + "-journal");
+    if (salvaged && !files.renameFile(fresh, path)) engine::logError("cannot move the salvaged database into place");
+    return reopenDatabase() ? FileState::Sound : FileState::Unusable;
 }
 
 void LocalDataManager::closeDatabase()
@@ -193,6 +212,8 @@ void LocalDataManager::closeDatabase()
 void LocalDataManager::noteFailure(int rc)
 {
     if (rc != SQLITE_OK && m_transactionDepth > 0) m_transactionFailed = true;
+    // Damage found on the way: the next opening checks the file and salvages it.
+    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) m_checkedPath.clear();
 }
 
 bool LocalDataManager::runTransaction(const std::function<bool()>& body)

@@ -135,10 +135,17 @@ private:
     // Outside a transaction: forgets the waiting write of key when stored, else keeps retry for
     // it (replacing an older one). Returns stored.
     bool trackWrite(const std::string& key, bool stored, std::function<void()> retry);
+    bool keepForRetry(const std::string& key, bool stored, std::function<void()> retry);
+    // The preference file is written whole at every change: a failed one waits like a row.
+    void notePreferencesSaved();
+    void retryPreferences();
     void retryTransaction(const std::string& key, const std::function<bool()>& body);
     void announceSaved();
-    // Opens when the checked file turns out not to be a database: moves it aside, starts anew.
-    bool replaceIfNotDatabase();
+    enum class FileState { Sound, Unknown, Unusable };
+    // A quick integrity check; a damaged file is salvaged into a fresh one and kept beside it.
+    // Unknown when the file could not be checked now (locked).
+    FileState checkDatabase();
+    bool reopenDatabase();
     bool execute(const std::string& sql, const char* label);
     // Runs one select through the row callback; false when the database could not be used.
     bool select(const std::string& sql, GetDataType type);

@@ -25,14 +25,22 @@ int LocalDataManager::getUserIntValue(const char* key, int defaultValue) const
     return store().getIntegerForKey(key, defaultValue);
 }
 
-void LocalDataManager::setUserIntValue(const char* key, int value) { store().setIntegerForKey(key, value); }
+void LocalDataManager::setUserIntValue(const char* key, int value)
+{
+    store().setIntegerForKey(key, value);
+    notePreferencesSaved();
+}
 
 bool LocalDataManager::getUserBoolValue(const char* key, bool defaultValue) const
 {
     return store().getBoolForKey(key, defaultValue);
 }
 
-void LocalDataManager::setUserBoolValue(const char* key, bool value) { store().setBoolForKey(key, value); }
+void LocalDataManager::setUserBoolValue(const char* key, bool value)
+{
+    store().setBoolForKey(key, value);
+    notePreferencesSaved();
+}
 
 std::string LocalDataManager::getUserStringValue(const char* key, const std::string& defaultValue) const
 {
@@ -42,6 +50,7 @@ std::string LocalDataManager::getUserStringValue(const char* key, const std::str
 void LocalDataManager::setUserStringValue(const char* key, const std::string& value)
 {
     store().setStringForKey(key, value);
+    notePreferencesSaved();
 }
 
 bool LocalDataManager::checkIsNewUser()
@@ -50,6 +59,7 @@ bool LocalDataManager::checkIsNewUser()
     int64_t first = getTime("first_open_time");
     if (first <= 0) {
         setTime("first_open_time", now);
+        notePreferencesSaved();
         first = now;
     }
     const bool isNew = (now - first) / kDaySeconds < 2;
@@ -73,6 +83,7 @@ void LocalDataManager::checkLocalDataStatistics()
     store().setIntegerForKey("turntable_left_num", 5);
     store().setFloatForKey("ad_one_day_revenue", 0.f);
     store().setIntegerForKey("key_taichi_log_idx_new", 0);
+    notePreferencesSaved();
 }
 
 void LocalDataManager::updateNoviceStep() { setUserIntValue("novice_step", getUserIntValue("novice_step", 1) + 1); }

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/NotificationCenter.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/Director.h"
 
 #include <algorithm>
@@ -27,7 +28,23 @@ bool LocalDataManager::hasUnsavedWrites() const
 
 bool LocalDataManager::trackWrite(const std::string& key, bool stored, std::function<void()> retry)
 {
+    // A transaction's writes land or fail together; its caller decides.
     if (m_transactionDepth > 0) return stored;
+    return keepForRetry(key, stored, std::move(retry));
+}
+
+void LocalDataManager::notePreferencesSaved()
+{
+    keepForRetry("preferences", engine::Preferences::getInstance().isSaved(), [this] { retryPreferences(); });
+}
+
+void LocalDataManager::retryPreferences()
+{
+    keepForRetry("preferences", engine::Preferences::getInstance().flush(), [this] { retryPreferences(); });
+}
+
+bool LocalDataManager::keepForRetry(const std::string& key, bool stored, std::function<void()> retry)
+{
     auto waiting = std::find_if(m_pendingWrites.begin(), m_pendingWrites.end(),
                                 [&key](const PendingWrite& write) { return write.key == key; });
     if (stored) {

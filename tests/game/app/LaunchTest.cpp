@@ -87,6 +87,20 @@ TEST_F(Launch, LockedDatabaseIsWaitedForAndNeverTakenForANewPlayer)
     EXPECT_EQ(tests::sqliteShell(db, "select count(*), max(Coin) from UserRecord"), "1|250\n");
 }
 
+TEST_F(Launch, DamagedPreferencesKeepTheTutorialDoneAndTheLanguage)
+{
+    // A returning player whose preference file was damaged in its middle.
+    m_options.lang = "en";
+    preferences("{\n    \"first_open_time\": 1798000000.0,\n    \"novice_step\": 2,\n    \"star_box_pr\x01\x02\n"
+                "    \"user_select_lan_id\": 6,\n    \"last_play_song_idx\": 3\n}");
+    ASSERT_EQ(launch("wait-scene MainScene 2\n"), 0) << dataFile("melodrift.log");
+    EXPECT_NE(running<melodrift::MainScene>(), nullptr) << "the tutorial is not played again";
+    EXPECT_EQ(LocalDataManager::getInstance().getCurUserData().LanguageId, 6);
+    EXPECT_EQ(LocalDataManager::getInstance().getUserIntValue("last_play_song_idx", 1), 3);
+    EXPECT_FALSE(LocalDataManager::getInstance().getCurUserData().IsNewUser) << "first_open_time kept";
+    EXPECT_NE(dataFile("preferences.json.damaged").find("star_box_pr"), std::string::npos);
+}
+
 TEST_F(Launch, ScreenOffsetAndNotchFollowTheWindow)
 {
     struct Case {
