@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/DrawCapture.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/TriangleClip.h"
 #include "engine/render/UprightQuad.h"
@@ -23,6 +24,8 @@ struct Renderer::Batch {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     int quads = 0;   // of them handed over as rectangle copies
+    float uploadScale = 1.f;   // upload pixels per picture pixel
+    Size texels;               // of the upload
     // The draw being taken in: its vertices in output pixels, and where each went in the batch.
     std::vector<SDL_Vertex> incoming;
     std::vector<int> placed;
@@ -80,6 +83,9 @@ bool Renderer::start(const std::string& backend, Size framePixels, const std::st
     const bool started = m_backend != nullptr;
     if (!started) m_backend = RenderBackend::create("none", framePixels, windowTitle);
     m_framePixels = m_backend->getOutputSize();
+    SDL_RendererInfo info{};
+    m_software = m_backend->getSDLRenderer() && SDL_GetRendererInfo(m_backend->getSDLRenderer(), &info) == 0 &&
+                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     m_scale = 1.f;
     m_originPixels = {};
     updateOutputScale();
@@ -89,6 +95,11 @@ bool Renderer::start(const std::string& backend, Size framePixels, const std::st
 void Renderer::shutdown()
 {
     start("none", m_framePixels, {});
+}
+
+SDL_Renderer* Renderer::getSDLRenderer() const
+{
+    return m_backend->getSDLRenderer();
 }
 
 const std::string& Renderer::getBackendName() const
@@ -190,6 +201,16 @@ void Renderer::useBatch(Texture2D* texture, BlendMode blend)
     flush();
     batch.texture = texture;
     batch.blend = blend;
+    batch.uploadScale = uploadScaleOf(*texture);
+    batch.texels = Texture2D::uploadSize(texture->getContentSize(), batch.uploadScale);
+}
+
+float Renderer::uploadScaleOf(const Texture2D& texture) const
+{
+    // SDL's software renderer copies a picture one texel a pixel several times faster than
+    // scaled: pictures go up at the screen's density. A GPU scales for nothing.
+    if (!m_software) return 1.f;
+    return m_scale * m_outputScale.x / texture.getPixelsPerPoint();
 }
 
 void Renderer::takeVertices(const Vertex* vertices, size_t count)
@@ -207,7 +228,7 @@ void Renderer::takeVertices(const Vertex* vertices, size_t count)
 void Renderer::appendQuad(UprightQuad& quad, const Rect* clip)
 {
     Batch& batch = *m_batch;
-    const Size texels = batch.texture->getContentSize();
+    const Size texels = batch.texels;
     snapToWholePixels(quad);
     if (clip && !clipUprightQuad(quad, *clip, texels)) return;
     if (!isCopyable(quad, texels)) {
@@ -249,8 +270,9 @@ void Renderer::flush()
     SDL_Renderer* renderer = m_backend->getSDLRenderer();
     if (renderer && !batch.indices.empty()) {
         // A failed upload has been logged; the batch is dropped.
-        if (SDL_Texture* texture = batch.texture->getSDLTexture(renderer, m_backend->getGeneration())) {
+        if (SDL_Texture* texture = batch.texture->getSDLTexture(renderer, m_backend->getGeneration(), batch.uploadScale)) {
             SDL_SetTextureBlendMode(texture, toSDL(batch.blend));
+            if (m_capture) m_capture->push_back({batch.texture, texture, toSDL(batch.blend), batch.vertices, batch.indices});
             if (SDL_RenderGeometry(renderer, texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
                                    batch.indices.data(), static_cast<int>(batch.indices.size())) != 0) {
                 logWarning("Renderer: drawing failed: %s", SDL_GetError());
@@ -264,6 +286,8 @@ void Renderer::flush()
     batch.vertices.clear();
     batch.indices.clear();
     batch.quads = 0;
+    // The next draw picks its upload scale anew: the mapping may change between batches.
+    batch.texture.reset();
 }
 
 Texture2D* Renderer::whitePixel()

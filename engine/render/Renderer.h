@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+struct SDL_Renderer;
 struct SDL_Window;
 
 namespace engine {
@@ -29,6 +30,7 @@ struct Vertex {
 enum class BlendMode { Normal, Additive };
 
 class RenderBackend;
+struct CapturedDraw;
 struct UprightQuad;
 
 class Renderer {
@@ -53,6 +55,10 @@ public:
     const std::string& getBackendName() const;
     // Null unless the window backend runs.
     SDL_Window* getWindow() const;
+    // Null for the backend that draws nothing.
+    SDL_Renderer* getSDLRenderer() const;
+    // While set, every draw call handed to SDL is appended there too.
+    void setDrawCapture(std::vector<CapturedDraw>* draws) { m_capture = draws; }
     // Pixels of the drawing surface (the window's drawable size, the offscreen surface's size).
     Size getOutputSize() const;
     // The offscreen surface follows the frame size; a window reports its own.
@@ -104,6 +110,7 @@ private:
     // The steps of drawTriangles: the batch for this texture and blend, the vertices in output
     // pixels, then each upright quad as a rectangle and everything else as triangles.
     void useBatch(Texture2D* texture, BlendMode blend);
+    float uploadScaleOf(const Texture2D& texture) const;
     void takeVertices(const Vertex* vertices, size_t count);
     void appendQuad(UprightQuad& quad, const Rect* clip);
     void appendTriangles(const uint16_t* indices, size_t count, const Rect* clip);
@@ -124,6 +131,7 @@ private:
     float m_scale = 1.f;
     Vec2 m_originPixels;
     Vec2 m_outputScale{1.f, 1.f};   // output pixels per frame pixel
+    bool m_software = false;   // SDL draws on the CPU
     bool m_drawingEnabled = true;
     bool m_frameRequested = false;
     bool m_inFrame = false;
@@ -131,6 +139,7 @@ private:
     bool m_warnedOutsideFrame = false;
     FrameStats m_stats;
     FrameStats m_lastStats;
+    std::vector<CapturedDraw>* m_capture = nullptr;
 };
 
 } // namespace engine

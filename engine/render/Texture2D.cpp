@@ -1,4 +1,5 @@
-// Decoding with SDL_image into one fixed pixel layout, and lazy uploads per renderer.
+// Decoding with SDL_image into one fixed pixel layout, lazy uploads per renderer and scale, and
+// pixels let go once they can be decoded again.
 #include "engine/render/Texture2D.h"
 
 #include "engine/base/Log.h"
@@ -7,27 +8,19 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace engine {
 
-Texture2D::Texture2D(SDL_Surface* surface) : m_surface(surface) {}
+namespace {
 
-Texture2D::~Texture2D()
-{
-    dropSDLTexture();
-    SDL_FreeSurface(m_surface);
-}
+// Scales within this of 1 upload the picture as it is.
+constexpr float kSameScale = 1e-3f;
 
-void Texture2D::dropSDLTexture()
-{
-    // A texture of a renderer that is gone was freed with it.
-    if (m_texture && m_textureGeneration == RenderBackend::liveGeneration()) SDL_DestroyTexture(m_texture);
-    m_texture = nullptr;
-    m_textureGeneration = 0;
-}
-
-Texture2D* Texture2D::createWithImageData(const Data& bytes, const std::string& nameForLog)
+SDL_Surface* decodeRGBA(const Data& bytes, const std::string& nameForLog)
 {
     if (bytes.empty()) {
         logWarning("Texture: %s is empty or missing", nameForLog.c_str());
@@ -41,10 +34,32 @@ Texture2D* Texture2D::createWithImageData(const Data& bytes, const std::string& 
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
-    if (!rgba) {
-        logWarning("Texture: cannot convert %s: %s", nameForLog.c_str(), SDL_GetError());
-        return nullptr;
-    }
+    if (!rgba) logWarning("Texture: cannot convert %s: %s", nameForLog.c_str(), SDL_GetError());
+    return rgba;
+}
+
+} // namespace
+
+Texture2D::Texture2D(SDL_Surface* surface) : m_surface(surface), m_width(surface->w), m_height(surface->h) {}
+
+Texture2D::~Texture2D()
+{
+    dropSDLTexture();
+    if (m_surface) SDL_FreeSurface(m_surface);
+}
+
+void Texture2D::dropSDLTexture()
+{
+    // A texture of a renderer that is gone was freed with it.
+    if (m_texture && m_textureGeneration == RenderBackend::liveGeneration()) SDL_DestroyTexture(m_texture);
+    m_texture = nullptr;
+    m_textureGeneration = 0;
+}
+
+Texture2D* Texture2D::createWithImageData(const Data& bytes, const std::string& nameForLog)
+{
+    SDL_Surface* rgba = decodeRGBA(bytes, nameForLog);
+    if (!rgba) return nullptr;
     auto* texture = new Texture2D(rgba);
     texture->autorelease();
     return texture;
@@ -70,39 +85,77 @@ Texture2D* Texture2D::createWithRGBA(const uint8_t* pixels, int w, int h)
     return texture;
 }
 
-int Texture2D::getPixelsWide() const
+void Texture2D::setImageSource(ImageSource source)
 {
-    return m_surface->w;
+    m_source = std::move(source);
+    // Already uploaded: the upload holds the picture now.
+    if (m_source && m_texture && m_surface) SDL_FreeSurface(std::exchange(m_surface, nullptr));
 }
 
-int Texture2D::getPixelsHigh() const
+SDL_Surface* Texture2D::decodedPixels() const
 {
-    return m_surface->h;
-}
-
-Size Texture2D::getContentSize() const
-{
-    return {static_cast<float>(m_surface->w), static_cast<float>(m_surface->h)};
+    if (m_surface) return m_surface;
+    if (!m_source) return nullptr;
+    SDL_Surface* again = decodeRGBA(m_source(), "a picture decoded again");
+    if (again && (again->w != m_width || again->h != m_height)) {
+        logWarning("Texture: a %dx%d picture changed to %dx%d on disk; not drawn", m_width, m_height, again->w, again->h);
+        SDL_FreeSurface(again);
+        again = nullptr;
+    }
+    return again;
 }
 
 Color4B Texture2D::getPixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= m_surface->w || y >= m_surface->h) return {0, 0, 0, 0};
-    const uint8_t* p = static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {0, 0, 0, 0};
+    SDL_Surface* pixels = decodedPixels();
+    if (!pixels) return {0, 0, 0, 0};
+    const uint8_t* p = static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch + x * 4;
+    const Color4B c{p[0], p[1], p[2], p[3]};
+    if (pixels != m_surface) SDL_FreeSurface(pixels);
+    return c;
 }
 
-SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer, uint64_t generation)
+Size Texture2D::uploadSize(Size pixels, float scale)
 {
-    if (m_texture && m_textureGeneration == generation) return m_texture;
+    if (std::abs(scale - 1.f) < kSameScale) return pixels;
+    return {std::max(1.f, std::round(pixels.width * scale)), std::max(1.f, std::round(pixels.height * scale))};
+}
+
+SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer, uint64_t generation, float scale)
+{
+    if (std::abs(scale - 1.f) < kSameScale) scale = 1.f;
+    if (m_texture && m_textureGeneration == generation && m_textureScale == scale) return m_texture;
     dropSDLTexture();
-    m_texture = SDL_CreateTextureFromSurface(renderer, m_surface);
-    if (!m_texture) {
-        logWarning("Texture: upload of a %dx%d image failed: %s", m_surface->w, m_surface->h, SDL_GetError());
-        return nullptr;
+    SDL_Surface* pixels = decodedPixels();
+    if (!pixels) return nullptr;
+    SDL_Surface* upload = pixels;
+    if (scale != 1.f) {
+        // Copies then go one texel a pixel, which SDL's software renderer does several times
+        // faster than scaled ones.
+        const Size size = uploadSize(getContentSize(), scale);
+        upload = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width), static_cast<int>(size.height), 32,
+                                                SDL_PIXELFORMAT_RGBA32);
+        if (upload && SDL_SoftStretchLinear(pixels, nullptr, upload, nullptr) != 0) {
+            SDL_FreeSurface(upload);
+            upload = nullptr;
+        }
+        if (!upload) logWarning("Texture: cannot scale a %dx%d image: %s", m_width, m_height, SDL_GetError());
     }
-    SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
-    m_textureGeneration = generation;
+    m_texture = upload ? SDL_CreateTextureFromSurface(renderer, upload) : nullptr;
+    if (upload && upload != pixels) SDL_FreeSurface(upload);
+    if (!m_texture) {
+        logWarning("Texture: upload of a %dx%d image failed: %s", m_width, m_height, SDL_GetError());
+    } else {
+        SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
+        m_textureGeneration = generation;
+        m_textureScale = scale;
+    }
+    // Held by the upload from now on, when it can be decoded again.
+    if (pixels != m_surface || (m_source && m_texture)) {
+        if (pixels == m_surface) m_surface = nullptr;
+        SDL_FreeSurface(pixels);
+    }
     return m_texture;
 }
 

@@ -1,5 +1,6 @@
-// An image held in memory as 32-bit RGBA pixels, uploaded lazily to whichever SDL renderer is
-// drawing, so textures outlive a change of rendering backend.
+// An image as 32-bit RGBA pixels, uploaded lazily to whichever SDL renderer is drawing, so
+// textures outlive a change of rendering backend. A picture that can be decoded again from its
+// file lets its pixels go once uploaded: it is held once, by the renderer.
 #pragma once
 
 #include "engine/base/Color.h"
@@ -8,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct SDL_Surface;
@@ -18,6 +20,9 @@ namespace engine {
 
 class Texture2D : public Ref {
 public:
+    // The encoded image again (a file read through FileUtils, say); empty when it is gone.
+    using ImageSource = std::function<Data()>;
+
     ~Texture2D() override;
 
     // Autoreleased; null (and one log line) when the bytes are not a PNG or JPG.
@@ -25,23 +30,43 @@ public:
     // Pixels are w * h * 4 bytes, RGBA in memory order, not premultiplied; they are copied.
     static Texture2D* createWithRGBA(const uint8_t* pixels, int w, int h);
 
-    int getPixelsWide() const;
-    int getPixelsHigh() const;
-    Size getContentSize() const;
+    // Where the image can be decoded again: from then on the pixels are let go after each
+    // upload and decoded when another upload or getPixel needs them.
+    void setImageSource(ImageSource source);
+    // Picture pixels per design point: 1 for pictures, the screen's density for text rendered
+    // to fit it. The renderer scales uploads by its own density over this.
+    void setPixelsPerPoint(float pixels) { m_pixelsPerPoint = pixels; }
+    float getPixelsPerPoint() const { return m_pixelsPerPoint; }
+
+    int getPixelsWide() const { return m_width; }
+    int getPixelsHigh() const { return m_height; }
+    Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
+    // Whether the decoded pixels are in memory besides an upload.
+    bool holdsPixels() const { return m_surface != nullptr; }
 
     // RGBA of one pixel, origin top-left; for checks of generated images.
     Color4B getPixel(int x, int y) const;
-    // The texture for that renderer, created or re-created on first use with it; generation
-    // tells renderers apart when one is destroyed and another gets the same address.
-    SDL_Texture* getSDLTexture(SDL_Renderer* renderer, uint64_t generation);
+    // The size of an upload at that scale (upload pixels per picture pixel).
+    static Size uploadSize(Size pixels, float scale);
+    // The texture for that renderer at that scale, created or re-created on first use with
+    // them; generation tells renderers apart when one is destroyed and another gets the same
+    // address.
+    SDL_Texture* getSDLTexture(SDL_Renderer* renderer, uint64_t generation, float scale = 1.f);
 
 private:
     explicit Texture2D(SDL_Surface* surface);
     void dropSDLTexture();
+    // The pixels, decoded again from the source when they were let go; null (logged) if gone.
+    SDL_Surface* decodedPixels() const;
 
     SDL_Surface* m_surface = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    ImageSource m_source;
+    float m_pixelsPerPoint = 1.f;
     SDL_Texture* m_texture = nullptr;
     uint64_t m_textureGeneration = 0;
+    float m_textureScale = 1.f;
 };
 
 } // namespace engine

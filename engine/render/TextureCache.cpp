@@ -19,15 +19,18 @@ Texture2D* TextureCache::addImage(const std::string& file)
     if (m_failed.count(file)) return nullptr;
     FileUtils& files = FileUtils::getInstance();
     Texture2D* texture = nullptr;
-    if (files.fullPathForFilename(file).empty()) {
+    const std::string path = files.fullPathForFilename(file);
+    if (path.empty()) {
         logWarning("Texture: %s not found", file.c_str());
     } else {
-        texture = Texture2D::createWithImageData(files.getDataFromFile(file), file);
+        texture = Texture2D::createWithImageData(files.getDataFromFile(path), file);
     }
     if (!texture) {
         m_failed.insert(file);
         return nullptr;
     }
+    // Once uploaded the file's pixels are the renderer's to hold; the file has them again.
+    texture->setImageSource([path] { return FileUtils::getInstance().getDataFromFile(path); });
     m_textures[file] = texture;
     return texture;
 }

@@ -62,6 +62,26 @@ float onWholeTexel(float coord, float texels, bool up)
     return std::clamp((whole + (up ? kTexelNudge : -kTexelNudge)) / texels, 0.f, 1.f);
 }
 
+// A quad within a texel of its picture's size along an axis is meant one texel a pixel (a picture
+// uploaded at the screen's density lands on fractions of texels): its texture span becomes
+// exactly its pixels from the nearest whole texel, since SDL copies without scaling only equal
+// sizes.
+void fitOneToOne(float& from, float& to, float pixels, float texels)
+{
+    const float span = (to - from) * texels;
+    if (texels <= 1.f || pixels > texels || pixels != std::round(pixels)) return;
+    if (std::abs(std::abs(span) - pixels) >= 1.f || std::abs(span) == pixels) return;
+    const float direction = span < 0.f ? -1.f : 1.f;
+    float start = std::round(from * texels);
+    float end = start + direction * pixels;
+    // Kept inside the picture.
+    const float low = std::min(start, end), high = std::max(start, end);
+    if (low < 0.f) start -= low, end -= low;
+    if (high > texels) start -= high - texels, end -= high - texels;
+    from = start / texels;
+    to = end / texels;
+}
+
 } // namespace
 
 bool findUprightQuad(const SDL_Vertex* vertices, const uint16_t six[6], UprightQuad& quad)
@@ -153,10 +173,12 @@ bool isCopyable(const UprightQuad& quad, Size texturePixels)
 void appendUprightQuad(const UprightQuad& quad, Size texturePixels, std::vector<SDL_Vertex>& vertices,
                        std::vector<int>& indices)
 {
-    const SDL_FPoint texMin{onWholeTexel(quad.texMin.x, texturePixels.width, true),
-                            onWholeTexel(quad.texMin.y, texturePixels.height, true)};
-    const SDL_FPoint texMax{onWholeTexel(quad.texMax.x, texturePixels.width, quad.texMax.x >= quad.texMin.x),
-                            onWholeTexel(quad.texMax.y, texturePixels.height, quad.texMax.y >= quad.texMin.y)};
+    SDL_FPoint texMin = quad.texMin, texMax = quad.texMax;
+    fitOneToOne(texMin.x, texMax.x, quad.right - quad.left, texturePixels.width);
+    fitOneToOne(texMin.y, texMax.y, quad.bottom - quad.top, texturePixels.height);
+    texMin = {onWholeTexel(texMin.x, texturePixels.width, true), onWholeTexel(texMin.y, texturePixels.height, true)};
+    texMax = {onWholeTexel(texMax.x, texturePixels.width, texMax.x >= texMin.x),
+              onWholeTexel(texMax.y, texturePixels.height, texMax.y >= texMin.y)};
     const int topLeft = static_cast<int>(vertices.size());
     const int topRight = topLeft + 1, bottomRight = topLeft + 2, bottomLeft = topLeft + 3;
     vertices.push_back({{quad.left, quad.top}, quad.color, texMin});

@@ -224,6 +224,9 @@ void Text::rebuild()
         const int outlineWrap = wrap > 0 ? wrap + 2 * outlinePixels : 0;
         m_outline = renderText(fonts.getFont(file, pixels(size), outlinePixels), m_text, outlineWrap, m_hAlign).texture;
     }
+    // Already at the screen's density: the renderer uploads them as they are.
+    for (Texture2D* texture : {m_fill.get(), m_outline.get()})
+        if (texture) texture->setPixelsPerPoint(scale);
     if (!boxed) Widget::setContentSize(m_renderedSize);
 }
 

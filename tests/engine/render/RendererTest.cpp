@@ -2,6 +2,7 @@
 // clipping, seams between scaled quads, the design mapping, and the null backend.
 #include "engine/render/NineSlice.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/Images.h"
 #include "tests/support/LogCounter.h"
 #include "tests/support/TempDir.h"
 
@@ -377,6 +378,47 @@ TEST_F(RendererTest, TexturesSurviveAChangeOfBackend)
     renderer.endFrame();
     expectNear(renderer.readPixel(5, 45), {0, 0, 255, 255}, "after restart");
     texture->release();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RendererTest, PicturesFromFilesAreHeldOnceUploadedAndDecodedAgainWhenNeeded)
+{
+    // Left half red, right half blue, 8 x 4.
+    tests::TempDir dir;
+    const auto halves = [](int x, int) { return x < 4 ? Color4B{255, 0, 0, 255} : Color4B{0, 0, 255, 255}; };
+    ASSERT_TRUE(tests::writeImage(dir.path() + "/halves.png", 8, 4, halves));
+    engine::Texture2D* picture = engine::TextureCache::getInstance().addImage(dir.path() + "/halves.png");
+    ASSERT_NE(picture, nullptr);
+    engine::Texture2D* generated = solid({0, 255, 0, 255});
+    generated->retain();
+    EXPECT_TRUE(picture->holdsPixels());
+    const auto drawBoth = [&](float scale) {
+        renderer.beginFrame();
+        drawQuad({0, 0, 8, 4}, {255, 255, 255, 255}, picture);
+        drawQuad({20, 0, 8, 4}, {255, 255, 255, 255}, generated);
+        renderer.endFrame();
+        const int bottom = static_cast<int>(renderer.getOutputSize().height) - 1;
+        expectNear(renderer.readPixel(static_cast<int>(1 * scale), bottom), {255, 0, 0, 255}, "left half");
+        expectNear(renderer.readPixel(static_cast<int>(7 * scale), bottom), {0, 0, 255, 255}, "right half");
+        expectNear(renderer.readPixel(static_cast<int>(21 * scale), bottom), {0, 255, 0, 255}, "generated");
+    };
+    drawBoth(1.f);
+    // The upload holds the file's picture; one made in memory has nowhere to come back from.
+    EXPECT_FALSE(picture->holdsPixels());
+    EXPECT_TRUE(generated->holdsPixels());
+    EXPECT_EQ(picture->getPixel(6, 1), Color4B(0, 0, 255, 255));
+    EXPECT_FALSE(picture->holdsPixels());
+    // A new renderer, then the design drawn at twice the size: uploads made again from the file.
+    ASSERT_TRUE(renderer.start("offscreen", {50, 50}));
+    drawBoth(1.f);
+    renderer.setDesignMapping({50, 50}, {25, 25}, 2.f, {0, 0});
+    drawBoth(2.f);
+    EXPECT_FALSE(picture->holdsPixels());
+    generated->release();
+    engine::TextureCache::getInstance().removeAllTextures();
 }
 
 } // namespace
