@@ -1,6 +1,9 @@
 // A frame of the play scene on a dense chart (12 rows a second, some of them two tiles wide),
-// autoplayed on a 720 x 1280 screen with the music on the virtual sink: the logic alone, and the
-// logic with the frame drawn offscreen.
+// autoplayed with the music on the virtual sink: the logic alone on a 720 x 1280 screen, and the
+// logic with the frame drawn offscreen by SDL's software renderer at 432 x 768, 720 x 1280 and
+// 1080 x 1920, each beside the same frames' copies done straight through SDL. Goal: the frame
+// at 1080 x 1920 at most 2.5 times its cost at 720 x 1280.
+#include "bench/BareCopies.h"
 #include "desktop/Autoplayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -69,24 +72,29 @@ void prepareSong()
     melodrift::SongDataManager::getInstance().setCurSongIdx(1);
 }
 
-void playFrames(benchmark::State& state, const char* renderer)
+// Frames captured for the bare copies: ten seconds, replayed round.
+constexpr int kCapturedFrames = 600;
+
+// The scene past its start tile and first rows, in the steady stream, at that frame size.
+void startPlaying(const char* renderer, engine::Size frame, desktop::Autoplayer& player)
 {
     static const bool prepared = (prepareSong(), true);
     (void)prepared;
     engine::Director& director = engine::Director::getInstance();
     director.reset();
-    engine::Renderer::getInstance().start(renderer, {720.f, 1280.f});
+    engine::Renderer::getInstance().start(renderer, frame);
     engine::Renderer::getInstance().setDrawingEnabled(std::string(renderer) != "none");
-    director.setFrameSize({720.f, 1280.f});
+    director.setFrameSize(frame);
     engine::AudioEngine::getInstance().useVirtualSink();
     director.addFrameListener([](float dt) { engine::AudioEngine::getInstance().advance(dt); });
-    desktop::Autoplayer player;
     player.attach();
-    melodrift::registerScenes();
     director.runWithScene(melodrift::GameScene::createScene());
-    // Past the start tile and the first rows, into the steady stream.
     for (int i = 0; i < 120; ++i) director.mainLoop(1.f / 60.f);
-    for (auto _ : state) director.mainLoop(1.f / 60.f);
+}
+
+void stopPlaying(benchmark::State& state, desktop::Autoplayer& player)
+{
+    engine::Director& director = engine::Director::getInstance();
     auto* scene = dynamic_cast<melodrift::GameScene*>(director.getRunningScene());
     state.counters["running"] = scene && scene->isRunning() ? 1 : 0;
     player.detach();
@@ -94,11 +102,58 @@ void playFrames(benchmark::State& state, const char* renderer)
     engine::AudioEngine::getInstance().stopAll();
 }
 
-void BM_PlaySceneLogic(benchmark::State& state) { playFrames(state, "none"); }
-void BM_PlaySceneLogicAndDraw(benchmark::State& state) { playFrames(state, "offscreen"); }
+engine::Size frameOf(const benchmark::State& state)
+{
+    return {static_cast<float>(state.range(0)), static_cast<float>(state.range(1))};
+}
+
+void BM_PlaySceneLogic(benchmark::State& state)
+{
+    desktop::Autoplayer player;
+    startPlaying("none", {720.f, 1280.f}, player);
+    for (auto _ : state) engine::Director::getInstance().mainLoop(1.f / 60.f);
+    stopPlaying(state, player);
+}
+
+void BM_PlaySceneLogicAndDraw(benchmark::State& state)
+{
+    desktop::Autoplayer player;
+    startPlaying("offscreen", frameOf(state), player);
+    for (auto _ : state) engine::Director::getInstance().mainLoop(1.f / 60.f);
+    const auto& stats = engine::Renderer::getInstance().getLastFrameStats();
+    state.counters["copies"] = stats.quads;
+    state.counters["triangles"] = stats.triangles;
+    stopPlaying(state, player);
+}
+
+void BM_PlaySceneBareSDLCopies(benchmark::State& state)
+{
+    desktop::Autoplayer player;
+    startPlaying("offscreen", frameOf(state), player);
+    bench::BareCopies bare;
+    std::vector<engine::CapturedDraw> draws;
+    engine::Renderer::getInstance().setDrawCapture(&draws);
+    for (int i = 0; i < kCapturedFrames; ++i) {
+        draws.clear();
+        engine::Director::getInstance().mainLoop(1.f / 60.f);
+        bare.addFrame(draws);
+    }
+    engine::Renderer::getInstance().setDrawCapture(nullptr);
+    SDL_Renderer* renderer = engine::Renderer::getInstance().getSDLRenderer();
+    size_t i = 0;
+    for (auto _ : state) bare.drawFrame(renderer, i++);
+    state.counters["copies"] = static_cast<double>(bare.copyCount(0));
+    stopPlaying(state, player);
+}
+
+void frameSizes(benchmark::internal::Benchmark* bench)
+{
+    bench->Args({432, 768})->Args({720, 1280})->Args({1080, 1920});
+}
 
 BENCHMARK(BM_PlaySceneLogic)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlaySceneLogicAndDraw)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaySceneLogicAndDraw)->Apply(frameSizes)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaySceneBareSDLCopies)->Apply(frameSizes)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,0 +1,93 @@
+// Peak resident memory of the program run in a window against the same run headless: the song
+// list, a drag through it, then song 1 autoplayed for ten seconds of frames, each run its own
+// process on a fresh writable folder at 720 x 1280. The window runs once with the renderer SDL
+// picks (a GPU where there is one) and once with its software renderer. Needs a display (run it
+// under xvfb-run). Goal: a window run within 10 % of the headless one.
+#include "tests/support/TempDir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const char* const kScript = "wait-scene MainScene 20\n"
+                            "frames 90\n"
+                            "press 360 1000\nmove 360 800\nmove 360 600\nmove 360 400\nrelease 360 400\n"
+                            "frames 120\n"
+                            "tap-node ImgBtn_Play\n"
+                            "wait-scene GameScene 20\n"
+                            "frames 600\n"
+                            "quit\n";
+
+// The child's peak resident set in MiB, or a negative number when it did not finish its script.
+double peakMiB(bool headless, const char* renderDriver)
+{
+    tests::TempDir dir;
+    const std::string data = dir.path() + "/data";
+    std::ofstream(dir.path() + "/script.txt") << kScript;
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/preferences.json") << "{\"novice_step\": 2}";
+    std::vector<std::string> args = {MELODRIFT_PROGRAM, "--script", dir.path() + "/script.txt", "--data-dir", data,
+                                     "--size", "720x1280", "--ads", "none", "--autoplay", "--now", "1798761600"};
+    if (headless) args.push_back("--headless");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    if (renderDriver) env.push_back(std::string("SDL_RENDER_DRIVER=") + renderDriver);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;   // KiB
+}
+
+void BM_PeakMemoryWindowAgainstHeadless(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    for (auto _ : state) {
+        const double headless = peakMiB(true, nullptr);
+        const double window = peakMiB(false, nullptr);
+        const double software = peakMiB(false, "software");
+        if (headless <= 0 || window <= 0 || software <= 0) {
+            state.SkipWithError("a run did not finish its script");
+            return;
+        }
+        state.counters["headless MiB"] = headless;
+        state.counters["window MiB"] = window;
+        state.counters["window/headless"] = window / headless;
+        state.counters["software window MiB"] = software;
+        state.counters["software/headless"] = software / headless;
+    }
+}
+BENCHMARK(BM_PeakMemoryWindowAgainstHeadless)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
