@@ -7,6 +7,7 @@
 #include "game/storage/CsvHelper.h"
 #include "game/storage/LocalDataManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -175,6 +176,18 @@ void SongDataManager::updateAllSongsStarNum()
     UserData user = local.getCurUserData();
     user.TotalStarNum = stars;
     local.updateUserData(user);
+}
+
+bool SongDataManager::loadPlayableChart(SongData& song)
+{
+    song.TileList.clear();
+    song.TileCount = 0;
+    if (!loadTileData(song)) return false;
+    for (const SongTileData& row : song.TileList) {
+        if (std::any_of(row.Lanes.begin(), row.Lanes.end(), [](int lane) { return lane > 0; })) return true;
+    }
+    engine::logWarning("Vantor chart has no tiles: %s%s", song.TilePath.c_str(), song.TileFile.c_str());
+    return false;
 }
 
 bool SongDataManager::loadTileData(SongData& song)

@@ -34,6 +34,9 @@ public:
     void updateAllSongsStarNum();
     // Appends the chart to song.TileList; false (and nothing changed) when the file is missing.
     bool loadTileData(SongData& song);
+    // Replaces song.TileList with its chart; false when the chart is missing or puts no tile
+    // anywhere (an error page or a broken file, not a song).
+    bool loadPlayableChart(SongData& song);
 
     int getCurSongIdx() const { return m_CurSongIdx; }
     void setCurSongIdx(int value) { m_CurSongIdx = value; }

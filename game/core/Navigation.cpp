@@ -2,6 +2,7 @@
 #include "game/core/Navigation.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/catalogue/SongDataManager.h"
@@ -81,7 +82,12 @@ bool Navigation::startSong(const SongData& song)
         // The download screen fetches what is missing for the current song, then plays it.
         return replaceScene(Destination::Download);
     SongData loaded = song;
-    if (!songs.loadTileData(loaded)) return false;
+    if (!songs.loadPlayableChart(loaded)) {
+        // Gone, so the next start downloads it again; a chart shipped with the game (no folder
+        // of its own) is never touched.
+        if (!song.TilePath.empty()) engine::FileUtils::getInstance().removeFile(song.TilePath + song.TileFile);
+        return false;
+    }
     // The play scene takes the song, chart included, from the catalogue.
     songs.updateSongList(loaded);
     return replaceScene(Destination::Play);

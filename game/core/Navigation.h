@@ -63,7 +63,8 @@ public:
     void popScene();
 
     // Plays song: loads its chart and opens the play scene, or the download screen first when
-    // its chart or music is missing. False, and nothing changes, when the chart cannot be read.
+    // its chart or music is missing. False when the chart cannot be read or has no tiles: no
+    // scene changes, and a downloaded chart is removed so the next start fetches it again.
     bool startSong(const SongData& song);
 
 private:

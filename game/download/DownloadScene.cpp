@@ -42,22 +42,13 @@ auto whileOnStage(DownloadScene* scene, Handler handler)
     };
 }
 
-// A chart that loads but puts no tile anywhere is an error page or a broken file, not a song.
-// A good one goes into the catalogue, where the play scene takes it from.
+// A good chart goes into the catalogue, where the play scene takes it from.
 bool loadChart(SongData song)
 {
-    song.TileList.clear();
-    song.TileCount = 0;
     SongDataManager& songs = SongDataManager::getInstance();
-    if (!songs.loadTileData(song)) return false;
-    for (const auto& row : song.TileList) {
-        if (std::any_of(row.Lanes.begin(), row.Lanes.end(), [](int lane) { return lane > 0; })) {
-            songs.updateSongList(song);
-            return true;
-        }
-    }
-    engine::logWarning("Vantor chart has no tiles: %s%s", song.TilePath.c_str(), song.TileFile.c_str());
-    return false;
+    if (!songs.loadPlayableChart(song)) return false;
+    songs.updateSongList(song);
+    return true;
 }
 
 } // namespace

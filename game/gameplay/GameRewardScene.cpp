@@ -24,6 +24,7 @@
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/CoinManager.h"
 #include "game/ui/CommonActions.h"
+#include "game/ui/SongStart.h"
 #include "game/ui/UIHelper.h"
 
 #include <algorithm>
@@ -468,7 +469,7 @@ void GameRewardScene::onNextAdSuccessCallback(SongData song)
 
 void GameRewardScene::enterGameScene(const SongData& song)
 {
-    Navigation::getInstance().startSong(song);
+    startSongOrSayWhy(song);
 }
 
 void GameRewardScene::onBestEnterCallback()

@@ -22,6 +22,7 @@
 #include "game/ui/CoinManager.h"
 #include "game/ui/CountryColors.h"
 #include "game/ui/CommonActions.h"
+#include "game/ui/SongStart.h"
 #include "game/ui/UIHelper.h"
 
 #include <cstdio>
@@ -44,14 +45,14 @@ constexpr int kBoxPopupZOrder = 120;
 
 std::string format(const char* pattern, int a)
 {
-    char text[96];
+    char text[256];
     std::snprintf(text, sizeof text, pattern, a);
     return text;
 }
 
 std::string format(const char* pattern, int a, int b)
 {
-    char text[96];
+    char text[256];
     std::snprintf(text, sizeof text, pattern, a, b);
     return text;
 }
@@ -251,6 +252,8 @@ void SongDataCell::showCellOffer()
         break;
     case SongUnlockStars: {
         const bool short_ = LocalDataManager::getInstance().getCurUserData().TotalStarNum < m_song.UnlockValue;
+        // A tap on the lock says how many stars are still missing.
+        lockBanner = ui().initImageView(root, "Img_Unlock_Bg", [this](Ref* sender) { onStarLockClick(sender); }, false);
         if (lockBanner) lockBanner->setVisible(short_);
         if (engine::Text* stars = ui().initText(root, "Text_Unlock_Star")) {
             stars->setVisible(short_);
@@ -317,7 +320,13 @@ void SongDataCell::onPlayBtnClick(Ref*)
                            FirebaseEventParam("page", m_listKind == SongListScene::Main ? "Main" : "Favorite")});
     }
     if (!m_song.IsUnlock) return;
-    Navigation::getInstance().startSong(m_song);
+    startSongOrSayWhy(m_song);
+}
+
+void SongDataCell::onStarLockClick(Ref*)
+{
+    const int missing = m_song.UnlockValue - LocalDataManager::getInstance().getCurUserData().TotalStarNum;
+    if (missing > 0) showToast(format(JsonManager::getInstance().getMultyLanString("star_lock_need").c_str(), missing));
 }
 
 void SongDataCell::onCoinBtnClick(Ref*)

@@ -54,6 +54,8 @@ public:
     void onADBtnClick(engine::Ref* sender);
     void onCoinBtnClick(engine::Ref* sender);
     void onAnimalClick(engine::Ref* sender);
+    // The lock of a song that stars unlock: a tip with the stars still missing.
+    void onStarLockClick(engine::Ref* sender);
     void onBoxClick(int box);
     void onBoxTipClick(int box);
     void onPullRodClick(engine::Ref* sender);

@@ -6,6 +6,7 @@
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/SongDataManager.h"
+#include "game/core/JsonManager.h"
 #include "game/download/DownloadScene.h"
 #include "game/gameplay/GameScene.h"
 #include "game/menus/MainScene.h"
@@ -247,6 +248,58 @@ TEST_F(MainList, TheMouseWheelScrollsTheListUpToItsEnds)
     tap(find(row(2)->getRowRoot(), "ImgBtn_Play"));
     frames(1);
     EXPECT_EQ(melodrift::SongDataManager::getInstance().getCurSongIdx(), 2);
+}
+
+TEST_F(MainList, AnUnreadableChartIsExplainedAndTheNextPlayDownloadsItAgain)
+{
+    // Song 6 downloaded, but its chart is an error page without a single tile.
+    const std::string chart = m_options.dataDir + "/Tiles/harbor_morning.csv";
+    rememberSong(6);
+    ASSERT_EQ(launch(kToList, [&] {
+                  auto& files = engine::FileUtils::getInstance();
+                  files.createDirectory(m_options.dataDir + "/Songs");
+                  files.createDirectory(m_options.dataDir + "/Tiles");
+                  files.writeDataToFile(files.getDataFromFile("Songs/twinkle_twinkle.mp3"),
+                                        m_options.dataDir + "/Songs/harbor_morning.mp3");
+                  files.writeStringToFile("<html>\n<body>Service moved</body>\n</html>\n", chart);
+              }),
+              0);
+    ASSERT_NE(row(6), nullptr);
+    tap(find(row(6)->getRowRoot(), "ImgBtn_Play"));
+    frames(30);
+    ASSERT_NE(running<MainScene>(), nullptr);
+    engine::Node* tip = engine::seekShownNodeByName(running<MainScene>(), "Img_TipBg2");
+    ASSERT_NE(tip, nullptr) << "a dialog says why nothing plays";
+    EXPECT_EQ(find(tip, "Text_Content")->getAutomationText(),
+              melodrift::JsonManager::getInstance().getMultyLanString("song_damaged"));
+    EXPECT_FALSE(engine::FileUtils::getInstance().isFileExist(chart));
+
+    tap(find(tip, "ImgBtn_Close"));
+    frames(30);
+    tap(find(row(6)->getRowRoot(), "ImgBtn_Play"));
+    frames(1);
+    EXPECT_NE(running<melodrift::DownloadScene>(), nullptr);
+}
+
+TEST_F(MainList, TappingAStarLockSaysHowManyStarsAreMissing)
+{
+    // Song 5 opens at 7 stars.
+    for (const int stars : {0, 6}) {
+        SCOPED_TRACE(stars);
+        freshData("data" + std::to_string(stars));
+        rememberSong(5);
+        ASSERT_EQ(launch(kToList, [stars] {
+                      if (stars > 0) seedPlayed(10001, 3), seedPlayed(50, 3);
+                  }),
+                  0);
+        ASSERT_NE(row(5), nullptr);
+        tap(find(row(5)->getRowRoot(), "Img_Unlock_Bg"));
+        frames(5);
+        engine::Node* tip = engine::seekShownNodeByName(running<MainScene>(), "Img_TipBg1");
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(find(tip, "Text_Content")->getAutomationText(), "Stars still needed to unlock this song: " + std::to_string(7 - stars));
+        m_runner.reset();
+    }
 }
 
 TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
