@@ -28,6 +28,7 @@ void GameManager::initGameData()
     m_GameResume = nullptr;
     m_CurGameState = GameStateNew;
     m_CurPercent = 0;
+    m_runTiming.clear();
 }
 
 } // namespace melodrift

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "game/core/TimingStats.h"
 
 #include <functional>
 
@@ -66,6 +67,9 @@ public:
     virtual Callback getGameResume() const { return m_GameResume; }
     virtual void setGameResume(Callback value) { m_GameResume = std::move(value); }
 
+    // How early or late the run's taps were against their tiles' times, for the result screen.
+    TimingStats& getRunTiming() { return m_runTiming; }
+
 private:
     GameManager() = default;
 
@@ -82,6 +86,7 @@ private:
     int m_CurPercent = 0;
     Callback m_GamePause;
     Callback m_GameResume;
+    TimingStats m_runTiming;
 };
 
 } // namespace melodrift

@@ -25,6 +25,7 @@
 #include "game/core/Helpers.h"
 #include "game/core/JsonManager.h"
 #include "game/core/Navigation.h"
+#include "game/core/TimingOffsets.h"
 #include "game/gameplay/GameReliveLayer.h"
 #include "game/gameplay/PlayField.h"
 #include "game/sdk/PlatformFunc.h"
@@ -154,6 +155,7 @@ void GameScene::initData()
     m_fieldTime = 0.0;
     m_fieldZeroY = 0.f;
     m_clock.reset();
+    m_visualLead = TimingOffsets::getVisualMs() / 1000.0;
     m_PlayedTiles = 0;
     m_IsSongFinished = false;
     m_progressLightShown = false;
@@ -323,6 +325,9 @@ void GameScene::onBlockTouchStarted(TileNode* tile)
         return;
     }
     if (LocalDataManager::getInstance().getCurUserData().Vibration >= 1) engine::Device::getInstance().vibrate(0.02f);
+    // A tap on a moving field says how early or late the player is; a marked row waits for it.
+    if (!tile->getIsStartTile() && m_clock.isRunning())
+        GameManager::getInstance().getRunTiming().add(m_clock.timeAt(tile->getTapTime()) - rowTime(*tile));
     if (tile->getIsStartTile()) onGameStart();
     ++m_PlayedTiles;
     if (GameManager::getInstance().getGamePlayState() == GamePlayStateBest) {
@@ -378,7 +383,7 @@ void GameScene::onGameStart()
         AudioManager& audio = AudioManager::getInstance();
         if (m_musicId == -1) m_musicId = audio.playAudio(m_song.MusicPath + m_song.MusicFile, false, -1);
         else audio.resumeAudio(m_musicId);
-        m_clock.setHeardDelay(audio.audioOutputLatency());
+        m_clock.setHeardDelay(audio.audioOutputLatency() + TimingOffsets::getAudioMs() / 1000.0);
         // From this frame on: the clock waits until the music is heard where the run stands.
         m_clock.start(engine::Clock::getInstance().monotonic());
         scheduleLoop();
@@ -440,7 +445,7 @@ void GameScene::followClock()
 void GameScene::scrollRows()
 {
     const double before = m_fieldTime;
-    m_fieldTime = m_clock.getTime();
+    m_fieldTime = m_clock.getTime() + m_visualLead;
     const float step = static_cast<float>((m_fieldTime - before) * getSpeed());
     for (const TileRow& row : m_rows) {
         const float y = rowY(rowTime(*row.front()), m_fieldTime);

@@ -154,6 +154,8 @@ private:
     double m_fieldTime = 0.0;
     // Where a row of chart time 0 stands at song time 0: the start tile's place.
     float m_fieldZeroY = 0.f;
+    // The visual offset: the picture reaches the eye this much later, so the field leads.
+    double m_visualLead = 0.0;
     bool m_progressLightShown = false;
     bool m_IsSongFinished = false;
     int m_PlayedTiles = 0;

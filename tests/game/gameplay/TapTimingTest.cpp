@@ -6,6 +6,7 @@
 #include "engine/input/InputQueue.h"
 #include "game/core/GDataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/TimingOffsets.h"
 #include "game/gameplay/GameScene.h"
 #include "tests/game/gameplay/PlayFixture.h"
 
@@ -188,6 +189,24 @@ TEST_F(TapTimingTest, TheStartTilesColumnKeyStartsTheRunAndOtherKeysDoNot)
         frames(1);
         EXPECT_EQ(m_scene->isRunning(), code == engine::KeyCode::F);
     }
+}
+
+TEST_F(TapTimingTest, OffsetsMoveTheClockAndTheFieldAndTheRunKeepsItsTapErrors)
+{
+    melodrift::TimingOffsets::setAudioMs(100);
+    melodrift::TimingOffsets::setVisualMs(40);
+    startOn(kScreens[0]);
+    runPast(1.0);
+    // Heard 100 ms after the mixer plays it; drawn 40 ms ahead of that.
+    EXPECT_NEAR(musicTime() - m_scene->getClock().getTime(), 0.1, 0.001);
+    EXPECT_NEAR(m_scene->getFieldTime() - m_scene->getClock().getTime(), 0.04, 1e-9);
+    // A key 20 ms late, judged on the clock: the run remembers it.
+    key(engine::KeyCode::D, true, kDue + 0.02);
+    key(engine::KeyCode::D, false, kDue + 0.1);
+    EXPECT_EQ(GameManager::getInstance().getGameScore(), 3);
+    const melodrift::TimingStats& timing = GameManager::getInstance().getRunTiming();
+    ASSERT_EQ(timing.count(), 1);
+    EXPECT_NEAR(timing.mean(), 0.02, 1e-6);
 }
 
 } // namespace
