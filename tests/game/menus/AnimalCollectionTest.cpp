@@ -10,6 +10,8 @@
 #include "game/menus/ElementItem.h"
 #include "game/menus/MainScene.h"
 #include "game/menus/SongDataCell.h"
+#include "game/menus/TileSelectScene.h"
+#include "game/sdk/SdkTools.h"
 
 #include <algorithm>
 
@@ -37,7 +39,7 @@ TEST_F(AnimalCollection, AnAnimalIsBoughtForItsExactPriceAndThenRidesOnTheCountr
     for (const int coins : {kAnimal2Price - 1, kAnimal2Price}) {
         SCOPED_TRACE(coins);
         freshData("data" + std::to_string(coins));
-        ASSERT_EQ(launch(ToAnimals, [&] { seedUser(coins); }), 0) << dataFile("melodrift.log");
+        ASSERT_EQ(launch(ToAnimals, [&] { seedUser(coins); }), 0) << log();
         AnimalScene* animals = running<AnimalScene>();
         ASSERT_NE(animals, nullptr);
         ASSERT_EQ(animals->getSelectedAnimal(), 0);
@@ -67,7 +69,7 @@ TEST_F(AnimalCollection, AnAnimalIsBoughtForItsExactPriceAndThenRidesOnTheCountr
         }
 
         // Back on the list, every country row carries the companion in use.
-        tap(find(animals->getRoot(), "ImgBtn_Return"));
+        tap(find("ImgBtn_Return", animals->getRoot()));
         frames(40);
         melodrift::MainScene* home = running<melodrift::MainScene>();
         ASSERT_NE(home, nullptr);
@@ -79,9 +81,52 @@ TEST_F(AnimalCollection, AnAnimalIsBoughtForItsExactPriceAndThenRidesOnTheCountr
     }
 }
 
+TEST_F(AnimalCollection, AVideoAnimalIsOwnedAndChosenOnceTheVideoIsWatched)
+{
+    ASSERT_EQ(launch(ToAnimals, [&] { seedUser(0); }), 0) << log();
+    AnimalScene* animals = running<AnimalScene>();
+    ASSERT_NE(animals, nullptr);
+    // The simulated video loads some seconds after start; headless it plays to its end.
+    for (int i = 0; i < 20 * 60 && !melodrift::SdkTools::getInstance().isRewardAdLoaded(); ++i) frames(1);
+    ASSERT_TRUE(melodrift::SdkTools::getInstance().isRewardAdLoaded());
+    tap(animals->getAnimalItem(2));
+    for (int i = 0; i < 120 * 60 && animals->getSelectedAnimal() != 2; ++i) frames(1);
+    const std::string animal3 = "{\"Dogs_id\":3}";
+    const std::string position = "{\"Position\":\"AnimalSkin\"}";
+    std::vector<std::string> events;
+    for (const std::string& event : eventsSince("show_Dogs"))
+        if (event.rfind("click_product", 0) == 0 || event.rfind("unlock_product", 0) == 0 ||
+            event.find("AnimalSkin") != std::string::npos)
+            events.push_back(event);
+    EXPECT_EQ(events, (std::vector<std::string>{"adv_btn_exposure " + position, "click_product " + animal3,
+                                                "adv_btn_click " + position, "adv_show_success " + position,
+                                                "unlock_product " + animal3}));
+    EXPECT_EQ(storedElement(3, ElementTypeAnimal), "1|1\n");
+    EXPECT_EQ(stored("select AnimalId, Coin from UserRecord"), "3|0\n");
+}
+
+TEST_F(AnimalCollection, EveryLanguageFitsTheItemCaptions)
+{
+    for (const char* lang : {"ru", "vi", "es"}) {
+        SCOPED_TRACE(lang);
+        freshData(std::string("data-") + lang);
+        m_options.lang = lang;
+        ASSERT_EQ(launch(ToAnimals, [&] { seedUser(0); }), 0) << log();
+        expectLegible(running<AnimalScene>(), std::string("animals ") + lang);
+        tap(find("ImgBtn_Return"));
+        frames(40);
+        tap(find("ImgBtn_Tile"));
+        frames(10);
+        ASSERT_NE(running<melodrift::TileSelectScene>(), nullptr);
+        expectLegible(scene(), std::string("tile shop ") + lang);
+        m_runner.reset();
+        m_app.reset();
+    }
+}
+
 TEST_F(AnimalCollection, VideoAnimalsAreExposedOncePerVisit)
 {
-    ASSERT_EQ(launch(ToAnimals, [&] { seedUser(0); }), 0) << dataFile("melodrift.log");
+    ASSERT_EQ(launch(ToAnimals, [&] { seedUser(0); }), 0) << log();
     AnimalScene* animals = running<AnimalScene>();
     ASSERT_NE(animals, nullptr);
     // Scrolling to the end and back draws the video animals 3, 6 and 9 again.
@@ -117,7 +162,7 @@ TEST_F(AnimalCollection, TheCompanionStandsOnTheLastPlayedCountryOrTheRowItCameF
         SCOPED_TRACE(c.lastPlayed);
         freshData("data" + std::to_string(c.lastPlayed));
         preferences("{\"novice_step\": 2, \"last_play_song_idx\": " + std::to_string(c.lastPlayed) + "}");
-        ASSERT_EQ(launch("wait-scene MainScene 3\n", [&] { seedUser(0, 1, 1, c.animalId); }), 0) << dataFile("melodrift.log");
+        ASSERT_EQ(launch("wait-scene MainScene 3\n", [&] { seedUser(0, 1, 1, c.animalId); }), 0) << log();
         melodrift::NavigationArgs args;
         args.countryId = 3;
         melodrift::Navigation::getInstance().replaceScene(melodrift::Destination::Animals, args);
@@ -133,7 +178,7 @@ TEST_F(AnimalCollection, TheCompanionStandsOnTheLastPlayedCountryOrTheRowItCameF
 
 TEST_F(AnimalCollection, ATaskAnimalSaysWhichTask)
 {
-    ASSERT_EQ(launch(ToAnimals, [&] { seedUser(0); }), 0) << dataFile("melodrift.log");
+    ASSERT_EQ(launch(ToAnimals, [&] { seedUser(0); }), 0) << log();
     AnimalScene* animals = running<AnimalScene>();
     ASSERT_NE(animals, nullptr);
     tap(animals->getAnimalItem(3));

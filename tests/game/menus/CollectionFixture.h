@@ -2,19 +2,18 @@
 // record, with what lasts read back from the database file and the analytics log.
 #pragma once
 
-#include "tests/game/app/LaunchFixture.h"
+#include "tests/game/menus/MenuFixture.h"
 #include "tests/support/AnalyticsLog.h"
 #include "tests/support/SqliteShell.h"
 
-#include "engine/scene/NodeSearch.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/ImageView.h"
 
 #include <string>
 #include <vector>
 
 namespace tests {
 
-class CollectionFixture : public LaunchFixture {
+class CollectionFixture : public MenuFixture {
 protected:
     static constexpr const char* ToShop = "wait-scene MainScene 3\ntap-node ImgBtn_Tile\nwait-scene TileSelectScene 2\nframes 5\n";
     static constexpr const char* ToAnimals =
@@ -63,29 +62,17 @@ protected:
         return analyticsEvents(dataFile("analytics.jsonl"), event);
     }
 
-    static engine::Node* find(engine::Node* root, const std::string& name)
-    {
-        return root ? engine::seekNodeByName(root, name) : nullptr;
-    }
-
-    static bool shown(engine::Node* root, const std::string& name)
-    {
-        engine::Node* node = find(root, name);
-        return node && node->isVisible();
-    }
-
     // The frame an item's badge shows, "" when it is hidden.
     static std::string badge(engine::Node* item)
     {
-        auto* view = dynamic_cast<engine::ImageView*>(find(item, "Img_Type"));
+        auto* view = dynamic_cast<engine::ImageView*>(item ? find("Img_Type", item) : nullptr);
         return view && view->isVisible() ? view->getTextureFile() : "";
     }
 
     // The text of the tip on screen, "" when none is.
     static std::string tipText()
     {
-        engine::Node* scene = engine::Director::getInstance().getRunningScene();
-        auto* text = dynamic_cast<engine::Text*>(engine::seekShownNodeByName(scene, "Text_Content"));
+        auto* text = dynamic_cast<engine::Text*>(engine::seekShownNodeByName(scene(), "Text_Content"));
         return text ? text->getString() : "";
     }
 };

@@ -52,7 +52,7 @@ TEST_F(TileShop, AColourIsBoughtForItsExactPriceAndNotForOneCoinLess)
     for (const Case c : {Case{kColor3Price - 1, false}, Case{kColor3Price, true}, Case{kColor3Price + 1, true}}) {
         SCOPED_TRACE(c.coins);
         freshData("data" + std::to_string(c.coins));
-        ASSERT_EQ(launch(ToShop, [&] { seedUser(c.coins); }), 0) << dataFile("melodrift.log");
+        ASSERT_EQ(launch(ToShop, [&] { seedUser(c.coins); }), 0) << log();
         TileSelectScene* shop = running<TileSelectScene>();
         ASSERT_NE(shop, nullptr);
         ASSERT_EQ(shop->getSelectedColor(), 0);
@@ -68,8 +68,8 @@ TEST_F(TileShop, AColourIsBoughtForItsExactPriceAndNotForOneCoinLess)
             EXPECT_EQ(badge(shop->getColorItem(2)), "animaltile_img_type_0.png");
             EXPECT_EQ(badge(shop->getColorItem(0)), "") << "an owned colour not in use shows no badge";
             EXPECT_EQ(picture(shop->getRoot(), "Img_Body"), "animaltile_img_color3.png");
-            EXPECT_EQ(find(shop->getRoot(), "Text_Coin")->getAutomationText(), std::to_string(left));
-            EXPECT_EQ(find(shop->getRoot(), "Text_CostCoin")->getAutomationText(), "-300");
+            EXPECT_EQ(find("Text_Coin", shop->getRoot())->getAutomationText(), std::to_string(left));
+            EXPECT_EQ(find("Text_CostCoin", shop->getRoot())->getAutomationText(), "-300");
             EXPECT_EQ(eventsSince("show_Tiles"),
                       (std::vector<std::string>{"click_product " + color3, "coin_unlock " + color3,
                                                 "coin_unlock_sucess " + color3, "unlock_product " + color3}));
@@ -102,7 +102,7 @@ TEST_F(TileShop, APurchaseTheDatabaseRefusesKeepsTheCoinsAndTheLock)
                                 "begin select raise(abort, 'refused'); end;");
                      }),
               0)
-        << dataFile("melodrift.log");
+        << log();
     TileSelectScene* shop = running<TileSelectScene>();
     ASSERT_NE(shop, nullptr);
     tap(shop->getColorItem(2));
@@ -114,7 +114,7 @@ TEST_F(TileShop, APurchaseTheDatabaseRefusesKeepsTheCoinsAndTheLock)
     EXPECT_EQ(shop->getColors()[2].IsUnlock, 0);
     EXPECT_EQ(shop->getSelectedColor(), 0);
     EXPECT_EQ(badge(shop->getColorItem(2)), "animaltile_img_type_2.png");
-    EXPECT_EQ(find(shop->getRoot(), "Text_Coin")->getAutomationText(), "300");
+    EXPECT_EQ(find("Text_Coin", shop->getRoot())->getAutomationText(), "300");
     EXPECT_EQ(tipText(), "") << "the coins were enough";
     for (const std::string& event : eventsSince("show_Tiles")) EXPECT_EQ(event.find("coin_unlock_sucess"), std::string::npos);
 }
@@ -135,7 +135,7 @@ TEST_F(TileShop, TheFirstAndSecondSongsWinColourTwoAndHeadFourWhenScored)
                              seedScored(50, c.secondScore);
                          }),
                   0)
-            << dataFile("melodrift.log");
+            << log();
         TileSelectScene* shop = running<TileSelectScene>();
         ASSERT_NE(shop, nullptr);
         const bool color = c.firstScore > 0;
@@ -176,7 +176,7 @@ TEST_F(TileShop, ANewPlayerOwnsColourTwoAfterTheFirstSongAndHeadFourAfterTheSeco
                      "wait-scene TileSelectScene 3\n"
                      "frames 5\n"),
               0)
-        << dataFile("melodrift.log");
+        << log();
     TileSelectScene* shop = running<TileSelectScene>();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(storedElement(2, ElementTypeColor), "1|1\n");
@@ -203,7 +203,7 @@ TEST_F(TileShop, SwitchingToAnOwnedHeadMovesTheSelectionAndTappingItAgainDoesNot
                          ownElement(4, ElementTypeHead, 1);
                      }),
               0)
-        << dataFile("melodrift.log");
+        << log();
     TileSelectScene* shop = running<TileSelectScene>();
     ASSERT_NE(shop, nullptr);
     ASSERT_EQ(shop->getSelectedHead(), 0);
@@ -239,7 +239,8 @@ TEST_F(TileShop, ALockedItemSaysHowToGetIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         freshData(std::string("data") + std::to_string(c.index) + (c.head ? "h" : "c"));
-        ASSERT_EQ(launch(ToShop, [&] { seedUser(0); }), 0) << dataFile("melodrift.log");
+        m_options.ads = "none";
+        ASSERT_EQ(launch(ToShop, [&] { seedUser(0); }), 0) << log();
         TileSelectScene* shop = running<TileSelectScene>();
         ASSERT_NE(shop, nullptr);
         tap(c.head ? shop->getHeadItem(c.index) : shop->getColorItem(c.index));
@@ -253,7 +254,7 @@ TEST_F(TileShop, ALockedItemSaysHowToGetIt)
 
 TEST_F(TileShop, TheLastRowHoldsTwoHeads)
 {
-    ASSERT_EQ(launch(ToShop, [&] { seedUser(0); }), 0) << dataFile("melodrift.log");
+    ASSERT_EQ(launch(ToShop, [&] { seedUser(0); }), 0) << log();
     TileSelectScene* shop = running<TileSelectScene>();
     ASSERT_NE(shop, nullptr);
     shop->getHeadTable()->setContentOffset(engine::Vec2(0.f, 0.f), false);
@@ -267,7 +268,7 @@ TEST_F(TileShop, TheLastRowHoldsTwoHeads)
 
 TEST_F(TileShop, ThePlayFieldDrawsTheColourAndHeadJustBought)
 {
-    ASSERT_EQ(launch(ToShop, [&] { seedUser(kColor3Price + kHead2Price); }), 0) << dataFile("melodrift.log");
+    ASSERT_EQ(launch(ToShop, [&] { seedUser(kColor3Price + kHead2Price); }), 0) << log();
     TileSelectScene* shop = running<TileSelectScene>();
     ASSERT_NE(shop, nullptr);
     tap(shop->getColorItem(2));
@@ -275,7 +276,7 @@ TEST_F(TileShop, ThePlayFieldDrawsTheColourAndHeadJustBought)
     EXPECT_EQ(storedCoins(), "0\n");
     EXPECT_EQ(stored("select BlockColorId, BlockHeadId from UserRecord"), "3|2\n");
 
-    tap(find(shop->getRoot(), "ImgBtn_All"));
+    tap(find("ImgBtn_All", shop->getRoot()));
     frames(40);
     ASSERT_NE(running<melodrift::MainScene>(), nullptr);
     tap(engine::seekShownNodeByName(engine::Director::getInstance().getRunningScene(), "ImgBtn_Play"));
