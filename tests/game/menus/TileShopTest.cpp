@@ -264,6 +264,7 @@ TEST_F(TileShop, TheLastRowHoldsTwoHeads)
     ASSERT_NE(shop->getHeadItem(10), nullptr);
     EXPECT_EQ(picture(shop->getHeadItem(10), "Img_Icon"), "animaltile_img_head11.png");
     EXPECT_EQ(badge(shop->getHeadItem(10)), "animaltile_img_type_2.png");
+    EXPECT_FALSE(find("Img_Element3", shop->getHeadItem(10)->getParent())->isVisible()) << "no twelfth head";
 }
 
 TEST_F(TileShop, ThePlayFieldDrawsTheColourAndHeadJustBought)
