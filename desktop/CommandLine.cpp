@@ -21,6 +21,13 @@ bool parseSize(const std::string& text, int& w, int& h)
     return x != std::string::npos && toInt(text.substr(0, x), w) && toInt(text.substr(x + 1), h) && w > 0 && h > 0;
 }
 
+// The game's own language codes are locale names already, but for traditional Chinese.
+std::string localeOfLanguage(const std::string& code)
+{
+    if (code == "zht" || code == "ZHT") return "zh_TW";
+    return code;
+}
+
 } // namespace
 
 const char* commandLineUsage()
@@ -53,7 +60,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
         else if (a == "--script") { if (!value(o.scriptFile)) break; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) break; }
         else if (a == "--content") { if (!value(o.contentDir)) break; }
-        else if (a == "--lang") { if (!value(o.lang)) break; }
+        else if (a == "--lang") {
+            if (!value(o.lang)) break;
+            o.lang = localeOfLanguage(o.lang);
+        }
         else if (a == "--content-url") { if (!value(o.contentUrl)) break; }
         else if (a == "--time-url") { if (!value(o.timeUrl)) break; }
         else if (a == "--ads") {

@@ -18,7 +18,7 @@ struct CommandLine {
     std::optional<double> now;
     int width = 432;
     int height = 768;
-    std::string lang;
+    std::string lang; // a locale ("ja_JP.UTF-8", "zh-TW") or a game code ("ja", "zht")
     int notch = 0;
     std::string ads = "simulated";
     std::string contentUrl;

@@ -42,7 +42,9 @@ FontLibrary& FontLibrary::getInstance()
 
 void FontLibrary::setSystemFontLanguage(const std::string& code)
 {
+    if (code == m_language) return;
     m_language = code;
+    ++m_generation;
 }
 
 const std::string& FontLibrary::getSystemFontLanguage() const
@@ -52,23 +54,23 @@ const std::string& FontLibrary::getSystemFontLanguage() const
     return m_language;
 }
 
-std::string FontLibrary::resolve(const std::string& fontName)
+FontFace FontLibrary::resolve(const std::string& fontName)
 {
     const std::string key = fontName.empty() ? "\n" + getSystemFontLanguage() : fontName;
     if (auto it = m_resolved.find(key); it != m_resolved.end()) return it->second;
-    std::string file;
+    FontFace face;
     if (fontName.empty()) {
-        file = matchFamily("Noto Sans", fontconfigLanguage(getSystemFontLanguage()));
+        face = matchFamily("Noto Sans", fontconfigLanguage(getSystemFontLanguage()));
     } else if (looksLikeFontFile(fontName)) {
-        file = FileUtils::getInstance().fullPathForFilename(fontName);
-        if (file.empty()) logWarning("Font file '%s' not found; using %s", fontName.c_str(), DefaultFamily);
+        face.file = FileUtils::getInstance().fullPathForFilename(fontName);
+        if (face.empty()) logWarning("Font file '%s' not found; using %s", fontName.c_str(), DefaultFamily);
     }
-    if (file.empty()) file = matchFamily(fontName.empty() || looksLikeFontFile(fontName) ? DefaultFamily : fontName, "");
-    m_resolved[key] = file;
-    return file;
+    if (face.empty()) face = matchFamily(fontName.empty() || looksLikeFontFile(fontName) ? DefaultFamily : fontName, "");
+    m_resolved[key] = face;
+    return face;
 }
 
-std::string FontLibrary::matchFamily(const std::string& family, const std::string& language)
+FontFace FontLibrary::matchFamily(const std::string& family, const std::string& language)
 {
     if (!FcInit()) {
         logError("fontconfig could not start");
@@ -83,9 +85,9 @@ std::string FontLibrary::matchFamily(const std::string& family, const std::strin
     // Sorted by closeness: the first face that covers the language wins, so "Noto Sans" for
     // Thai lands on a Thai face rather than Latin Noto Sans.
     FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    std::string file;
+    FontFace face;
     if (fonts) {
-        for (int i = 0; i < fonts->nfont && file.empty(); ++i) {
+        for (int i = 0; i < fonts->nfont && face.empty(); ++i) {
             FcPattern* font = fonts->fonts[i];
             FcLangSet* langs = nullptr;
             if (!language.empty() &&
@@ -93,27 +95,30 @@ std::string FontLibrary::matchFamily(const std::string& family, const std::strin
                  FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(language.c_str())) == FcLangDifferentLang))
                 continue;
             FcChar8* path = nullptr;
-            if (FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+            if (FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch) continue;
+            face.file = reinterpret_cast<char*>(path);
+            int index = 0;
+            if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch) face.index = index;
         }
         FcFontSetDestroy(fonts);
     }
     FcPatternDestroy(pattern);
-    if (file.empty()) logWarning("No font for '%s' (language '%s')", family.c_str(), language.c_str());
-    return file;
+    if (face.empty()) logWarning("No font for '%s' (language '%s')", family.c_str(), language.c_str());
+    return face;
 }
 
-TTF_Font* FontLibrary::getFont(const std::string& file, int pointSize, int outline)
+TTF_Font* FontLibrary::getFont(const FontFace& face, int pointSize, int outline)
 {
-    if (file.empty() || pointSize <= 0) return nullptr;
-    const auto key = std::make_tuple(file, pointSize, outline);
+    if (face.empty() || pointSize <= 0) return nullptr;
+    const auto key = std::make_tuple(face, pointSize, outline);
     if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         logError("SDL_ttf could not start: %s", TTF_GetError());
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pointSize);
+    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pointSize, face.index);
     if (!font) {
-        logError("Cannot open font %s: %s", file.c_str(), TTF_GetError());
+        logError("Cannot open font %s (face %ld): %s", face.file.c_str(), face.index, TTF_GetError());
     } else if (outline > 0) {
         TTF_SetFontOutline(font, outline);
     }

@@ -11,6 +11,17 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+// One face of a font file: a collection (.ttc) holds several, e.g. the Japanese and the
+// traditional Chinese faces of the CJK fonts.
+struct FontFace {
+    std::string file;
+    long index = 0;
+
+    bool empty() const { return file.empty(); }
+    bool operator<(const FontFace& other) const { return std::tie(file, index) < std::tie(other.file, other.index); }
+    bool operator==(const FontFace& other) const = default;
+};
+
 class FontLibrary {
 public:
     static constexpr const char* DefaultFamily = "DejaVu Sans";
@@ -20,23 +31,26 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     // Language of the system font ("en", "ru", "vi", "th", "zh-tw", "ja", "ko", ...). Until set,
-    // the device's language.
+    // the device's language. Labels drawn in the system font redraw when it changes.
     void setSystemFontLanguage(const std::string& code);
     const std::string& getSystemFontLanguage() const;
+    // Counts the changes of the system font's language.
+    unsigned getSystemFontGeneration() const { return m_generation; }
 
-    // The font file for a name; empty when nothing matches.
-    std::string resolve(const std::string& fontName);
-    // An opened font; null (logged once) when the file cannot be opened. outline > 0 gives the
+    // The font face for a name; empty when nothing matches.
+    FontFace resolve(const std::string& fontName);
+    // An opened font; null (logged once) when the face cannot be opened. outline > 0 gives the
     // outlined face used to draw label outlines.
-    TTF_Font* getFont(const std::string& file, int pointSize, int outline = 0);
+    TTF_Font* getFont(const FontFace& face, int pointSize, int outline = 0);
 
 private:
     FontLibrary() = default;
-    std::string matchFamily(const std::string& family, const std::string& language);
+    FontFace matchFamily(const std::string& family, const std::string& language);
 
     mutable std::string m_language;
-    std::map<std::string, std::string> m_resolved;
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> m_fonts;
+    unsigned m_generation = 0;
+    std::map<std::string, FontFace> m_resolved;
+    std::map<std::tuple<FontFace, int, int>, TTF_Font*> m_fonts;
 };
 
 } // namespace engine

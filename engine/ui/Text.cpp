@@ -34,6 +34,21 @@ int wrappedAlign(TextHAlignment alignment)
     return TTF_WRAPPED_ALIGN_LEFT;
 }
 
+// True when the font has a glyph for every character of the UTF-8 text (line breaks aside).
+bool coversText(TTF_Font* font, const std::string& text)
+{
+    if (!font) return false;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        Uint32 code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += static_cast<size_t>(length);
+        if (code >= 0x20 && !TTF_GlyphIsProvided32(font, code)) return false;
+    }
+    return true;
+}
+
 // wrapWidth 0: lines break only at line feeds.
 Rendered renderText(TTF_Font* font, const std::string& text, int wrapWidth, TextHAlignment alignment)
 {
@@ -164,15 +179,20 @@ void Text::enableShadow(const Color4B& color, const Size& offset)
     m_shadowOffset = offset;
 }
 
+bool Text::needsRebuild() const
+{
+    return m_dirty || (m_systemFont && m_fontGeneration != FontLibrary::getInstance().getSystemFontGeneration());
+}
+
 Size Text::getRenderedSize()
 {
-    if (m_dirty) rebuild();
+    if (needsRebuild()) rebuild();
     return m_renderedSize;
 }
 
 float Text::getRenderedFontSize()
 {
-    if (m_dirty) rebuild();
+    if (needsRebuild()) rebuild();
     return m_renderedFontSize;
 }
 
@@ -187,7 +207,18 @@ void Text::rebuild()
     m_pixelScale = std::clamp(Director::getInstance().getFitScale(), 0.25f, 4.f);
     const float scale = m_pixelScale;
     FontLibrary& fonts = FontLibrary::getInstance();
-    const std::string file = fonts.resolve(m_fontName);
+    FontFace file = fonts.resolve(m_fontName);
+    // A layout's font that lacks the text's script gives way to the system font, which covers
+    // the game's language: a label never draws boxes for a string of another language.
+    m_systemFont = m_fontName.empty();
+    if (!m_systemFont && !coversText(fonts.getFont(file, 24), m_text)) {
+        const FontFace system = fonts.resolve("");
+        if (coversText(fonts.getFont(system, 24), m_text)) {
+            file = system;
+            m_systemFont = true;
+        }
+    }
+    m_fontGeneration = fonts.getSystemFontGeneration();
     const Size box = getContentSize();
     const bool boxed = !m_adaptToText;
     const int wrap = boxed ? static_cast<int>(box.width * scale) : 0;
@@ -232,7 +263,7 @@ void Text::rebuild()
 
 void Text::draw(const AffineTransform& nodeToWorld)
 {
-    if (m_dirty) rebuild();
+    if (needsRebuild()) rebuild();
     if (!m_fill || m_displayedOpacity == 0) return;
     const Size box = getContentSize();
     Vec2 origin;

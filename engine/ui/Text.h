@@ -62,6 +62,8 @@ protected:
 
 private:
     void changed();
+    // Dirty, or drawn in the system font and the game's language has changed since.
+    bool needsRebuild() const;
     void rebuild();
 
     std::string m_text;
@@ -79,6 +81,8 @@ private:
     Size m_shadowOffset{2.f, -2.f};
 
     bool m_dirty = true;
+    bool m_systemFont = false;
+    unsigned m_fontGeneration = 0;
     RefPtr<Texture2D> m_fill;
     RefPtr<Texture2D> m_outline;
     Size m_renderedSize;

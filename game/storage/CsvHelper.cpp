@@ -1,5 +1,5 @@
-// CSV parsing with the game's quoting rules: a quoted field ends at the next quote, with no
-// escapes, and parsing resumes right after it.
+// CSV parsing: fields split at separators, a quoted field may hold separators and doubled
+// quotes. Files without quotes read as they always did.
 #include "game/storage/CsvHelper.h"
 
 #include "engine/platform/FileUtils.h"
@@ -65,13 +65,25 @@ void CsvHelper::fieldSplit(std::vector<std::string>& fields, std::string line) c
 std::string::size_type CsvHelper::getFieldWithQuoted(const std::string& line, std::string& field,
                                                      std::string::size_type i) const
 {
-    // The scan stops one short of the end: an unterminated field loses the line's last character.
+    // A doubled quote inside stands for one quote; the field runs on to the next separator, so a
+    // quoted title with commas stays one column.
     std::string::size_type j = i + 1;
-    for (; j + 1 < line.size(); ++j) {
-        if (line[j] == '"') break;
-        field.push_back(line[j]);
+    for (; j < line.size(); ++j) {
+        if (line[j] != '"') {
+            field.push_back(line[j]);
+        } else if (j + 1 < line.size() && line[j + 1] == '"') {
+            field.push_back('"');
+            ++j;
+        } else {
+            ++j;
+            break;
+        }
     }
-    return j;
+    if (j >= line.size()) return line.size();
+    std::string rest;
+    const std::string::size_type c = getFieldNoQuoted(line, rest, j);
+    field += rest;
+    return c;
 }
 
 std::string::size_type CsvHelper::getFieldNoQuoted(const std::string& line, std::string& field,

@@ -50,6 +50,22 @@ std::string songStem(const RepertoireEntry& entry)
     return name.substr(0, name.rfind('.'));
 }
 
+std::string csvField(const std::string& text)
+{
+    // Quoted only when it must be, so plain titles read the same with any CSV reader.
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '\r' || c == '\n')
+            continue;
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
+}
+
 bool makeSongList(const std::string& repertoirePath, std::string& csv, std::string& error)
 {
     std::vector<RepertoireEntry> entries;
@@ -66,7 +82,7 @@ bool makeSongList(const std::string& repertoirePath, std::string& csv, std::stri
         const bool bundled = i < kBundledSongs;
         const std::string stem = songStem(e);
         std::ostringstream row;
-        row << i + 1 << ',' << e.songId << ',' << score.title << ',' << score.author << ',' << e.unlockType << ','
+        row << i + 1 << ',' << e.songId << ',' << csvField(score.title) << ',' << csvField(score.author) << ',' << e.unlockType << ','
             << e.unlockValue << ',' << (bundled ? "Tiles/" : "") << stem << ',' << (bundled ? "Songs/" : "") << stem << ','
             << score.catalogueTempo() << ',' << e.speedAdjust << ',' << i / kSongsPerCountry + 1 << ',' << (e.encrypt ? 1 : 0)
             << '\n';

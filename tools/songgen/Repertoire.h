@@ -23,6 +23,8 @@ struct RepertoireEntry {
 bool readRepertoire(const std::string& path, std::vector<RepertoireEntry>& entries, std::string& error);
 // The file name of a song's chart and music without extension: the score's name.
 std::string songStem(const RepertoireEntry& entry);
+// One CSV cell: text with a comma or a quote is quoted, its quotes doubled.
+std::string csvField(const std::string& text);
 // Reads every score for its title, author and tempo; countries follow in blocks of thirty.
 bool makeSongList(const std::string& repertoirePath, std::string& csv, std::string& error);
 

@@ -149,11 +149,7 @@ struct Reader {
         };
         double number = 0;
         if (key == "title" || key == "author") {
-            std::string value = rest();
-            // The catalogue is CSV without quoting.
-            if (value.find_first_of(",\"") != std::string::npos)
-                return fail(key + " may hold neither commas nor quotes");
-            (key == "title" ? score.title : score.author) = value;
+            (key == "title" ? score.title : score.author) = rest();
         } else if (key == "tempo" || key == "speed" || key == "repeat") {
             if (w.size() != 2 || !parseNumber(w[1], number) || number <= 0)
                 return fail(key + " needs a positive number");

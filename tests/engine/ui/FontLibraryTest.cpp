@@ -22,16 +22,33 @@ TEST(FontLibrary, TheSystemFontCoversEachLanguagesScript)
     };
     for (const Case& c : cases) {
         fonts.setSystemFontLanguage(c.language);
-        const std::string file = fonts.resolve("");
-        ASSERT_FALSE(file.empty()) << c.language;
-        TTF_Font* font = fonts.getFont(file, 24);
-        ASSERT_NE(font, nullptr) << file;
-        EXPECT_NE(TTF_GlyphIsProvided32(font, c.sample), 0) << c.language << " with " << file;
+        const engine::FontFace face = fonts.resolve("");
+        ASSERT_FALSE(face.empty()) << c.language;
+        TTF_Font* font = fonts.getFont(face, 24);
+        ASSERT_NE(font, nullptr) << face.file;
+        EXPECT_NE(TTF_GlyphIsProvided32(font, c.sample), 0) << c.language << " with " << face.file;
     }
     fonts.setSystemFontLanguage("en");
     // A family name and an unknown file both land on a usable font.
-    EXPECT_NE(fonts.resolve("DejaVu Sans").find("DejaVuSans"), std::string::npos);
+    EXPECT_NE(fonts.resolve("DejaVu Sans").file.find("DejaVuSans"), std::string::npos);
     EXPECT_FALSE(fonts.resolve("fonts/NoSuchFont.ttf").empty());
+}
+
+TEST(FontLibrary, TraditionalChineseGetsItsOwnFaceOfTheCollection)
+{
+    FontLibrary& fonts = FontLibrary::getInstance();
+    fonts.setSystemFontLanguage("zh-tw");
+    TTF_Font* traditional = fonts.getFont(fonts.resolve(""), 24);
+    fonts.setSystemFontLanguage("ja");
+    TTF_Font* japanese = fonts.getFont(fonts.resolve(""), 24);
+    fonts.setSystemFontLanguage("en");
+    ASSERT_NE(traditional, nullptr);
+    ASSERT_NE(japanese, nullptr);
+    // One collection holds both; the face, not the file, decides how 骨 or 直 is drawn.
+    EXPECT_NE(std::string(TTF_FontFaceFamilyName(traditional)).find("TC"), std::string::npos)
+        << TTF_FontFaceFamilyName(traditional);
+    EXPECT_NE(std::string(TTF_FontFaceFamilyName(japanese)).find("JP"), std::string::npos)
+        << TTF_FontFaceFamilyName(japanese);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "tests/support/UiFixture.h"
@@ -118,6 +119,27 @@ TEST_F(Widgets, LabelsKeepTheirDesignSizeOnDenserFrames)
     Director::getInstance().setFrameSize({720.f, 1280.f});
     EXPECT_NEAR(dense->getContentSize().width, atDesign.width, 3.f);
     EXPECT_NEAR(dense->getContentSize().height, atDesign.height, 3.f);
+}
+
+TEST_F(Widgets, LabelsFollowTheGamesLanguageAtOnce)
+{
+    engine::FontLibrary& fonts = engine::FontLibrary::getInstance();
+    const std::string before = fonts.getSystemFontLanguage();
+    fonts.setSystemFontLanguage("en");
+    // The layouts' Latin font lacks Thai: the label takes the system font of the language instead.
+    Text* layoutFont = Text::create("ภาษาไทย", "DejaVu Sans", 30.f);
+    Text* system = Text::create("ภาษาไทย", "", 30.f);
+    const float latinWidth = system->getRenderedSize().width;
+    fonts.setSystemFontLanguage("th");
+    // Redrawn with the Thai face on the next look, without a new text.
+    const float thaiWidth = system->getRenderedSize().width;
+    EXPECT_NE(thaiWidth, latinWidth) << "still the font of the old language";
+    EXPECT_NEAR(layoutFont->getRenderedSize().width, thaiWidth, 1.f);
+    // A Latin text keeps the layout's font.
+    Text* latin = Text::create("Melodrift", "DejaVu Sans", 30.f);
+    Text* dejaVu = Text::create("Melodrift", "fonts/none.ttf", 30.f);
+    EXPECT_NEAR(latin->getRenderedSize().width, dejaVu->getRenderedSize().width, 0.5f);
+    fonts.setSystemFontLanguage(before);
 }
 
 TEST_F(Widgets, ShrinkToFitTakesTheLargestSizeThatFitsTheBox)

@@ -29,7 +29,7 @@ protected:
 TEST_F(FirstRun, TutorialSongEndsOnTheResultAndHomeLeadsToTheList)
 {
     ASSERT_EQ(launch("wait-scene NoviceScene 3\n"
-                     "expect-text Text_SongName Twinkle Twinkle Little Star\n"
+                     "expect-text Text_SongName Twinkle, Twinkle, Little Star\n"
                      "wait 1\n"
                      "tap-node ImgBtn_Play\n"
                      "wait-scene GameScene 2\n"

@@ -22,18 +22,21 @@ TEST(CsvHelper, FieldSplittingRules)
     const std::vector<Case> cases = {
         {"a,b,c", {"a", "b", "c"}},
         {"a,b,", {"a", "b", ""}},
-        // A quoted field is followed by one empty field: parsing resumes right after its quote.
-        {"\"x,y\",z", {"x,y", "", "z"}},
-        {"a,\"q\"", {"a", "q", ""}},
+        // A quoted field keeps its separators and doubled quotes, and stays one column.
+        {"\"x,y\",z", {"x,y", "z"}},
+        {"a,\"q\"", {"a", "q"}},
+        {"1,\"Say \"\"Hi\"\", Ana\",3", {"1", "Say \"Hi\", Ana", "3"}},
+        {"\"\",b", {"", "b"}},
+        {"\"ab\"c,d", {"abc", "d"}},
+        {"S\u00e3o \"Jo\u00e3o\",x", {"S\u00e3o \"Jo\u00e3o\"", "x"}},
         {"a,b\r", {"a", "b"}},
         {"\r", {}},
         {"", {}},
         {",", {"", ""}},
-        // Unterminated: the line's last character is not collected.
-        {"\"abc", {"ab", ""}},
-        // An opening quote in the last two places gives an empty field.
+        // Unterminated: the rest of the line, nothing lost.
+        {"\"abc", {"abc"}},
         {"a,\"", {"a", ""}},
-        {"a,\"b", {"a", "", ""}},
+        {"a,\"b,c", {"a", "b,c"}},
     };
     CsvHelper csv;
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "game/catalogue/SongDataManager.h"
+#include "game/storage/CsvHelper.h"
 #include "game/storage/EncodingKeys.h"
 #include "game/storage/LocalDataManager.h"
 #include "tests/support/FileText.h"
@@ -30,22 +31,17 @@ using tests::readFile;
 const std::string kBuild = MELODRIFT_BUILD_DIR;
 const std::string kContent = kBuild + "/content";
 
-// Lines on "\n" with empty ones skipped and a final "\r" dropped, fields on ",".
+// Lines on "\n" with empty ones skipped, fields split as the game splits them.
 std::vector<std::vector<std::string>> readCsv(const std::string& text)
 {
     std::vector<std::vector<std::string>> rows;
     std::stringstream lines(text);
+    const melodrift::CsvHelper csv;
     for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
-            continue;
         std::vector<std::string> fields;
-        size_t start = 0;
-        for (size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
-            fields.push_back(line.substr(start, comma - start));
-        fields.push_back(line.substr(start));
-        rows.push_back(fields);
+        csv.fieldSplit(fields, line);
+        if (!fields.empty())
+            rows.push_back(fields);
     }
     return rows;
 }
@@ -209,6 +205,15 @@ TEST(SongList, HasEveryColumnAndTheCataloguesRules)
     }
     EXPECT_EQ(songs[0].id(), 10001);
     EXPECT_TRUE(ids.count(50));
+    // Titles keep their accents and their commas.
+    std::set<std::string> titles, authors;
+    for (const Song& s : songs) {
+        titles.insert(s.cells[2]);
+        authors.insert(s.cells[3]);
+    }
+    for (const char* title : {"Twinkle, Twinkle, Little Star", "Café da Manhã", "Frère Jacques", "Für Elise"})
+        EXPECT_TRUE(titles.count(title)) << title;
+    EXPECT_TRUE(authors.count("Antonín Dvořák"));
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(songs[i].unlockType(), 1);
     EXPECT_EQ(unlockTypes, (std::set<int>{1, 2, 3, 4, 999}));
