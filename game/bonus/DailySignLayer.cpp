@@ -171,9 +171,13 @@ void DailySignLayer::showLastDayItem(int signCount, bool animalAwarded)
         show(item, "Img_Gift", animalAwarded);
         return;
     }
-    // Today is day 7: its "today" mark is a picture in every language.
-    if (ImageView* title = ui().initImageView(item, "Img_Title"))
+    // Today is day 7: marked like every other day's today, the English picture or the label.
+    if (!isEnglish()) {
+        showDayTitle(item, localised("sign_today"));
+        show(item, "Img_Title", false);
+    } else if (ImageView* title = ui().initImageView(item, "Img_Title")) {
         ui().loadImageTexture(title, "sign_img_today.png", true, TextureResType::Plist);
+    }
     ui().loadImageTexture(item, "sign_img_item_today_bg7.png", false, TextureResType::Plist);
     show(item, "Img_Coin", animalAwarded);
     if (m_adBtn) m_adBtn->setVisible(animalAwarded);
@@ -262,7 +266,7 @@ void DailySignLayer::dailySign(int multiplier)
     const int64_t now = PlatformFunc::getUnixTimeSecond();
     const UserData before = local.getCurUserData();
     if (now / DaySeconds <= before.LastSignTime / DaySeconds) {
-        showTipFrame(TipType::Dialog, localised("tip_text2"), "SIGNED", nullptr);
+        showTipFrame(TipType::Dialog, localised("tip_text2"), localised("sign_signed"), nullptr);
         return;
     }
 

@@ -100,12 +100,13 @@ int PullRodScene::rewardCoins(PullRodReward kind)
     }
 }
 
-const char* PullRodScene::resultText(PullRodReward kind)
+std::string PullRodScene::resultText(PullRodReward kind)
 {
+    const JsonManager& strings = JsonManager::getInstance();
     switch (kind) {
-    case PullRodReward::TileHead: return "New Pet Tiles";
-    case PullRodReward::Animal: return "New Pet";
-    case PullRodReward::Song: return "New Song";
+    case PullRodReward::TileHead: return strings.getMultyLanString("pullrod_result1");
+    case PullRodReward::Animal: return strings.getMultyLanString("pullrod_result2");
+    case PullRodReward::Song: return strings.getMultyLanString("pullrod_result3");
     case PullRodReward::Coins50: return "+50";
     case PullRodReward::Coins100: return "+100";
     }

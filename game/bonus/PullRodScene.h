@@ -32,7 +32,7 @@ public:
     static PullRodScene* createScene();
     // The coins of a coin kind, 0 for an item.
     static int rewardCoins(PullRodReward kind);
-    static const char* resultText(PullRodReward kind);
+    static std::string resultText(PullRodReward kind);
 
     void initData() override;
     void initRewardData();

@@ -78,6 +78,36 @@ std::string JsonManager::getMultyLanString(const std::string& key) const
     return m_strings.IsObject() ? getStringValue(m_strings, key) : std::string();
 }
 
+namespace {
+
+// The plural category of a count in a language, as the string files name it.
+const char* pluralCategory(int languageId, int count)
+{
+    const int n = count < 0 ? -count : count;
+    switch (languageId) {
+    case 8: // Russian
+        if (n % 10 == 1 && n % 100 != 11) return "_one";
+        if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) return "_few";
+        return "_many";
+    case 0: case 6: case 12: // English, Spanish, Portuguese
+        return n == 1 ? "_one" : "";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+std::string JsonManager::getCountString(const std::string& key, int count) const
+{
+    const int language = LocalDataManager::getInstance().getCurUserData().LanguageId;
+    std::string text = getMultyLanString(key + pluralCategory(language, count));
+    if (text.empty()) text = getMultyLanString(key);
+    const auto at = text.find("%d");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(count));
+    return text;
+}
+
 void JsonManager::changeLanguage(int languageId)
 {
     LocalDataManager& local = LocalDataManager::getInstance();

@@ -23,6 +23,9 @@ public:
     void loadLanguageStrings();
     // "" for a missing key.
     std::string getMultyLanString(const std::string& key) const;
+    // The text of key for a count, with the count in place of its "%d": a language with plural
+    // forms keeps them as "key_one", "key_few", "key_many" (the base key is the rest).
+    std::string getCountString(const std::string& key, int count) const;
     // The player's choice of language: saved in the user record and the preferences, made the
     // session's, its strings loaded and its script's system font used from now on.
     void changeLanguage(int languageId);

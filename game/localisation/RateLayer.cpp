@@ -74,6 +74,17 @@ void RateLayer::showStep(int step)
     Node* node = ui.seekNodeByName(m_root, "Node_" + std::to_string(step));
     if (!node) return;
     if (Node* en = ui.seekNodeByName(node, "Node_EN")) en->setVisible(english);
+    // The confirm button's caption: the English picture, or the label in the player's language.
+    if (Node* button = ui.seekNodeByName(node, "ImgBtn_Confirm")) {
+        Node* picture = ui.seekNodeByName(button, "Img_BtnCaption");
+        Text* caption = dynamic_cast<Text*>(ui.seekNodeByName(button, "Text_BtnCaption"));
+        if (picture && caption) {
+            picture->setVisible(english);
+            caption->setVisible(!english);
+            if (!english && ui.initText(button, "Text_BtnCaption"))
+                caption->setString(strings.getMultyLanString(step == 1 ? "rate_btn_rate" : "rate_btn_submit"));
+        }
+    }
     Node* other = ui.seekNodeByName(node, "Node_Other");
     if (other) other->setVisible(!english);
     if (english || !other) return;

@@ -153,7 +153,7 @@ std::string taskHint(int task, bool hasSecondTask)
     if (task == 1) return strings.getMultyLanString("tip_text5");
     if (task == 2 && hasSecondTask) return strings.getMultyLanString("tip_text6");
     if (task == 3) return strings.getMultyLanString("tip_text7");
-    return "You can get it from some activities.";
+    return strings.getMultyLanString("tip_text8");
 }
 
 } // namespace melodrift::element_item

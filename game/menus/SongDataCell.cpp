@@ -483,6 +483,8 @@ void SongDataCell::showCountryData()
             box = ui().initImageView(root, name, [this, i](Ref*) { onBoxTipClick(i); });
         }
         if (box) ui().loadImageTexture(box, format("main_img_box_%d%d.png", i + 1, state), true, TextureResType::Plist);
+        if (engine::Text* hint = ui().initText(root, format("Text_Value_BoxTip%d", i + 1)))
+            hint->setString(JsonManager::getInstance().getCountString("map_box_tip", BoxStarThresholds[static_cast<size_t>(i)]));
     }
 
     if (ImageView* pullRod = ui().initBtnImageView(root, "ImgBtn_PullRod", [this](Ref* sender) { onPullRodClick(sender); }))

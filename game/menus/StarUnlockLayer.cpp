@@ -8,10 +8,13 @@
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GDataManager.h"
+#include "game/core/JsonManager.h"
 #include "game/menus/SongDataCell.h"
 #include "game/sdk/SdkTools.h"
+#include "game/storage/LocalDataManager.h"
 #include "game/ui/CommonActions.h"
 #include "game/ui/UIHelper.h"
 
@@ -47,6 +50,13 @@ void StarUnlockLayer::initRes()
     m_root->setPosition(getContentSize().width / 2.f, getContentSize().height / 2.f - GDataManager::getInstance().getOffset());
     addChild(m_root);
     ui.initBtnImageView(m_root, "btn_ok", [this](Ref* sender) { onOKBtnClick(sender); }, "popup_close.mp3");
+    // The title: the English picture, or the label in the player's language.
+    const bool english = LocalDataManager::getInstance().getCurUserData().LanguageId == 0;
+    if (Node* picture = ui.seekNodeByName(m_root, "Img_Title")) picture->setVisible(english);
+    if (Text* title = english ? nullptr : ui.initText(m_root, "Text_Title")) {
+        title->setString(JsonManager::getInstance().getMultyLanString("starunlock_title"));
+        title->setVisible(true);
+    }
 
     m_tableView = TableView::create(this, Size(win.width, TableHeight));
     m_tableView->setDirection(ScrollView::Direction::Vertical);

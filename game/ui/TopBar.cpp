@@ -6,6 +6,7 @@
 #include "game/catalogue/SongDataManager.h"
 #include "game/core/GDataManager.h"
 #include "game/core/Helpers.h"
+#include "game/core/JsonManager.h"
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/BaseScene.h"
 #include "game/ui/UIHelper.h"
@@ -45,7 +46,9 @@ void TopBar::showGetCoinFrame(BaseScene& scene, engine::Node* root)
 bool TopBar::hasCoinVideoLeft(BaseScene& scene)
 {
     if (GDataManager::getInstance().getAdLimitCount() >= 1) return true;
-    scene.showTipFrame(TipType::Dialog, "Quit the game then reopen it, you can claim more coins!", "More Coins", nullptr);
+    const JsonManager& strings = JsonManager::getInstance();
+    scene.showTipFrame(TipType::Dialog, strings.getMultyLanString("coin_limit_text"), strings.getMultyLanString("coin_limit_title"),
+                       nullptr);
     return false;
 }
 

@@ -100,6 +100,38 @@ TEST_F(Localisation, StringLookups)
     EXPECT_EQ(json.getMultyLanString("launch_loading"), "Loading...");
 }
 
+TEST_F(Localisation, CountsTakeTheLanguagesPluralForm)
+{
+    m_sandbox.write("Strings_ru.json", R"({"stars": "за %d звезды", "stars_one": "за %d звезду",
+        "stars_few": "за %d звезды", "stars_many": "за %d звёзд"})");
+    m_sandbox.write("Strings_en.json", R"({"stars": "%d stars", "stars_one": "%d star"})");
+    m_sandbox.write("Strings_ja.json", R"({"stars": "星%d個"})");
+    struct Case {
+        int language;
+        const char* file;
+        int count;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {8, "Strings_ru.json", 1, "за 1 звезду"},    {8, "Strings_ru.json", 2, "за 2 звезды"},
+        {8, "Strings_ru.json", 4, "за 4 звезды"},    {8, "Strings_ru.json", 5, "за 5 звёзд"},
+        {8, "Strings_ru.json", 11, "за 11 звёзд"},   {8, "Strings_ru.json", 12, "за 12 звёзд"},
+        {8, "Strings_ru.json", 14, "за 14 звёзд"},   {8, "Strings_ru.json", 21, "за 21 звезду"},
+        {8, "Strings_ru.json", 22, "за 22 звезды"},  {8, "Strings_ru.json", 0, "за 0 звёзд"},
+        {0, "Strings_en.json", 1, "1 star"},          {0, "Strings_en.json", 0, "0 stars"},
+        {0, "Strings_en.json", 2, "2 stars"},         {10, "Strings_ja.json", 1, "星1個"},
+    };
+    auto& json = JsonManager::getInstance();
+    for (const Case& c : cases) {
+        fileFor(c.language);
+        GDataManager::getInstance().setStringFile(c.file);
+        json.loadLanguageStrings();
+        EXPECT_EQ(json.getCountString("stars", c.count), c.expected) << c.file << " " << c.count;
+    }
+    EXPECT_EQ(json.getCountString("missing", 3), "");
+    fileFor(0);
+}
+
 TEST(JsonManager, ServerAnswers)
 {
     auto& json = JsonManager::getInstance();

@@ -47,12 +47,33 @@ TEST(StringFiles, EveryLanguageHasEveryEnglishKey)
     const auto english = readContent(files[0]);
     ASSERT_TRUE(english.IsObject());
     ASSERT_GT(english.MemberCount(), 0u);
+    // Plural variants ("key_one", "key_few", "key_many") are a language's own; each has its base key.
+    const auto pluralBase = [](const std::string& key) {
+        for (const char* suffix : {"_one", "_few", "_many"}) {
+            const std::string s(suffix);
+            if (key.size() > s.size() && key.compare(key.size() - s.size(), s.size(), s) == 0) return key.substr(0, key.size() - s.size());
+        }
+        return std::string();
+    };
+    const auto baseKeys = [&](const rapidjson::Document& strings) {
+        size_t count = 0;
+        for (const auto& member : strings.GetObject()) count += pluralBase(member.name.GetString()).empty();
+        return count;
+    };
     for (const auto& file : files) {
         const auto strings = readContent(file);
         ASSERT_TRUE(strings.IsObject()) << file;
-        EXPECT_EQ(strings.MemberCount(), english.MemberCount()) << file;
+        EXPECT_EQ(baseKeys(strings), baseKeys(english)) << file;
+        for (const auto& member : strings.GetObject()) {
+            const std::string base = pluralBase(member.name.GetString());
+            if (base.empty()) continue;
+            ASSERT_TRUE(english.HasMember(base.c_str())) << file << " " << member.name.GetString();
+            EXPECT_EQ(conversions(member.value.GetString()), conversions(english[base.c_str()].GetString()))
+                << file << " " << member.name.GetString();
+        }
         for (const auto& member : english.GetObject()) {
             const std::string key = member.name.GetString();
+            if (!pluralBase(key).empty()) continue;
             const std::string text = JsonManager::getInstance().getStringValue(strings, key);
             EXPECT_FALSE(text.empty()) << file << " lacks " << key;
             EXPECT_EQ(conversions(text), conversions(member.value.GetString())) << file << " " << key;

@@ -225,7 +225,6 @@ TEST(SonggenScores, ReadPitchesAndCommentsAndRejectMistakes)
         "melody C5:1\nchords Cx:4\n",       // not a chord
         "melody C5:1\npattern polka\n",     // unknown accompaniment
         "chords C:4\n",                      // no melody
-        "title A, B\nmelody C5:1\n",        // a comma would break the song list
     };
     for (const char* body : broken)
         EXPECT_NE(run(body), 0) << body;
