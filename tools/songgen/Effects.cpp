@@ -1,6 +1,7 @@
 // One table row per effect: programs for channels 0-2 (9 is percussion), the notes, the tail.
 #include "tools/songgen/Effects.h"
 
+#include "tools/songgen/Loudness.h"
 #include "tools/songgen/Mp3Encoder.h"
 #include "tools/songgen/SynthRenderer.h"
 
@@ -31,7 +32,7 @@ struct Effect {
     std::array<int, 3> programs;
     std::vector<EffectNote> notes;
     double tail;
-    float peak;
+    float peak; // the effect's level: 0.7 sits 2 LU under the music
 };
 
 std::vector<EffectNote> ticks(double start, double firstGap, double lastGap, int count, int key, int velocity)
@@ -142,7 +143,9 @@ bool writeEffects(const std::string& folder, const std::string& soundFont, std::
         std::vector<float> audio = SynthRenderer::render(notes, programs, effect.tail, soundFont, error);
         if (audio.empty())
             return false;
-        SynthRenderer::normalise(audio, effect.peak);
+        // Balanced against the music: the loudest moment of an effect sits a few LU under the
+        // songs' level, a click lower than a fanfare; its level is the effect's share of 0.7.
+        normaliseMomentary(audio, kSongLoudness - 2.0 + 20.0 * std::log10(effect.peak / 0.7));
         // A short fade, so the cut after the tail never clicks.
         const size_t fade = std::min<size_t>(audio.size() / 2, kSampleRate / 50);
         for (size_t i = 0; i < fade; ++i) {

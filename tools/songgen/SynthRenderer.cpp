@@ -80,16 +80,4 @@ std::vector<float> SynthRenderer::render(const std::vector<Note>& notes, const s
     return out;
 }
 
-void SynthRenderer::normalise(std::vector<float>& samples, float peak)
-{
-    float highest = 0;
-    for (float s : samples)
-        highest = std::max(highest, std::fabs(s));
-    if (highest <= 0)
-        return;
-    const float gain = peak / highest;
-    for (float& s : samples)
-        s *= gain;
-}
-
 } // namespace songgen

@@ -17,8 +17,6 @@ public:
     // Empty result and a message when the sound font cannot be loaded.
     static std::vector<float> render(const std::vector<Note>& notes, const std::array<int, 16>& programs,
                                      double tailSeconds, const std::string& soundFont, std::string& error);
-    // Scales to the given peak (linear, below 1) so no sample clips.
-    static void normalise(std::vector<float>& samples, float peak);
 };
 
 } // namespace songgen

@@ -2,6 +2,7 @@
 // effect sounds. Run without arguments for usage.
 #include "tools/songgen/Chart.h"
 #include "tools/songgen/Effects.h"
+#include "tools/songgen/Loudness.h"
 #include "tools/songgen/MidiReader.h"
 #include "tools/songgen/Mp3Encoder.h"
 #include "tools/songgen/Repertoire.h"
@@ -26,7 +27,6 @@ const char* const kUsage =
 
 // Seconds of music after the last note: the piano and the reverb fade out.
 constexpr double kTailSeconds = 2.5;
-constexpr float kSongPeak = 0.89f; // -1 dBFS
 
 int fail(const std::string& message)
 {
@@ -80,7 +80,7 @@ int song(std::map<std::string, std::string>& args)
         std::vector<float> audio = songgen::SynthRenderer::render(notes, score.programs, kTailSeconds, args["soundfont"], error);
         if (audio.empty())
             return fail(error);
-        songgen::SynthRenderer::normalise(audio, kSongPeak);
+        songgen::normaliseLoudness(audio);
         std::string mp3 = songgen::Mp3Encoder::encode(audio, error);
         if (mp3.empty())
             return fail(error);

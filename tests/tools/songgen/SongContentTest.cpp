@@ -10,6 +10,7 @@
 #include "tests/support/GameSandbox.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/songgen/SonggenProgram.h"
+#include "tools/songgen/Loudness.h"
 
 #include <gtest/gtest.h>
 #include <mpg123.h>
@@ -325,7 +326,30 @@ TEST(BundledSongs, EncodedChartDecodesToThePlainChartOfTheSameScore)
     }
 }
 
-TEST(EffectSounds, EveryNamedEffectIsShortCleanAndImmediate)
+// Stereo at 44.1 kHz, as the loudness meter takes it.
+std::vector<float> stereo(const Audio& audio)
+{
+    if (audio.channels == 2)
+        return audio.samples;
+    std::vector<float> out;
+    for (float s : audio.samples)
+        out.insert(out.end(), {s, s});
+    return out;
+}
+
+TEST(BundledSongs, PlayAtOneLoudnessWithoutClipping)
+{
+    std::vector<Song> songs = songList();
+    ASSERT_GE(songs.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(songs[i].cells[2]);
+        const songgen::LoudnessReading reading = songgen::measureLoudness(stereo(decodeMp3(kContent + "/" + songs[i].cells[7] + ".mp3")));
+        EXPECT_NEAR(reading.integrated, songgen::kSongLoudness, 1.0);
+        EXPECT_LT(reading.truePeak, songgen::kTruePeakCeiling);
+    }
+}
+
+TEST(EffectSounds, EveryNamedEffectIsShortImmediateAndBalancedAgainstTheMusic)
 {
     const char* names[] = {"default_click", "popup_open", "popup_close", "time_count_down", "relive_confirm", "reward",
                            "coin_reward_many", "coin_reward_simple", "unlock_song", "select_element", "select_tile",
@@ -337,9 +361,12 @@ TEST(EffectSounds, EveryNamedEffectIsShortCleanAndImmediate)
         ASSERT_EQ(audio.rate, 44100);
         EXPECT_GT(audio.seconds(), 0.05);
         EXPECT_LT(audio.seconds(), 3.5);
-        EXPECT_GT(audio.peak(), 0.3f);
-        EXPECT_LT(audio.peak(), 1.0f);
         EXPECT_LT(audio.firstAudible(), 0.03);
+        // Heard over a song at its level: never louder than the music, never lost under it.
+        const songgen::LoudnessReading reading = songgen::measureLoudness(stereo(audio));
+        EXPECT_LE(reading.maxMomentary, songgen::kSongLoudness + 1.0);
+        EXPECT_GE(reading.maxMomentary, songgen::kSongLoudness - 8.0);
+        EXPECT_LT(reading.truePeak, songgen::kTruePeakCeiling);
     }
 }
 
