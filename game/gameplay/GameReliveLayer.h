@@ -38,7 +38,8 @@ public:
     bool isConfirmStage() const;
     bool isPending() const { return m_pending; }
     float getRemaining() const { return m_remaining; }
-    // The coin price for the current relive count.
+    // The coin price for the current relive count: the one table the play scene offers from and
+    // the pop-up charges from.
     static int relivePrice();
 
 protected:

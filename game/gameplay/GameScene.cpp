@@ -47,7 +47,6 @@ constexpr char kLoopKey[] = "GameScene.mainLoop";
 constexpr char kEffectKey[] = "GameScene.updateAnimation";
 constexpr char kGameOverKey[] = "GameScene.delayGameOver";
 constexpr int kReliveLayerTag = 10011;
-constexpr int kReliveCoinPrices[] = {30, 45, 60};
 
 std::string format(const char* pattern, int value)
 {
@@ -792,7 +791,7 @@ void GameScene::onGameOver()
         type = p >= 1 && video ? ReliveTypeVideo : ReliveTypeCoin;
     } else {
         type = video ? ReliveTypeVideo : ReliveTypeCoin;
-        price = kReliveCoinPrices[std::min(p, 2)];
+        price = GameReliveLayer::relivePrice();
     }
     if (type == ReliveTypeCoin && LocalDataManager::getInstance().getCurUserData().Coin < price) {
         onGameFinish();
