@@ -42,11 +42,15 @@ bool toCount(const std::string& token, int& out)
     return ec == std::errc() && ptr == end && out >= 0;
 }
 
+// Every character the word splitter (>>) also takes for a gap: a line of only a form feed or a
+// vertical tab is blank, not a command without a name.
+constexpr const char* kBlank = " \t\f\v\r";
+
 std::string trim(const std::string& s)
 {
-    const auto first = s.find_first_not_of(" \t");
+    const auto first = s.find_first_not_of(kBlank);
     if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    return s.substr(first, s.find_last_not_of(kBlank) - first + 1);
 }
 
 // The rest of the line after the first `skip` words, for texts with spaces; one pair of
@@ -55,8 +59,8 @@ std::string restAfterWords(const std::string& line, int skip)
 {
     size_t pos = 0;
     for (int i = 0; i < skip; ++i) {
-        pos = line.find_first_not_of(" \t", pos);
-        pos = line.find_first_of(" \t", pos);
+        pos = line.find_first_not_of(kBlank, pos);
+        pos = line.find_first_of(kBlank, pos);
         if (pos == std::string::npos) return {};
     }
     std::string rest = trim(line.substr(pos));

@@ -22,6 +22,7 @@
 #include <rapidjson/error/en.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -132,10 +133,22 @@ float number(const Json& object, const char* name, float fallback)
     return v && v->IsNumber() ? v->GetFloat() : fallback;
 }
 
+// A whole number that fits an int; false for one beyond it (converting it would be undefined).
+bool toInt(const Json& v, int& out)
+{
+    if (!v.IsNumber()) return false;
+    const double d = v.GetDouble();
+    if (!(d >= static_cast<double>(std::numeric_limits<int>::min()) && d <= static_cast<double>(std::numeric_limits<int>::max())))
+        return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
 int integer(const Json& object, const char* name, int fallback)
 {
     const Json* v = member(object, name);
-    return v && v->IsNumber() ? static_cast<int>(v->GetDouble()) : fallback;
+    int out = fallback;
+    return v && toInt(*v, out) ? out : fallback;
 }
 
 bool boolean(const Json& object, const char* name, bool fallback)
@@ -569,11 +582,10 @@ ActionTimeline* LayoutReader::createTimeline(const std::string& file)
     if (timeline && timeline->IsObject()) {
         if (const Json* named = member(*timeline, "clips"); named && named->IsObject()) {
             for (const auto& clip : named->GetObject()) {
-                float start = 0.f, end = 0.f;
-                if (clip.value.IsArray() && clip.value.Size() == 2 && clip.value[0].IsNumber() && clip.value[1].IsNumber()) {
-                    start = clip.value[0].GetFloat();
-                    end = clip.value[1].GetFloat();
-                    clips[clip.name.GetString()] = {static_cast<int>(start), static_cast<int>(end)};
+                int start = 0, end = 0;
+                if (clip.value.IsArray() && clip.value.Size() == 2 && toInt(clip.value[0], start) &&
+                    toInt(clip.value[1], end)) {
+                    clips[clip.name.GetString()] = {start, end};
                 } else {
                     logWarning("Layout %s: clip '%s' is not [start, end]", file.c_str(), clip.name.GetString());
                 }

@@ -57,6 +57,18 @@ TEST(AutomationScript, ReadsEveryCommandWithItsArguments)
     EXPECT_EQ(c[19].kind, Kind::Quit);
 }
 
+TEST(AutomationScript, LinesOfOtherBlanksAreBlankAndTheySeparateWordsToo)
+{
+    // A line of only a form feed or a vertical tab once took the reader past its words.
+    const auto parsed = parseScript("\f\n\v\n \t\f\v \r\nframes\f2\n\vexpect-text Title\vHello\f\nquit\v\n");
+    ASSERT_EQ(parsed.errorLine, 0) << parsed.error;
+    ASSERT_EQ(parsed.commands.size(), 3u);
+    EXPECT_EQ(parsed.commands[0].frames, 2);
+    EXPECT_EQ(parsed.commands[0].line, 4);
+    EXPECT_EQ(parsed.commands[1].text, "Hello");
+    EXPECT_EQ(parsed.commands[2].kind, Kind::Quit);
+}
+
 TEST(AutomationScript, MalformedLinesAreReportedWithTheirNumber)
 {
     const struct { const char* script; int line; } cases[] = {

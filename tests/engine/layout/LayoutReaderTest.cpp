@@ -210,6 +210,23 @@ TEST_F(Layouts, TimelineClipsInterpolateAndCallBackEveryPass)
     EXPECT_FLOAT_EQ(root->getScale(), 1.f);
 }
 
+TEST_F(Layouts, ClipBoundsBeyondAnIntAreRefusedNotWrapped)
+{
+    tests::TempDir dir;
+    const std::string path = dir.path() + "/far.csb";
+    std::ofstream(path) << R"({"root": {"type": "Node", "name": "Root"}, "timeline": {"clips": {
+        "Fine": [0, 10], "Far": [0, 1e12], "Below": [-3e10, 5], "Edge": [0, 2147483647]},
+        "tracks": [{"node": "Root", "property": "scale", "keys": [{"frame": 1e40, "value": 2}]}]}})";
+    ActionTimeline* timeline = LayoutReader::createTimeline(path);
+    ASSERT_NE(timeline, nullptr);
+    timeline->retain();
+    EXPECT_TRUE(timeline->play("Fine", false));
+    EXPECT_TRUE(timeline->play("Edge", false));
+    EXPECT_FALSE(timeline->play("Far", false));
+    EXPECT_FALSE(timeline->play("Below", false));
+    timeline->release();
+}
+
 TEST_F(Layouts, NineSliceCornersKeepTheirSize)
 {
     Scene* scene = stage();
