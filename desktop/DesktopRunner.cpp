@@ -7,6 +7,7 @@
 #include "desktop/KeyNames.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/net/CurlWorker.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace desktop {
 
@@ -212,6 +214,20 @@ void DesktopRunner::frame(float dt)
     ++m_framesRun;
 }
 
+void DesktopRunner::keepPaceWithTheNetwork(Uint64& last, double frequency) const
+{
+    // Transfers run in real time: while one is under way a headless frame takes at least its
+    // own length, so "wait-scene GameScene 60" after a download means a minute of network.
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (engine::CurlJob::liveCount() > 0) {
+        const double elapsed = static_cast<double>(now - last) / frequency;
+        if (elapsed < kHeadlessFrameTime)
+            std::this_thread::sleep_for(std::chrono::duration<double>(kHeadlessFrameTime - elapsed));
+        now = SDL_GetPerformanceCounter();
+    }
+    last = now;
+}
+
 int DesktopRunner::run()
 {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -235,6 +251,8 @@ int DesktopRunner::run()
             // window), and a song's field must move just as far to stay with its music.
             dt = static_cast<float>(static_cast<double>(now - last) / frequency);
             last = now;
+        } else {
+            keepPaceWithTheNetwork(last, frequency);
         }
         frame(dt);
     }

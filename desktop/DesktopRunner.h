@@ -8,6 +8,7 @@
 #include "desktop/InputTranslator.h"
 #include "desktop/ScriptRunner.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,8 @@ public:
 
 private:
     void frame(float dt);
+    // Headless: waits out the rest of a frame's length while network transfers run.
+    void keepPaceWithTheNetwork(std::uint64_t& last, double frequency) const;
     void backgroundFor(double seconds);
 
     CommandLine m_options;

@@ -2,6 +2,7 @@
 // time, and finish (or are dropped) on the worker, which never waits for the main thread.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -18,13 +19,22 @@ namespace engine {
 // One transfer as the worker sees it; every method runs on the worker thread.
 class CurlJob {
 public:
-    virtual ~CurlJob() = default;
+    CurlJob() { ++s_live; }
+    virtual ~CurlJob() { --s_live; }
+    CurlJob(const CurlJob&) = delete;
+    CurlJob& operator=(const CurlJob&) = delete;
+    // Transfers queued or running in the whole process, on any worker: a headless run keeps its
+    // virtual clock to real time while there are any, as the network does not run on it.
+    static int liveCount() { return s_live; }
     // Sets up the easy handle. On false the job has reported its own failure and is dropped.
     virtual bool start(CURL* easy) = 0;
     // The transfer ended, successfully or not.
     virtual void finish(CURL* easy, CURLcode result) = 0;
     // Dropped before the end (cancelled, or the worker shuts down): clean up, report nothing.
     virtual void abandon() = 0;
+
+private:
+    static inline std::atomic<int> s_live{0};
 };
 
 class CurlWorker {

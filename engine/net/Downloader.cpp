@@ -75,6 +75,7 @@ class DownloadJob final : public CurlJob {
 public:
     DownloadJob(TaskPtr task, std::shared_ptr<Downloader::State> state, std::uint64_t key, const DownloaderSettings& settings)
         : m_task(std::move(task)), m_state(std::move(state)), m_key(key), m_timeout(settings.timeoutSeconds),
+          m_maxBytes(settings.maxBytes), m_check(settings.checkBeforeRename),
           m_tempPath(m_task->storagePath + settings.tempFileSuffix), m_progress(std::make_shared<ProgressShare>())
     {
     }
@@ -132,7 +133,10 @@ public:
         const std::int64_t received = m_progress->received;
         const std::int64_t expected = length > 0 ? static_cast<std::int64_t>(length) : 0;
 
-        if (m_fileErrno != 0) {
+        if (m_tooLarge) {
+            fail(DownloadError::TooLarge, static_cast<int>(std::min<std::int64_t>(m_tooLargeAt, INT32_MAX)),
+                 "more than " + std::to_string(m_maxBytes) + " bytes");
+        } else if (m_fileErrno != 0) {
             fail(DownloadError::FileOperation, m_fileErrno, "cannot write " + m_tempPath + ": " + std::strerror(m_fileErrno));
         } else if (!statusOk && (result == CURLE_OK || m_refusedStatus)) {
             fail(DownloadError::HttpStatus, static_cast<int>(status), "HTTP status " + std::to_string(status));
@@ -145,6 +149,8 @@ public:
                  "received " + std::to_string(received) + " of " + std::to_string(expected) + " bytes");
         } else if (!closeFile()) {
             fail(DownloadError::FileOperation, m_fileErrno, "cannot write " + m_tempPath + ": " + std::strerror(m_fileErrno));
+        } else if (m_check) {
+            postCheckThenRename();
         } else if (!FileUtils::getInstance().renameFile(m_tempPath, m_task->storagePath)) {
             const int error = errno;
             fail(DownloadError::FileOperation, error, "cannot rename onto " + m_task->storagePath + ": " + std::strerror(error));
@@ -202,7 +208,11 @@ private:
             curl_off_t length = -1;
             curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             m_progress->expected = length > 0 ? static_cast<std::int64_t>(length) : 0;
+            if (m_maxBytes > 0 && m_progress->expected > m_maxBytes) return refuseAsTooLarge(m_progress->expected);
         }
+        // Without an announced length the limit is watched as the bytes come.
+        if (m_maxBytes > 0 && m_progress->received + static_cast<std::int64_t>(bytes) > m_maxBytes)
+            return refuseAsTooLarge(m_progress->received + static_cast<std::int64_t>(bytes));
         if (std::fwrite(data, 1, bytes, m_file) != bytes) {
             m_fileErrno = errno ? errno : EIO;
             return 0;
@@ -214,6 +224,48 @@ private:
             });
         }
         return bytes;
+    }
+
+    size_t refuseAsTooLarge(std::int64_t bytes)
+    {
+        m_tooLarge = true;
+        m_tooLargeAt = bytes;
+        return 0;
+    }
+
+    // The check runs where game code runs; the rename follows it there, and nothing of this job
+    // is touched (it may be gone by then).
+    void postCheckThenRename()
+    {
+        MainThreadQueue::getInstance().post([state = m_state, key = m_key, task = m_task, progress = m_progress,
+                                             check = m_check, temp = m_tempPath] {
+            reportProgress(*state, key, task, *progress);
+            if (!state->isCurrent(task->storagePath, key)) {
+                FileUtils::getInstance().removeFile(temp);
+                return;
+            }
+            state->forget(task->storagePath, key);
+            const std::string refusal = check(temp);
+            int code = 0;
+            int internal = 0;
+            std::string message;
+            if (!refusal.empty()) {
+                code = static_cast<int>(DownloadError::Refused);
+                message = refusal;
+            } else if (!FileUtils::getInstance().renameFile(temp, task->storagePath)) {
+                code = static_cast<int>(DownloadError::FileOperation);
+                internal = errno;
+                message = "cannot rename onto " + task->storagePath + ": " + std::strerror(internal);
+            }
+            if (code != 0) {
+                FileUtils::getInstance().removeFile(temp);
+                Downloader::ErrorCallback callback = state->onError;
+                if (callback) callback(*task, code, internal, message);
+                return;
+            }
+            Downloader::SuccessCallback callback = state->onSuccess;
+            if (callback) callback(*task);
+        });
     }
 
     // Flushed to the disk before the rename, so the name never points at a partial file.
@@ -272,6 +324,8 @@ private:
     std::shared_ptr<Downloader::State> m_state;
     std::uint64_t m_key;
     int m_timeout;
+    std::int64_t m_maxBytes;
+    std::function<std::string(const std::string&)> m_check;
     std::string m_tempPath;
     std::shared_ptr<ProgressShare> m_progress;
     CURL* m_easy = nullptr;
@@ -284,6 +338,8 @@ private:
     std::chrono::steady_clock::time_point m_started;
     std::chrono::steady_clock::time_point m_lastActivity;
     bool m_refusedStatus = false;
+    bool m_tooLarge = false;
+    std::int64_t m_tooLargeAt = 0;
     char m_error[CURL_ERROR_SIZE];
 };
 

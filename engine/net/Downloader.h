@@ -17,6 +17,12 @@ struct DownloaderSettings {
     // but steady transfer may take as long as it needs. 0 means no limit.
     int timeoutSeconds = 45;
     std::string tempFileSuffix = ".tmp";
+    // A body larger than this is refused (announced or as it arrives); 0 means no limit.
+    std::int64_t maxBytes = 0;
+    // Run on the main thread on the complete temporary file before it is renamed into place:
+    // an empty answer accepts it, any other text refuses it (the file is removed and the task
+    // fails with Refused and that text).
+    std::function<std::string(const std::string& temporaryPath)> checkBeforeRename;
 };
 
 struct DownloadTask {
@@ -31,6 +37,8 @@ enum class DownloadError : int {
     Network = 2,       // no complete answer (refused, timed out, cut short); internal: curl's code
     HttpStatus = 3,    // the server answered with a status other than 2xx; internal: the status
     Incomplete = 4,    // fewer bytes than the announced length; internal: bytes received
+    TooLarge = 5,      // the body is over maxBytes; internal: bytes announced or received
+    Refused = 6,       // checkBeforeRename turned the file down
 };
 
 class Downloader {

@@ -19,7 +19,9 @@ namespace melodrift {
 namespace {
 
 constexpr const char* kLoopKey = "LoadingScene::mainLoop";
-constexpr const char* kWritableFolders[] = {"songs", "tiles", "config", "covers"};
+// The download folders under the names the catalogue gives its downloaded songs: lower-case
+// twins of them would only sit empty beside them.
+constexpr const char* kWritableFolders[] = {"Songs", "Tiles", "config", "covers"};
 
 } // namespace
 

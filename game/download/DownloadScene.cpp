@@ -11,6 +11,7 @@
 #include "game/core/GDataManager.h"
 #include "game/core/JsonManager.h"
 #include "game/core/Navigation.h"
+#include "game/download/DownloadCheck.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalDataManager.h"
@@ -179,7 +180,20 @@ void DownloadScene::downloadSongFile()
     }
     HttpManager& http = HttpManager::getInstance();
     http.setUnixCheckCallback(whileOnStage<int64_t>(this, [](DownloadScene* self, int64_t) { self->downloadSongFile(); }));
-    http.downloadFile(m_downloadQueue.front());
+    http.downloadFile(m_downloadQueue.front(), checkFor(m_downloadQueue.front()));
+}
+
+DownCheck DownloadScene::checkFor(const DownFileData& item) const
+{
+    const bool encoded = m_song.IsEncrypt != 0;
+    if (item.fileType == DownFileTile)
+        return {downloadcheck::kChartMaxBytes,
+                [encoded](const std::string& path) { return downloadcheck::checkChart(path, encoded); }};
+    // The chart comes first (or ships with the game): the music is measured against it.
+    double chartEnd = 0;
+    downloadcheck::checkChart(m_song.TilePath + m_song.TileFile, encoded, &chartEnd);
+    return {downloadcheck::musicMaxBytes(chartEnd),
+            [chartEnd](const std::string& path) { return downloadcheck::checkMusic(path, chartEnd); }};
 }
 
 void DownloadScene::onDownloadProgress(int percent)
@@ -219,7 +233,8 @@ void DownloadScene::showErrorPanel(bool visible)
         m_retryBtn->setVisible(visible);
         if (!visible) m_retryBtn->setScale(m_retryScaleX, m_retryScaleY);
     }
-    if (m_returnBtn) m_returnBtn->setVisible(visible);
+    // Return stays while the files come: a slow or stuck transfer must never hold the player here.
+    if (m_returnBtn) m_returnBtn->setVisible(true);
 }
 
 void DownloadScene::mainLoop(float dt)

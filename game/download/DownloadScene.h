@@ -47,6 +47,8 @@ private:
 
     DownFileData chartDownload() const;
     DownFileData musicDownload() const;
+    // The size limit and the check a queued file must pass before it takes its place.
+    DownCheck checkFor(const DownFileData& item) const;
     void showErrorPanel(bool visible);
 
     const DownFileType m_downType;

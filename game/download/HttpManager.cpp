@@ -63,12 +63,14 @@ void HttpManager::setContentBaseUrl(const std::string& url)
     if (!m_contentBaseUrl.empty() && m_contentBaseUrl.back() != '/') m_contentBaseUrl += '/';
 }
 
-void HttpManager::downloadFile(const DownFileData& item)
+void HttpManager::downloadFile(const DownFileData& item, DownCheck check)
 {
     engine::DownloaderSettings settings;
     settings.tasksAtATime = 1;
     settings.timeoutSeconds = kDownloadTimeout;
     settings.tempFileSuffix = ".tmp";
+    settings.maxBytes = check.maxBytes;
+    settings.checkBeforeRename = std::move(check.check);
     m_downloader = std::make_shared<engine::Downloader>(settings);
     m_downloader->setOnTaskProgress([this](const engine::DownloadTask&, int64_t, int64_t totalReceived,
                                            int64_t totalExpected) { onTaskProgress(totalReceived, totalExpected); });
@@ -130,23 +132,33 @@ void HttpManager::onHttpRequestCallback(const engine::HttpResponse& response)
     }
     engine::log("Vantor buffstring: %s", response.body.c_str());
     const rapidjson::Document document = JsonManager::getInstance().readJsonString(response.body);
-    if (!document.IsObject()) return;
-    engine::log("Vantor request http response : %s", response.body.c_str());
-    const auto data = document.FindMember("data");
-    if (data != document.MemberEnd()) onHttpRequestSucceed(data->value);
+    bool readTime = false;
+    if (document.IsObject()) {
+        engine::log("Vantor request http response : %s", response.body.c_str());
+        const auto data = document.FindMember("data");
+        readTime = data != document.MemberEnd() && onHttpRequestSucceed(data->value);
+    }
+    if (readTime) return;
+    // A login page of a hotel's network, a proxy's notice: answered, but not by the time service.
+    // That is no working network; the player must get the error and its buttons.
+    engine::log("Vantor the time probe's answer holds no time");
+    m_IsFirstDownError = false;
+    report(m_downErrorCallback, 0, std::string());
 }
 
-void HttpManager::onHttpRequestSucceed(const rapidjson::Value& data)
+bool HttpManager::onHttpRequestSucceed(const rapidjson::Value& data)
 {
-    if (!data.IsObject()) return;
+    if (!data.IsObject()) return false;
     const auto stamp = data.FindMember("t");
-    if (stamp == data.MemberEnd() || !stamp->value.IsString()) return;
+    if (stamp == data.MemberEnd() || !stamp->value.IsString()) return false;
     const std::string digits(stamp->value.GetString(), std::min<size_t>(stamp->value.GetStringLength(), 10));
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
     const int64_t seconds = std::atoi(digits.c_str()) + kTimeZoneShift;
     // Taken out first: the retry it starts may install the next one.
     UnixCheckCallback callback = std::move(m_unixCheckCallback);
     m_unixCheckCallback = nullptr;
     if (callback) callback(seconds);
+    return true;
 }
 
 } // namespace melodrift

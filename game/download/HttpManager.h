@@ -29,6 +29,14 @@ struct DownFileData {
     DownFileType fileType = DownFileSong;
 };
 
+// What a download must pass to be kept: a largest size (0: any) and a check of the whole file
+// before it takes its name (empty answer: kept). The check may run after the screen that asked
+// is gone: it holds copies, never the screen.
+struct DownCheck {
+    int64_t maxBytes = 0;
+    std::function<std::string(const std::string& path)> check;
+};
+
 class HttpManager : public engine::Ref {
 public:
     using DownProgressCallback = std::function<void(int percent)>;
@@ -61,8 +69,9 @@ public:
     const std::string& getTimeStampUrl() const { return m_timeStampUrl; }
     void setTimeStampUrl(const std::string& url) { m_timeStampUrl = url; }
 
-    // Replaces any earlier download, which then reports nothing.
-    void downloadFile(const DownFileData& item);
+    // Replaces any earlier download, which then reports nothing. A file refused by its check
+    // fails like any other download.
+    void downloadFile(const DownFileData& item, DownCheck check = {});
     // type 0 GET, 1 POST; the answer goes to the time probe's handler. Connecting and the whole
     // answer are each bounded by kRequestTimeout seconds.
     void createHttpRequest(const std::string& url, int type);
@@ -77,7 +86,8 @@ private:
     void onFileTaskSuccess(const engine::DownloadTask& task);
     void onTaskError(int errorCode, int errorCodeInternal, const std::string& errorStr);
     void onHttpRequestCallback(const engine::HttpResponse& response);
-    void onHttpRequestSucceed(const rapidjson::Value& data);
+    // False when data holds no time.
+    bool onHttpRequestSucceed(const rapidjson::Value& data);
 
     std::string m_token;
     std::string m_domainName;

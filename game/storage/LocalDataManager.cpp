@@ -146,7 +146,7 @@ std::string LocalDataManager::getDatabasePath() const
 
 bool LocalDataManager::openDatabase()
 {
-    if (m_db && m_transactionDepth > 0) return true;
+    if (m_db && (m_transactionDepth > 0 || m_holdDepth > 0)) return true;
     const std::string path = getDatabasePath();
     const int rc = sqlite3_open(path.c_str(), &m_db);
     if (rc != SQLITE_OK) {
@@ -204,9 +204,19 @@ LocalDataManager::FileState LocalDataManager::checkDatabase()
 
 void LocalDataManager::closeDatabase()
 {
-    if (m_transactionDepth > 0) return;
+    if (m_transactionDepth > 0 || m_holdDepth > 0) return;
     if (m_db) sqlite3_close(m_db);
     m_db = nullptr;
+}
+
+void LocalDataManager::holdOpen(const std::function<void()>& body)
+{
+    const bool opened = m_holdDepth > 0 || openDatabase();
+    if (opened) ++m_holdDepth;
+    body();
+    if (!opened) return;
+    --m_holdDepth;
+    closeDatabase();
 }
 
 void LocalDataManager::noteFailure(int rc)
@@ -641,22 +651,25 @@ void LocalDataManager::loadAllElements()
     m_elements.clear();
     CsvHelper csv;
     if (!csv.loadCsvFile("db/ElementList.csv", false) || csv.getRowCount() < 2) return;
-    for (unsigned row = 1; row < csv.getRowCount(); ++row) {
-        ElementData element;
-        element.eId = std::atoi(csv.getData(row, 0));
-        element.eType = std::atoi(csv.getData(row, 1));
-        element.CountryId = std::atoi(csv.getData(row, 2));
-        element.UnlockType = std::atoi(csv.getData(row, 3));
-        element.UnlockValue = std::atoi(csv.getData(row, 4));
-        element.IsUnlock = element.UnlockType == 1 ? 1 : 0;
-        element.IsInUse = 0;
-        const ElementData stored = loadElementRecord(element.eId, element.eType, element.CountryId);
-        if (stored.eId > 0) {
-            element.IsUnlock = stored.IsUnlock;
-            element.IsInUse = stored.IsInUse;
+    // One opening of the file for all the look-ups, not two per element.
+    holdOpen([&] {
+        for (unsigned row = 1; row < csv.getRowCount(); ++row) {
+            ElementData element;
+            element.eId = std::atoi(csv.getData(row, 0));
+            element.eType = std::atoi(csv.getData(row, 1));
+            element.CountryId = std::atoi(csv.getData(row, 2));
+            element.UnlockType = std::atoi(csv.getData(row, 3));
+            element.UnlockValue = std::atoi(csv.getData(row, 4));
+            element.IsUnlock = element.UnlockType == 1 ? 1 : 0;
+            element.IsInUse = 0;
+            const ElementData stored = loadElementRecord(element.eId, element.eType, element.CountryId);
+            if (stored.eId > 0) {
+                element.IsUnlock = stored.IsUnlock;
+                element.IsInUse = stored.IsInUse;
+            }
+            m_elements.push_back(element);
         }
-        m_elements.push_back(element);
-    }
+    });
 }
 
 ElementData LocalDataManager::getElementData(int eId, int eType, int countryId) const

@@ -130,6 +130,8 @@ private:
     // Inside a transaction the one open handle is reused and closing waits for its end.
     bool openDatabase();
     void closeDatabase();
+    // Runs body with the file opened once for all its statements (reads that belong together).
+    void holdOpen(const std::function<void()>& body);
     // Notes a failed statement: inside a transaction nothing after it may land.
     void noteFailure(int rc);
     // Outside a transaction: forgets the waiting write of key when stored, else keeps retry for
@@ -173,6 +175,7 @@ private:
     std::string m_checkedPath;
     int m_readFailures = 0;
     int m_transactionDepth = 0;
+    int m_holdDepth = 0;
     bool m_transactionFailed = false;
     std::vector<std::function<void()>> m_rollbackSteps;
     // The last transaction failed in the storage, not because its body refused.

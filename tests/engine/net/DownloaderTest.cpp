@@ -86,7 +86,13 @@ protected:
     // Under a folder that does not exist yet: the downloader has to make it.
     std::string target(const std::string& name = "Songs/song.mp3") const { return (fs::path(m_storage.path()) / "new" / name).string(); }
 
-    static DownloaderSettings quick(int timeoutSeconds = 1) { return DownloaderSettings{1, timeoutSeconds, ".tmp"}; }
+    static DownloaderSettings quick(int timeoutSeconds = 1)
+    {
+        DownloaderSettings settings;
+        settings.tasksAtATime = 1;
+        settings.timeoutSeconds = timeoutSeconds;
+        return settings;
+    }
 
     void expectNothingAt(const std::string& path) const
     {
@@ -160,7 +166,10 @@ TEST_F(DownloaderTest, FailuresLeaveNoFile)
         const std::string pristine = (fs::path(m_storage.path()) / "kept.mp3").string();
         writeFile(pristine, "complete old file");
 
-        Downloader downloader(DownloaderSettings{2, 1, ".tmp"});
+        DownloaderSettings settings;
+        settings.tasksAtATime = 2;
+        settings.timeoutSeconds = 1;
+        Downloader downloader(settings);
         Record record;
         record.attach(downloader);
         downloader.createDownloadFileTask(url, path);
@@ -173,6 +182,57 @@ TEST_F(DownloaderTest, FailuresLeaveNoFile)
         expectNothingAt(path);
         EXPECT_EQ(readFile(pristine), "complete old file");
         EXPECT_FALSE(fs::exists(pristine + ".tmp"));
+    }
+}
+
+// A size limit at the body's length lets it through, one byte below refuses it; a check run
+// before the rename sees the whole file and may turn it down. Neither leaves a file behind,
+// nor touches an older one at the storage path.
+TEST_F(DownloaderTest, SizeLimitAndCheckDecideBeforeTheRename)
+{
+    tests::ContentServerProcess server(m_served.path());
+    ASSERT_NE(server.port(), 0);
+    const std::int64_t size = static_cast<std::int64_t>(m_large.size());
+    struct Case {
+        const char* name;
+        std::int64_t maxBytes;
+        bool refuse;
+        int code; // 0: lands
+    };
+    const Case cases[] = {
+        {"at the limit", size, false, 0},
+        {"one byte over", size - 1, false, static_cast<int>(DownloadError::TooLarge)},
+        {"refused by the check", 0, true, static_cast<int>(DownloadError::Refused)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = target("Tiles/large.csv");
+        writeFile(path, "complete old file");
+        DownloaderSettings settings = quick();
+        settings.maxBytes = c.maxBytes;
+        std::string checked;
+        settings.checkBeforeRename = [&](const std::string& temporary) {
+            checked = readFile(temporary);
+            return c.refuse ? std::string("not a chart") : std::string();
+        };
+        Downloader downloader(settings);
+        Record record;
+        record.attach(downloader);
+        downloader.createDownloadFileTask(server.url("Tiles/large.csv"), path);
+        ASSERT_TRUE(tests::pumpMainThreadUntil([&] { return record.ended(); }));
+        EXPECT_FALSE(record.offMainThread);
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+        if (c.code == 0) {
+            EXPECT_EQ(record.errors, 0) << record.errorText;
+            EXPECT_EQ(checked, m_large);
+            EXPECT_EQ(readFile(path), m_large);
+        } else {
+            EXPECT_EQ(record.errorCode, c.code);
+            EXPECT_EQ(readFile(path), "complete old file");
+        }
+        if (c.refuse) {
+            EXPECT_EQ(record.errorText, "not a chart");
+        }
     }
 }
 

@@ -33,8 +33,11 @@ TEST_F(Launch, LoadingScreenMakesThePlayerAndOpensTheSongList)
     EXPECT_EQ(user.AnimalId, 1);
     EXPECT_EQ(user.EffectEnable, 1);
     EXPECT_EQ(user.Vibration, 1);
-    for (const char* folder : {"songs", "tiles", "config", "covers"})
+    for (const char* folder : {"Songs", "Tiles", "config", "covers"})
         EXPECT_TRUE(engine::FileUtils::getInstance().isDirectoryExist(m_options.dataDir + "/" + folder)) << folder;
+    // Not twice, once in each case.
+    for (const char* folder : {"songs", "tiles"})
+        EXPECT_FALSE(engine::FileUtils::getInstance().isDirectoryExist(m_options.dataDir + "/" + folder)) << folder;
     EXPECT_EQ(melodrift::SongDataManager::getInstance().getAllSongList().size(), 120u);
     EXPECT_EQ(GDataManager::getInstance().getAppStartTime(), static_cast<int64_t>(Now));
     EXPECT_EQ(dataFile("analytics.jsonl").find("{\"time\":1798761600,\"event\":\"app_start\""), 0u) << dataFile("analytics.jsonl");

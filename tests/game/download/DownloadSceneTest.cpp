@@ -228,7 +228,8 @@ TEST_F(DownloadSceneTest, SongNotOnDiskFetchesChartThenMusicBehindTheBarAndPlays
     EXPECT_EQ(scene->getDownloadQueue()[1].url, server.url("Songs/song_4.mp3"));
     EXPECT_EQ(scene->getDownloadQueue()[1].storagePath, musicPath());
     EXPECT_EQ(scene->getDownloadQueue()[1].fileType, melodrift::DownFileMusic);
-    EXPECT_FALSE(shown("ImgBtn_Retry") || shown("ImgBtn_Return") || shown("Node_Info"));
+    EXPECT_FALSE(shown("ImgBtn_Retry") || shown("Node_Info"));
+    EXPECT_TRUE(shown("ImgBtn_Return")) << "a way out while the files come";
 
     auto* bar = dynamic_cast<engine::LoadingBar*>(shown("LoadingBar"));
     ASSERT_NE(bar, nullptr);
@@ -294,7 +295,8 @@ TEST_F(DownloadSceneTest, ServerAndProbeDownShowThePanelAtFiveAndRetryAfterTheSe
     tests::ContentServerProcess server(m_serverRoot.path(), {"--port", std::to_string(port)});
     ASSERT_EQ(server.port(), port);
     tapNode("ImgBtn_Retry");
-    EXPECT_FALSE(shown("Node_Info") || shown("ImgBtn_Retry") || shown("ImgBtn_Return"));
+    EXPECT_FALSE(shown("Node_Info") || shown("ImgBtn_Retry"));
+    EXPECT_TRUE(shown("ImgBtn_Return"));
     EXPECT_LT(scene->getDisplayedProgress(), 1.f);
     ASSERT_TRUE(runUntil([] { return running("GameScene"); }));
     EXPECT_TRUE(fs::exists(chartPath()) && fs::exists(musicPath()));
@@ -361,29 +363,78 @@ TEST_F(DownloadSceneTest, FirstFailureWithTheProbeUpIsRetriedSilently)
     EXPECT_EQ(m_probeAnswers, 1);
 }
 
-TEST_F(DownloadSceneTest, GarbageChartShowsThePanelOnceAndRetryFetchesItAgain)
+TEST_F(DownloadSceneTest, RubbishAnsweredWithA200IsRefusedBeforeItTakesItsPlace)
 {
-    serve("Tiles/chart_4.csv", kGarbage);
+    struct Case {
+        const char* what;
+        std::string chart;
+        std::string music;
+        bool chartRefused;
+    };
+    std::string noise(300 * 1024, '\0');
+    unsigned state = 7;
+    for (char& byte : noise) byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    const std::string good(m_mp3.begin(), m_mp3.end());
+    const Case cases[] = {
+        {"an error page as the chart", kGarbage, good, true},
+        {"a chart of garbage numbers", "Time,SubTime,Hold,Lane1,Lane2,Lane3,Lane4\n1000,0,0,1,0,0,0\n9e300,0,0,0,1,0,0\n", good, true},
+        {"a chart going back in time", "Time,SubTime,Hold,Lane1,Lane2,Lane3,Lane4\n2000,0,0,1,0,0,0\n1000,0,0,0,1,0,0\n", good, true},
+        {"a tile held for days", "Time,SubTime,Hold,Lane1,Lane2,Lane3,Lane4\n1000,0,900000000,1,0,0,0\n", good, true},
+        {"random bytes as the music", kChart, noise, false},
+        {"music far shorter than its chart", std::string(kChart) + "60000,0,0,1,0,0,0\n", good, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(chartPath());
+        fs::remove(musicPath());
+        serve("Tiles/chart_4.csv", c.chart);
+        serve("Songs/song_4.mp3", c.music);
+        tests::ContentServerProcess server(m_serverRoot.path());
+        ASSERT_GT(server.port(), 0);
+        useServer(server.port(), server.port());
+        DownloadScene* scene = open(4);
+        ASSERT_TRUE(runUntil([] { return panelShown(); }));
+        EXPECT_TRUE(running("DownloadScene"));
+        // Tried twice (once more after the probe found the network up), kept neither time.
+        EXPECT_EQ(m_taskErrors, 2);
+        m_taskErrors = 0;
+        const bool chartBad = c.chartRefused;
+        EXPECT_EQ(fs::exists(chartPath()), !chartBad);
+        EXPECT_FALSE(fs::exists(musicPath()));
+        ASSERT_FALSE(scene->getDownloadQueue().empty());
+        EXPECT_EQ(scene->getDownloadQueue()[0].fileType, chartBad ? melodrift::DownFileTile : melodrift::DownFileMusic);
+        expectNoTemporaryFiles();
+    }
+
+    // Served right, the song comes and plays.
+    fs::remove(chartPath());
+    serve("Tiles/chart_4.csv", kChart);
+    serve("Songs/song_4.mp3", good);
+    tests::ContentServerProcess server(m_serverRoot.path());
+    useServer(server.port(), server.port());
+    open(4);
+    ASSERT_TRUE(runUntil([] { return running("GameScene"); }));
+    expectPlays();
+}
+
+TEST_F(DownloadSceneTest, MusicOverItsSizeLimitIsCutOffAndRefused)
+{
+    // The limit follows the chart: 2.5 s of song and a minute at 320 kbit/s, some 2.5 MB.
+    writeFile(chartPath(), kChart);
+    const std::string huge = std::string(m_mp3.begin(), m_mp3.end()) + std::string(3 * 1024 * 1024, '\0');
+    serve("Songs/song_4.mp3", huge);
     tests::ContentServerProcess server(m_serverRoot.path());
     ASSERT_GT(server.port(), 0);
     useServer(server.port(), server.port());
-    DownloadScene* scene = open(4);
-
+    open(4);
+    std::string reason;
+    m_onLog = [&](const std::string& line) {
+        if (line.find("Vantor onTaskError") != std::string::npos) reason = line;
+    };
     ASSERT_TRUE(runUntil([] { return panelShown(); }));
-    EXPECT_FLOAT_EQ(scene->getDisplayedProgress(), 100.f);
-    frames(30);
-    ASSERT_EQ(scene->getDownloadQueue().size(), 1u);
-    EXPECT_EQ(scene->getDownloadQueue()[0].fileType, melodrift::DownFileTile);
-    EXPECT_EQ(scene->getDownloadQueue()[0].storagePath, chartPath());
-    // The broken chart is not left where the song row would take it for a good one.
-    EXPECT_FALSE(fs::exists(chartPath()));
-    EXPECT_TRUE(fs::exists(musicPath()));
-    EXPECT_TRUE(running("DownloadScene"));
-
-    serve("Tiles/chart_4.csv", kChart);
-    tapNode("ImgBtn_Retry");
-    ASSERT_TRUE(runUntil([] { return running("GameScene"); }));
-    expectPlays();
+    EXPECT_NE(reason.find("errorCode:5"), std::string::npos) << reason;
+    EXPECT_FALSE(fs::exists(musicPath()));
+    expectNoTemporaryFiles();
 }
 
 TEST_F(DownloadSceneTest, ReturnMidDownloadGoesToTheListAndTheLateFileReachesNoScreen)
@@ -395,7 +446,7 @@ TEST_F(DownloadSceneTest, ReturnMidDownloadGoesToTheListAndTheLateFileReachesNoS
     ASSERT_TRUE(runUntil([&] { return scene->getDownloadQueue().size() == 1; }));
 
     const engine::WeakRef<DownloadScene> gone(scene);
-    scene->onReturnBtnClick(nullptr);
+    tapNode("ImgBtn_Return");
     m_scene = nullptr;
     frames(2);
     EXPECT_TRUE(running("MainScene"));

@@ -127,16 +127,19 @@ TEST_F(HttpManagerTest, FirstFailureWithTheProbeDownReportsCodeZeroAndNoText)
     EXPECT_FALSE(manager().getIsFirstDownError());
 }
 
-TEST_F(HttpManagerTest, ProbeAnswersWithoutATimeEndSilently)
+TEST_F(HttpManagerTest, ProbeAnswerWithoutATimeCountsAsAFailedProbe)
 {
     tests::ContentServerProcess server(m_root.path());
     ASSERT_GT(server.port(), 0);
+    // A captive portal's page, a proxy's notice: answered with a 200 by something that is not the
+    // time service. Only a real time retries the download; anything else reports (0, "").
     const std::vector<std::tuple<std::string, std::vector<int64_t>>> cases = {
-        {"not json at all", {}},
+        {"<html><body>Sign in to the hotel network</body></html>", {}},
         {"[1, 2]", {}},
         {R"({"t": "1798761600"})", {}},
         {R"({"data": {}})", {}},
         {R"({"data": {"t": 1798761600}})", {}},
+        {R"({"data": {"t": "soon"}})", {}},
         {R"({"data": "1798761600"})", {}},
         // Digits after the tenth are ignored.
         {R"({"data": {"t": "1798761600123"}})", {1798761600 + 28800}},
@@ -149,6 +152,7 @@ TEST_F(HttpManagerTest, ProbeAnswersWithoutATimeEndSilently)
         manager().setTimeStampUrl(server.url(name));
         manager().setIsFirstDownError(true);
         m_timeChecks.clear();
+        m_errors.clear();
         m_probeAnswers = 0;
         manager().setUnixCheckCallback([this](int64_t seconds) { m_timeChecks.push_back(seconds); });
         // A download from nowhere fails at once and starts the probe.
@@ -157,7 +161,10 @@ TEST_F(HttpManagerTest, ProbeAnswersWithoutATimeEndSilently)
         ASSERT_TRUE(tests::pumpMainThreadUntil([&] { return m_probeAnswers > 0; }));
         tests::pumpMainThreadUntil([] { return false; }, std::chrono::milliseconds(20));
         EXPECT_EQ(m_timeChecks, expected);
-        EXPECT_TRUE(m_errors.empty());
+        if (expected.empty())
+            EXPECT_EQ(m_errors, (std::vector<std::tuple<int, std::string>>{{0, ""}}));
+        else
+            EXPECT_TRUE(m_errors.empty());
         EXPECT_FALSE(manager().getIsFirstDownError());
     }
 }
