@@ -11,7 +11,9 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,8 +33,23 @@ const char* const kScript = "wait-scene MainScene 20\n"
                             "frames 600\n"
                             "quit\n";
 
-// The child's peak resident set in MiB, or a negative number when it did not finish its script.
-double peakMiB(bool headless, const char* renderDriver)
+struct Peak {
+    double resident = -1;    // MiB, the kernel's high-water mark
+    double anonymous = -1;   // MiB, the highest sample of memory not backed by files
+};
+
+double statusMiB(pid_t pid, const char* field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::string(field).size())) / 1024.0;
+    return 0;
+}
+
+// The child's peaks; negative ones when it did not finish its script. Shared libraries count in
+// the resident set (a GPU driver's code is most of a window's extra); the anonymous part is the
+// program's own memory and the driver's buffers.
+Peak peakOf(bool headless, const char* renderDriver)
 {
     tests::TempDir dir;
     const std::string data = dir.path() + "/data";
@@ -58,11 +75,19 @@ double peakMiB(bool headless, const char* renderDriver)
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) return -1;
+    if (spawned != 0) return {};
     int status = 0;
     rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;   // KiB
+    double anonymous = 0;
+    for (;;) {
+        const pid_t done = wait4(child, &status, WNOHANG, &usage);
+        if (done == child) break;
+        if (done < 0) return {};
+        anonymous = std::max(anonymous, statusMiB(child, "RssAnon:"));
+        usleep(20000);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return {static_cast<double>(usage.ru_maxrss) / 1024.0, anonymous};   // ru_maxrss is in KiB
 }
 
 void BM_PeakMemoryWindowAgainstHeadless(benchmark::State& state)
@@ -72,18 +97,19 @@ void BM_PeakMemoryWindowAgainstHeadless(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const double headless = peakMiB(true, nullptr);
-        const double window = peakMiB(false, nullptr);
-        const double software = peakMiB(false, "software");
-        if (headless <= 0 || window <= 0 || software <= 0) {
+        const Peak headless = peakOf(true, nullptr);
+        const Peak window = peakOf(false, nullptr);
+        const Peak software = peakOf(false, "software");
+        if (headless.resident <= 0 || window.resident <= 0 || software.resident <= 0) {
             state.SkipWithError("a run did not finish its script");
             return;
         }
-        state.counters["headless MiB"] = headless;
-        state.counters["window MiB"] = window;
-        state.counters["window/headless"] = window / headless;
-        state.counters["software window MiB"] = software;
-        state.counters["software/headless"] = software / headless;
+        state.counters["headless MiB"] = headless.resident;
+        state.counters["headless anon MiB"] = headless.anonymous;
+        state.counters["window MiB"] = window.resident;
+        state.counters["window anon MiB"] = window.anonymous;
+        state.counters["software window MiB"] = software.resident;
+        state.counters["software window anon MiB"] = software.anonymous;
     }
 }
 BENCHMARK(BM_PeakMemoryWindowAgainstHeadless)->Unit(benchmark::kSecond)->Iterations(1);

@@ -54,6 +54,8 @@ public:
             logError("Renderer: cannot create a renderer: %s", SDL_GetError());
             return false;
         }
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) == 0) log("Renderer: the window draws with SDL's %s renderer", info.name);
         adoptRenderer(renderer);
         return true;
     }

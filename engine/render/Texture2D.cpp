@@ -1,5 +1,5 @@
 // Decoding with SDL_image into one fixed pixel layout, lazy uploads per renderer and scale, and
-// pixels let go once they can be decoded again.
+// pixels let go once they can be made again.
 #include "engine/render/Texture2D.h"
 
 #include "engine/base/Log.h"
@@ -85,30 +85,33 @@ Texture2D* Texture2D::createWithRGBA(const uint8_t* pixels, int w, int h)
     return texture;
 }
 
-void Texture2D::setImageSource(ImageSource source)
+void Texture2D::setSource(Source source)
 {
     m_source = std::move(source);
     // Already uploaded: the upload holds the picture now.
     if (m_source && m_texture && m_surface) SDL_FreeSurface(std::exchange(m_surface, nullptr));
 }
 
-SDL_Surface* Texture2D::decodedPixels() const
+SDL_Surface* Texture2D::pixelsOrMadeAgain() const
 {
     if (m_surface) return m_surface;
     if (!m_source) return nullptr;
-    SDL_Surface* again = decodeRGBA(m_source(), "a picture decoded again");
-    if (again && (again->w != m_width || again->h != m_height)) {
-        logWarning("Texture: a %dx%d picture changed to %dx%d on disk; not drawn", m_width, m_height, again->w, again->h);
-        SDL_FreeSurface(again);
-        again = nullptr;
+    Texture2D* again = m_source();
+    if (!again || !again->m_surface) {
+        logWarning("Texture: a %dx%d picture cannot be made again; not drawn", m_width, m_height);
+        return nullptr;
     }
-    return again;
+    if (again->m_width != m_width || again->m_height != m_height) {
+        logWarning("Texture: a %dx%d picture came back %dx%d; not drawn", m_width, m_height, again->m_width, again->m_height);
+        return nullptr;
+    }
+    return std::exchange(again->m_surface, nullptr);
 }
 
 Color4B Texture2D::getPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {0, 0, 0, 0};
-    SDL_Surface* pixels = decodedPixels();
+    SDL_Surface* pixels = pixelsOrMadeAgain();
     if (!pixels) return {0, 0, 0, 0};
     const uint8_t* p = static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch + x * 4;
     const Color4B c{p[0], p[1], p[2], p[3]};
@@ -127,7 +130,7 @@ SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer, uint64_t generatio
     if (std::abs(scale - 1.f) < kSameScale) scale = 1.f;
     if (m_texture && m_textureGeneration == generation && m_textureScale == scale) return m_texture;
     dropSDLTexture();
-    SDL_Surface* pixels = decodedPixels();
+    SDL_Surface* pixels = pixelsOrMadeAgain();
     if (!pixels) return nullptr;
     SDL_Surface* upload = pixels;
     if (scale != 1.f) {
@@ -151,7 +154,7 @@ SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer, uint64_t generatio
         m_textureGeneration = generation;
         m_textureScale = scale;
     }
-    // Held by the upload from now on, when it can be decoded again.
+    // Held by the upload from now on, when it can be made again.
     if (pixels != m_surface || (m_source && m_texture)) {
         if (pixels == m_surface) m_surface = nullptr;
         SDL_FreeSurface(pixels);

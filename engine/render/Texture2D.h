@@ -1,6 +1,7 @@
 // An image as 32-bit RGBA pixels, uploaded lazily to whichever SDL renderer is drawing, so
-// textures outlive a change of rendering backend. A picture that can be decoded again from its
-// file lets its pixels go once uploaded: it is held once, by the renderer.
+// textures outlive a change of rendering backend. A picture that can be made again (decoded
+// from its file, text rendered anew) lets its pixels go once uploaded: it is held once, by the
+// renderer.
 #pragma once
 
 #include "engine/base/Color.h"
@@ -20,8 +21,9 @@ namespace engine {
 
 class Texture2D : public Ref {
 public:
-    // The encoded image again (a file read through FileUtils, say); empty when it is gone.
-    using ImageSource = std::function<Data()>;
+    // The same picture made again (a file decoded, a text rendered), autoreleased; null when
+    // that is no longer possible.
+    using Source = std::function<Texture2D*()>;
 
     ~Texture2D() override;
 
@@ -30,9 +32,9 @@ public:
     // Pixels are w * h * 4 bytes, RGBA in memory order, not premultiplied; they are copied.
     static Texture2D* createWithRGBA(const uint8_t* pixels, int w, int h);
 
-    // Where the image can be decoded again: from then on the pixels are let go after each
-    // upload and decoded when another upload or getPixel needs them.
-    void setImageSource(ImageSource source);
+    // Where the picture can be made again: from then on the pixels are let go after each
+    // upload and made again when another upload or getPixel needs them.
+    void setSource(Source source);
     // Picture pixels per design point: 1 for pictures, the screen's density for text rendered
     // to fit it. The renderer scales uploads by its own density over this.
     void setPixelsPerPoint(float pixels) { m_pixelsPerPoint = pixels; }
@@ -56,13 +58,13 @@ public:
 private:
     explicit Texture2D(SDL_Surface* surface);
     void dropSDLTexture();
-    // The pixels, decoded again from the source when they were let go; null (logged) if gone.
-    SDL_Surface* decodedPixels() const;
+    // The pixels, made again from the source when they were let go; null (logged) if gone.
+    SDL_Surface* pixelsOrMadeAgain() const;
 
     SDL_Surface* m_surface = nullptr;
     int m_width = 0;
     int m_height = 0;
-    ImageSource m_source;
+    Source m_source;
     float m_pixelsPerPoint = 1.f;
     SDL_Texture* m_texture = nullptr;
     uint64_t m_textureGeneration = 0;

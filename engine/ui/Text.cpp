@@ -244,7 +244,12 @@ void Text::rebuild()
             size = low;
         }
     }
+    // Text can be rendered again, so its pixels need not stay beside its upload.
+    const auto renderAgain = [file, text = m_text, wrap, align = m_hAlign](int fontPixels, int outline, int width) {
+        return [=] { return renderText(FontLibrary::getInstance().getFont(file, fontPixels, outline), text, width, align).texture.get(); };
+    };
     Rendered fill = renderText(fonts.getFont(file, pixels(size)), m_text, wrap, m_hAlign);
+    if (fill.texture) fill.texture->setSource(renderAgain(pixels(size), 0, wrap));
     fill.size = fill.size * (1.f / scale);
     m_renderedFontSize = static_cast<float>(size);
     m_fill = fill.texture;
@@ -254,6 +259,7 @@ void Text::rebuild()
         // Unwrapped text stays unwrapped: a width of a few pixels would put every word on a line of its own.
         const int outlineWrap = wrap > 0 ? wrap + 2 * outlinePixels : 0;
         m_outline = renderText(fonts.getFont(file, pixels(size), outlinePixels), m_text, outlineWrap, m_hAlign).texture;
+        if (m_outline) m_outline->setSource(renderAgain(pixels(size), outlinePixels, outlineWrap));
     }
     // Already at the screen's density: the renderer uploads them as they are.
     for (Texture2D* texture : {m_fill.get(), m_outline.get()})

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sys/wait.h>
@@ -297,6 +298,48 @@ TEST(MelodriftProgram, OpensAWindowUnderXvfb)
     engine::Texture2D* shot = engine::TextureCache::getInstance().addImage(dir.path() + "/w.png");
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->getContentSize(), engine::Size(432, 768));
+    engine::TextureCache::getInstance().removeAllTextures();
+}
+
+// The song list at 1080 x 1920 drawn by SDL's accelerated renderer in a window (a GPU scales
+// the pictures), by its software renderer in a window, and offscreen headless (pictures go up
+// at the screen's density): the same pictures on screen, within a rounding.
+TEST(MelodriftProgram, TheWindowShowsTheOffscreenPicturesOnEveryRenderer)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    tests::TempDir dir;
+    auto& files = engine::FileUtils::getInstance();
+    const auto shoot = [&](const std::string& name, const std::string& prefix, const std::string& flags) {
+        const std::string data = dir.path() + "/" + name;
+        files.createDirectory(data);
+        files.writeStringToFile("{\"novice_step\": 2}", data + "/preferences.json");
+        files.writeStringToFile("wait-scene MainScene 20\nframes 150\nscreenshot " + dir.path() + "/" + name + ".png\nquit\n",
+                                dir.path() + "/" + name + ".txt");
+        const std::string command = prefix + std::string(MELODRIFT_BUILD_DIR) + "/melodrift --size 1080x1920 --ads none " +
+                                    "--now 1798761600 --data-dir " + data + " --script " + dir.path() + "/" + name +
+                                    ".txt " + flags + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return engine::TextureCache::getInstance().addImage(dir.path() + "/" + name + ".png");
+    };
+    const std::string display = "xvfb-run -a -s '-screen 0 1200x2000x24' ";
+    engine::Texture2D* offscreen = shoot("offscreen", "", "--headless");
+    engine::Texture2D* accelerated = shoot("accelerated", display, "");
+    engine::Texture2D* software = shoot("software", "SDL_RENDER_DRIVER=software " + display, "");
+    ASSERT_TRUE(offscreen && accelerated && software);
+    for (engine::Texture2D* window : {accelerated, software}) {
+        ASSERT_EQ(window->getContentSize(), offscreen->getContentSize());
+        int far = 0, off = 0;
+        for (int y = 0; y < 1920; y += 2) {
+            for (int x = 0; x < 1080; x += 2) {
+                const engine::Color4B a = window->getPixel(x, y), b = offscreen->getPixel(x, y);
+                const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                off += d > 26;
+                far = std::max(far, d);
+            }
+        }
+        EXPECT_LE(off, 518) << "more than 0.1 % of the pixels differ by more than a tenth";
+        EXPECT_LE(far, 64);
+    }
     engine::TextureCache::getInstance().removeAllTextures();
 }
 
