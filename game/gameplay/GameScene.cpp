@@ -112,6 +112,12 @@ void GameScene::onEnterTransitionDidFinish()
     if (!m_keyListener) {
         m_keyListener = engine::EventListenerKeyboard::create();
         m_keyListener->onKey = [this](const engine::KeyEvent& event) {
+            if (event.pressed && isPauseKey(event.code)) {
+                onPauseKey();
+                return;
+            }
+            // Keys play nothing under the pause overlay.
+            if (m_pauseLayer) return;
             if (const auto column = engine::ColumnKeys::getInstance().columnForKey(event.code))
                 onColumnKey(*column, event.pressed, event.timestamp);
         };
@@ -183,6 +189,8 @@ void GameScene::initRes()
     if (engine::Node* score = seek(m_root, "AtlasLabel_Score")) m_scoreScale = score->getScale();
     if (engine::Node* coin = seek(m_root, "Img_BonusCoin")) m_coinScale = coin->getScale();
     m_returnBtn = UIHelper::getInstance().initBtnImageView(m_root, "ImgBtn_Return", [this](engine::Ref* sender) { onReturnBtnClick(sender); });
+    m_pauseBtn = UIHelper::getInstance().initBtnImageView(m_root, "ImgBtn_Pause", [this](engine::Ref* sender) { onPauseBtnClick(sender); });
+    showPauseButton(false);
     m_progress = seek(m_root, "Slider_Progress");
     if (auto* slider = dynamic_cast<engine::Widget*>(m_progress)) slider->setTouchEnabled(false);
     if (auto* particles = dynamic_cast<engine::ParticleSystem*>(seek(m_root, "Particle_Light"))) particles->stopSystem();
@@ -395,6 +403,7 @@ void GameScene::onGameStart()
         SdkTools::getInstance().setBannerAdVisible(false);
     }
     if (m_returnBtn) m_returnBtn->setVisible(false);
+    showPauseButton(true);
     if (engine::Node* progress = seek(m_root, "Node_Progress")) progress->setVisible(true);
 }
 
@@ -502,6 +511,7 @@ void GameScene::stopForMiss(float windBack)
         m_clock.stop();
         stopLoop();
     }
+    showPauseButton(false);
     const float v = getSpeed();
     const double seconds = v > 0.f ? windBack / v : 0.0;
     m_clock.rewind(seconds);
@@ -575,6 +585,7 @@ void GameScene::onGamePause()
     m_running = false;
     m_clock.stop();
     stopLoop();
+    showPauseButton(false);
 }
 
 void GameScene::onGameResume()
@@ -590,7 +601,8 @@ void GameScene::onGameResume()
     const bool offerShown = std::any_of(children.begin(), children.end(), [](const engine::Node* child) {
         return child->getTag() == kReliveLayerTag && child->isVisible();
     });
-    if (isScheduled(kGameOverKey) || offerShown) return;
+    // Back from the background under the pause overlay: its resume marks the row.
+    if (isScheduled(kGameOverKey) || offerShown || m_pauseLayer) return;
     onGameRelive();
 }
 
@@ -616,18 +628,63 @@ void GameScene::onReturnBtnClick(engine::Ref*)
     SdkTools& sdk = SdkTools::getInstance();
     sdk.logFBParamsEvent("click_Return", {{"page", "Prepare"}});
     if (auto* button = dynamic_cast<engine::Widget*>(m_returnBtn)) button->setTouchEnabled(false);
-    auto leave = [](int) {
-        Navigation& nav = Navigation::getInstance();
-        if (!GDataManager::getInstance().getIsChallenge()) {
-            nav.replaceScene(Destination::Home);
-            return;
-        }
-        NavigationArgs args;
-        args.from = Destination::Play;
-        nav.replaceScene(Destination::Challenge, args);
-    };
+    auto leave = [](int) { leaveToMenu(); };
     if (sdk.isFullAdLoaded()) sdk.showFullAd(leave);
     else leave(0);
+}
+
+void GameScene::leaveToMenu()
+{
+    Navigation& nav = Navigation::getInstance();
+    if (!GDataManager::getInstance().getIsChallenge()) {
+        nav.replaceScene(Destination::Home);
+        return;
+    }
+    NavigationArgs args;
+    args.from = Destination::Play;
+    nav.replaceScene(Destination::Challenge, args);
+}
+
+bool GameScene::isPauseKey(engine::KeyCode code)
+{
+    return code == engine::KeyCode::Escape || code == engine::KeyCode::Back || code == engine::KeyCode::Space;
+}
+
+void GameScene::onPauseKey()
+{
+    if (m_pauseLayer) m_pauseLayer->onResumeBtnClick();
+    else onPauseBtnClick(nullptr);
+}
+
+void GameScene::showPauseButton(bool shown)
+{
+    if (m_pauseBtn) m_pauseBtn->setVisible(shown);
+}
+
+void GameScene::onPauseBtnClick(engine::Ref*)
+{
+    if (!m_running || m_pauseLayer) return;
+    onGamePause();
+    GamePauseLayer* layer = GamePauseLayer::createLayer();
+    if (!layer) return;
+    m_pauseLayer = layer;
+    layer->setChoiceCallback([this](GamePauseLayer::Choice choice) { onPauseLayerChoice(choice); });
+    addChild(layer, 1000);
+}
+
+void GameScene::onPauseLayerChoice(GamePauseLayer::Choice choice)
+{
+    m_pauseLayer = nullptr;
+    switch (choice) {
+    case GamePauseLayer::Choice::Resume:
+        // As after the background: the music waits for a tap on the marked row. A trip to the
+        // background under the overlay has taken the resume already.
+        if (GameManager::getInstance().getCurGameState() == GameStateStopped) onGameResume();
+        else onGameRelive();
+        break;
+    case GamePauseLayer::Choice::Restart: Navigation::getInstance().replaceScene(Destination::Play); break;
+    case GamePauseLayer::Choice::Home: leaveToMenu(); break;
+    }
 }
 
 void GameScene::updateGameScore(int points)
@@ -895,6 +952,7 @@ void GameScene::initBonusLayer()
     GameManager& game = GameManager::getInstance();
     game.setCurGameState(GameStateBonusIntro);
     m_running = false;
+    showPauseButton(false);
     m_BonusCoinNum = 0;
     m_bonusCounted = 0;
     if (engine::Node* node = seek(m_root, "Node_Game")) node->setVisible(false);

@@ -7,6 +7,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/scene/Sprite.h"
 #include "game/gameplay/GameClock.h"
+#include "game/gameplay/GamePauseLayer.h"
 #include "game/gameplay/TileNode.h"
 #include "game/storage/SongData.h"
 #include "game/ui/BaseScene.h"
@@ -55,6 +56,10 @@ public:
     bool createNormalTile();
     TileRow getNextTilesList();
     void onReturnBtnClick(engine::Ref* sender);
+    // While running: stops the run as a trip to the background does and shows the pause overlay.
+    void onPauseBtnClick(engine::Ref* sender);
+    void onPauseLayerChoice(GamePauseLayer::Choice choice);
+    GamePauseLayer* getPauseLayer() const { return m_pauseLayer.get(); }
 
     void gameProgressStar();
     void onProgressStarActionDone(engine::Node* sprite);
@@ -119,6 +124,12 @@ private:
     // How far the field has moved down, since the rows were placed, at an input event's time.
     float fieldShiftAt(double eventTime) const;
     void scheduleLoop();
+    void showPauseButton(bool shown);
+    // Escape, back and space: pause a running song, or resume from the overlay.
+    static bool isPauseKey(engine::KeyCode code);
+    void onPauseKey();
+    // Home, or the challenge calendar in a challenge run.
+    static void leaveToMenu();
     void stopLoop();
     void stopEffects();
     void placeProgress(float percent);
@@ -130,6 +141,8 @@ private:
     engine::Node* m_bgPanel = nullptr;
     engine::Node* m_tileLayer = nullptr;
     engine::Node* m_returnBtn = nullptr;
+    engine::Node* m_pauseBtn = nullptr;
+    engine::RefPtr<GamePauseLayer> m_pauseLayer;
     engine::Node* m_progress = nullptr;
     engine::Node* m_progressLight = nullptr;
     // Found once: the per-frame loop looks nothing up.

@@ -207,6 +207,30 @@ TEST(PlaySongScenario, BackgroundMidSongPausesAndTheMarkedRowResumes)
     EXPECT_GE(run.score, perfect - 2);
 }
 
+TEST(PlaySongScenario, PauseMidSongKeepsTheRunAndResumesAtTheMarkedRow)
+{
+    const Outcome run = playSong("wait-scene GameScene 10\n"
+                                 "wait 6\n"
+                                 "key escape\n"
+                                 "expect-node Img_PauseMask visible\n"
+                                 "wait 3\n"
+                                 "tap-node ImgBtn_Resume\n"
+                                 "expect-node Img_PauseMask hidden\n"
+                                 "wait 20\n"
+                                 "key space\n"
+                                 "expect-node ImgBtn_Resume visible\n"
+                                 "key space\n"
+                                 "wait-scene GameRewardScene 400\n"
+                                 "quit\n",
+                                 {});
+    ASSERT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(run.stars, 3);
+    // Only the taps on the marked rows may be off the line.
+    const int perfect = perfectScore(melodrift::SongDataManager::getInstance().getSongDataByIndex(0));
+    EXPECT_LE(run.score, perfect);
+    EXPECT_GE(run.score, perfect - 4);
+}
+
 TEST(PlaySongScenario, SoundOffMeansNoMusicAndNoStars)
 {
     RunSetup setup;

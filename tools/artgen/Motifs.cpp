@@ -156,6 +156,10 @@ void icon(cairo_t* cr, Icon which, double cx, double cy, double s, const Rgba& c
             cairo_close_path(c);
         }, withAlpha(hex(palette::kGreen), 1));
         break;
+    case Icon::Pause:
+        line(cr, cx - s * 0.16, cy - s * 0.3, cx - s * 0.16, cy + s * 0.3, lw * 1.6, col);
+        line(cr, cx + s * 0.16, cy - s * 0.3, cx + s * 0.16, cy + s * 0.3, lw * 1.6, col);
+        break;
     case Icon::Close:
         line(cr, cx - s * 0.28, cy - s * 0.28, cx + s * 0.28, cy + s * 0.28, lw * 1.3, col);
         line(cr, cx + s * 0.28, cy - s * 0.28, cx - s * 0.28, cy + s * 0.28, lw * 1.3, col);

@@ -205,6 +205,8 @@ void addGamePictures(Catalogue& cat)
                      lightRays(cr, w, h, {1, 0.9, 0.4, 0.9}, 12);
                      ring(cr, w / 2, h / 2, w * 0.3, 5, {1, 1, 0.8, 0.9}, {1, 0.8, 0.3, 0.6});
                  });
+    cat.addFrame(kGame, "game_btn_pause.png", 88, 88, "round pause button of a running song (\"ImgBtn_Pause\", top left, where the return button stood before the start)",
+                 [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(palette::kPurple), Icon::Pause); });
     cat.addFrame(kGame, "game_img_pitch_line.png", 720, 32, "the pitch line (\"Img_Line\")",
                  [](cairo_t* cr, double w, double h) {
                      glow(cr, [=](cairo_t* c) { cairo_rectangle(c, 0, h / 2 - 3, w, 6); }, 12, {0.75, 0.9, 1, 0.9});

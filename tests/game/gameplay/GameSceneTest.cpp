@@ -2,6 +2,7 @@
 
 #include "desktop/Autoplayer.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/input/InputQueue.h"
 #include "engine/platform/Clock.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/FileUtils.h"
@@ -11,6 +12,7 @@
 #include "game/core/GDataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/JsonManager.h"
+#include "game/gameplay/GamePauseLayer.h"
 #include "game/gameplay/GameReliveLayer.h"
 #include "game/gameplay/GameRewardScene.h"
 #include "game/menus/MainScene.h"
@@ -437,6 +439,117 @@ TEST_F(GameSceneTest, BackgroundPausesAndATapOnTheMarkedRowResumes)
     frames(10);
     EXPECT_TRUE(m_scene->isRunning());
     EXPECT_GT(musicTime(), pausedAt);
+}
+
+
+class GamePauseTest : public GameSceneTest {
+protected:
+    // A running song, 30 frames in, with its first tile played.
+    void startRunning()
+    {
+        makeSong(kChart, 10.0);
+        startScene();
+        tapTile(*startTile());
+        frames(30);
+        ASSERT_TRUE(m_scene->isRunning());
+    }
+    static void press(engine::KeyCode code)
+    {
+        engine::InputQueue::getInstance().push(engine::KeyEvent{code, true, engine::Clock::getInstance().monotonic()});
+        engine::InputQueue::getInstance().push(engine::KeyEvent{code, false, engine::Clock::getInstance().monotonic()});
+        frames(1);
+    }
+    void click(const char* name)
+    {
+        tapNode(name);
+        frames(1);
+    }
+    bool shown(const char* name) const { return engine::seekShownNodeByName(m_scene.get(), name) != nullptr; }
+};
+
+TEST_F(GamePauseTest, EachPauseWayStopsTheRunAndEachResumeWayMarksTheLowestRow)
+{
+    struct Case {
+        const char* pause;
+        const char* resume;
+    };
+    for (const Case& c : {Case{"escape", "space"}, Case{"space", "escape"}, Case{"button", "button"}}) {
+        SCOPED_TRACE(c.pause);
+        startRunning();
+        EXPECT_TRUE(shown("ImgBtn_Pause"));
+        if (std::string(c.pause) == "button") click("ImgBtn_Pause");
+        else press(std::string(c.pause) == "escape" ? engine::KeyCode::Escape : engine::KeyCode::Space);
+        ASSERT_NE(m_scene->getPauseLayer(), nullptr);
+        EXPECT_FALSE(m_scene->isRunning());
+        EXPECT_FALSE(shown("ImgBtn_Pause"));
+        EXPECT_EQ(engine::AudioEngine::getInstance().getState(m_scene->getMusicId()), engine::AudioState::Paused);
+        const double pausedAt = musicTime();
+        const int score = GameManager::getInstance().getGameScore();
+        // A column key and a tap on the field play nothing under the overlay.
+        press(engine::KeyCode::F);
+        frames(120);
+        EXPECT_NEAR(musicTime(), pausedAt, 1e-6);
+        EXPECT_EQ(GameManager::getInstance().getGameScore(), score);
+
+        if (std::string(c.resume) == "button") click("ImgBtn_Resume");
+        else press(std::string(c.resume) == "escape" ? engine::KeyCode::Escape : engine::KeyCode::Space);
+        EXPECT_EQ(m_scene->getPauseLayer(), nullptr);
+        EXPECT_FALSE(shown("Img_PauseMask"));
+        EXPECT_FALSE(m_scene->isRunning());
+        frames(30);
+        EXPECT_NEAR(musicTime(), pausedAt, 1e-6);
+        melodrift::TileNode* marked = m_scene->getNextTilesList().front().get();
+        ASSERT_TRUE(marked->getIsStartTile());
+        tap(marked->convertToWorldSpace(engine::Vec2(50.f, 50.f)));
+        frames(10);
+        EXPECT_TRUE(m_scene->isRunning());
+        EXPECT_TRUE(shown("ImgBtn_Pause"));
+        EXPECT_GT(musicTime(), pausedAt);
+        EXPECT_GT(GameManager::getInstance().getGameScore(), score);
+    }
+}
+
+TEST_F(GamePauseTest, NoPauseBeforeTheStartOrWhileStopped)
+{
+    makeSong(kChart, 10.0);
+    startScene();
+    EXPECT_FALSE(shown("ImgBtn_Pause"));
+    press(engine::KeyCode::Space);
+    EXPECT_EQ(m_scene->getPauseLayer(), nullptr);
+    tapTile(*startTile());
+    frames(30);
+    GameManager::getInstance().getGamePause()();
+    press(engine::KeyCode::Escape);
+    EXPECT_EQ(m_scene->getPauseLayer(), nullptr);
+}
+
+TEST_F(GamePauseTest, BackgroundUnderTheOverlayWaitsForItsResume)
+{
+    startRunning();
+    press(engine::KeyCode::Escape);
+    GameManager& game = GameManager::getInstance();
+    game.getGamePause()();
+    game.getGameResume()();
+    frames(5);
+    EXPECT_FALSE(m_scene->getNextTilesList().front()->getIsStartTile());
+    ASSERT_NE(m_scene->getPauseLayer(), nullptr);
+    click("ImgBtn_Resume");
+    EXPECT_TRUE(m_scene->getNextTilesList().front()->getIsStartTile());
+}
+
+TEST_F(GamePauseTest, RestartOpensANewRunAndHomeLeavesForTheSongList)
+{
+    for (const char* button : {"ImgBtn_Restart", "ImgBtn_Home"}) {
+        SCOPED_TRACE(button);
+        startRunning();
+        click("ImgBtn_Pause");
+        click(button);
+        frames(3);
+        engine::Scene* running = engine::Director::getInstance().getRunningScene();
+        ASSERT_NE(running, m_scene.get());
+        if (std::string(button) == "ImgBtn_Restart") EXPECT_NE(dynamic_cast<GameScene*>(running), nullptr);
+        else EXPECT_NE(dynamic_cast<melodrift::MainScene*>(running), nullptr);
+    }
 }
 
 } // namespace
