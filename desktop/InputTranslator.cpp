@@ -2,6 +2,7 @@
 #include "desktop/InputTranslator.h"
 
 #include "desktop/KeyNames.h"
+#include "engine/input/ColumnKeys.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
@@ -14,6 +15,7 @@ using engine::TouchPhase;
 
 void InputTranslator::pushTouch(TouchPhase phase, int id, engine::Vec2 designLocation)
 {
+    engine::ColumnKeys::getInstance().setLastInputWasKey(false);
     engine::InputQueue::getInstance().push(
         engine::TouchEvent{phase, id, designLocation, engine::Clock::getInstance().monotonic()});
 }
@@ -102,6 +104,7 @@ void InputTranslator::finger(const SDL_TouchFingerEvent& event, TouchPhase phase
 
 void InputTranslator::key(engine::KeyCode code, bool pressed)
 {
+    engine::ColumnKeys::getInstance().setLastInputWasKey(true);
     engine::InputQueue::getInstance().push(engine::KeyEvent{code, pressed, engine::Clock::getInstance().monotonic()});
 }
 

@@ -1,9 +1,6 @@
 // Letters and digits map by offset: the engine lists them in order, as SDL does.
 #include "desktop/KeyNames.h"
 
-#include <array>
-#include <string_view>
-#include <utility>
 
 namespace desktop {
 
@@ -17,21 +14,6 @@ KeyCode offset(KeyCode first, int by)
 }
 
 } // namespace
-
-std::optional<KeyCode> keyCodeForName(const std::string& name)
-{
-    static constexpr std::array<std::pair<std::string_view, KeyCode>, 9> named = {{
-        {"back", KeyCode::Back}, {"escape", KeyCode::Escape}, {"enter", KeyCode::Enter},
-        {"space", KeyCode::Space}, {"backspace", KeyCode::Backspace}, {"up", KeyCode::Up},
-        {"down", KeyCode::Down}, {"left", KeyCode::Left}, {"right", KeyCode::Right},
-    }};
-    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return offset(KeyCode::A, name[0] - 'a');
-    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return offset(KeyCode::Num0, name[0] - '0');
-    for (const auto& [n, code] : named) {
-        if (n == name) return code;
-    }
-    return std::nullopt;
-}
 
 std::optional<KeyCode> keyCodeForSDL(SDL_Keycode key)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/input/InputEvents.h"
+#include "engine/input/KeyNames.h"
 
 #include <SDL_keycode.h>
 
@@ -11,8 +12,7 @@
 
 namespace desktop {
 
-// "back", "escape", "enter", "space", "backspace", "up", "down", "left", "right", "a"-"z", "0"-"9".
-std::optional<engine::KeyCode> keyCodeForName(const std::string& name);
+using engine::keyCodeForName;
 inline bool isKnownKeyName(const std::string& name) { return keyCodeForName(name).has_value(); }
 
 // Escape is the phone's back key here. Keys the game has no use for give nothing.

@@ -18,4 +18,15 @@ std::optional<int> ColumnKeys::columnForKey(KeyCode code) const
     return std::nullopt;
 }
 
+bool ColumnKeys::isValid(const Keys& keys)
+{
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == KeyCode::Unknown) return false;
+        for (size_t j = 0; j < i; ++j) {
+            if (keys[j] == keys[i]) return false;
+        }
+    }
+    return true;
+}
+
 } // namespace engine

@@ -21,10 +21,18 @@ public:
     const Keys& getKeys() const { return m_keys; }
     // Nothing for a key that plays no column.
     std::optional<int> columnForKey(KeyCode code) const;
+    // Four keys, each known and none twice.
+    static bool isValid(const Keys& keys);
+
+    // Whether the player's last input was a key rather than a touch or a click: the platform
+    // edge tells, the play field shows the keys when it was.
+    void setLastInputWasKey(bool key) { m_lastInputWasKey = key; }
+    bool getLastInputWasKey() const { return m_lastInputWasKey; }
 
 private:
     ColumnKeys() = default;
     Keys m_keys{KeyCode::D, KeyCode::F, KeyCode::J, KeyCode::K};
+    bool m_lastInputWasKey = false;
 };
 
 } // namespace engine

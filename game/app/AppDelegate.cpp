@@ -9,6 +9,7 @@
 #include "game/app/Router.h"
 #include "game/core/GDataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/KeyBindings.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/DataDecode.h"
@@ -71,6 +72,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     PlatformFunc::initAndroidData(static_cast<int>(win.width), static_cast<int>(win.height));
     SdkTools::getInstance().setIsSupportAdDevice(PlatformFunc::isSupportAdDevice());
     LocalDataManager::getInstance().checkLocalDataStatistics();
+    KeyBindings::load();
 
     director.runWithScene(LoadingScene::createScene());
 

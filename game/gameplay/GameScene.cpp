@@ -9,6 +9,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/input/ColumnKeys.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/KeyNames.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
@@ -35,6 +36,7 @@
 #include "game/ui/UIHelper.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -109,6 +111,7 @@ void GameScene::onEnterTransitionDidFinish()
     if (!GDataManager::getInstance().getIsChallenge())
         LocalDataManager::getInstance().setUserIntValue("last_play_song_idx", m_song.SongIdx);
 
+    showColumnKeys();
     if (!m_keyListener) {
         m_keyListener = engine::EventListenerKeyboard::create();
         m_keyListener->onKey = [this](const engine::KeyEvent& event) {
@@ -404,6 +407,7 @@ void GameScene::onGameStart()
     }
     if (m_returnBtn) m_returnBtn->setVisible(false);
     showPauseButton(true);
+    if (m_columnKeys) m_columnKeys->setVisible(false);
     if (engine::Node* progress = seek(m_root, "Node_Progress")) progress->setVisible(true);
 }
 
@@ -654,6 +658,26 @@ void GameScene::onPauseKey()
 {
     if (m_pauseLayer) m_pauseLayer->onResumeBtnClick();
     else onPauseBtnClick(nullptr);
+}
+
+void GameScene::showColumnKeys()
+{
+    const engine::ColumnKeys& keys = engine::ColumnKeys::getInstance();
+    if (!keys.getLastInputWasKey() || !m_root || m_columnKeys) return;
+    m_columnKeys = engine::Node::create();
+    m_columnKeys->setName("Node_ColumnKeys");
+    const float y = GameManager::getInstance().getPitchLineY() - playfield::rowHeight() * 0.35f;
+    for (int column = 0; column < engine::ColumnKeys::kColumns; ++column) {
+        std::string name = engine::keyName(keys.getKeys()[static_cast<size_t>(column)]);
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        engine::Text* label = engine::Text::create(name, "", 44.f);
+        label->setName(format("Text_ColumnKey%d", column + 1));
+        label->setTextColor(engine::Color4B(255, 255, 255, 255));
+        label->setOpacity(110);
+        label->setPosition(engine::Vec2(playfield::columnX(column) + playfield::tileWidth() * 0.5f, y));
+        m_columnKeys->addChild(label);
+    }
+    m_root->addChild(m_columnKeys);
 }
 
 void GameScene::showPauseButton(bool shown)

@@ -125,6 +125,8 @@ private:
     float fieldShiftAt(double eventTime) const;
     void scheduleLoop();
     void showPauseButton(bool shown);
+    // The column keys, faint under the columns until the start, when the player last used keys.
+    void showColumnKeys();
     // Escape, back and space: pause a running song, or resume from the overlay.
     static bool isPauseKey(engine::KeyCode code);
     void onPauseKey();
@@ -143,6 +145,7 @@ private:
     engine::Node* m_returnBtn = nullptr;
     engine::Node* m_pauseBtn = nullptr;
     engine::RefPtr<GamePauseLayer> m_pauseLayer;
+    engine::Node* m_columnKeys = nullptr;
     engine::Node* m_progress = nullptr;
     engine::Node* m_progressLight = nullptr;
     // Found once: the per-frame loop looks nothing up.
