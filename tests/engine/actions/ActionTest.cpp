@@ -118,6 +118,55 @@ TEST_F(Actions, EasingCurvesKeepTheirEnds)
     EXPECT_NEAR(easing::elasticOut(1.f), 1.f, 1e-4);
 }
 
+TEST_F(Actions, EasingCurvesPassThroughTheirKnownPoints)
+{
+    // Values from the curves' formulas worked by hand. The in-out curves are checked on both
+    // sides of their middle and the bounce at the joints of its arcs, where each arc touches 1.
+    struct Case {
+        const char* name;
+        float (*curve)(float);
+        float t, expected;
+    };
+    const float j1 = 1.f / 2.75f, j2 = 2.f / 2.75f, j3 = 2.5f / 2.75f;
+    const Case cases[] = {
+        {"quadIn", easing::quadIn, 0.5f, 0.25f},
+        {"quadOut", easing::quadOut, 0.5f, 0.75f},
+        {"quadInOut", easing::quadInOut, 0.25f, 0.125f},
+        {"quadInOut", easing::quadInOut, 0.75f, 0.875f},
+        {"cubicIn", easing::cubicIn, 0.5f, 0.125f},
+        {"cubicOut", easing::cubicOut, 0.5f, 0.875f},
+        {"cubicInOut", easing::cubicInOut, 0.25f, 0.0625f},
+        {"cubicInOut", easing::cubicInOut, 0.75f, 0.9375f},
+        {"sineIn", easing::sineIn, 0.5f, 0.2928932f},
+        {"sineOut", easing::sineOut, 0.5f, 0.7071068f},
+        {"sineInOut", easing::sineInOut, 0.25f, 0.1464466f},
+        {"exponentialIn", easing::exponentialIn, 0.5f, 0.03125f},
+        {"exponentialOut", easing::exponentialOut, 0.5f, 0.96875f},
+        {"exponentialInOut", easing::exponentialInOut, 0.25f, 0.015625f},
+        {"exponentialInOut", easing::exponentialInOut, 0.75f, 0.984375f},
+        {"backIn", easing::backIn, 0.5f, -0.0876975f},
+        {"backOut", easing::backOut, 0.5f, 1.0876975f},
+        {"bounceOut", easing::bounceOut, 0.25f, 0.47265625f},
+        {"bounceOut", easing::bounceOut, j1 - 1e-4f, 1.f},
+        {"bounceOut", easing::bounceOut, j1, 1.f},
+        {"bounceOut", easing::bounceOut, 0.5f, 0.765625f},
+        {"bounceOut", easing::bounceOut, j2 - 1e-4f, 1.f},
+        {"bounceOut", easing::bounceOut, j2, 1.f},
+        {"bounceOut", easing::bounceOut, j3 - 1e-4f, 1.f},
+        {"bounceOut", easing::bounceOut, j3, 1.f},
+        {"bounceOut", easing::bounceOut, 0.95f, 0.98453125f},
+        {"bounceIn", easing::bounceIn, 0.5f, 0.234375f},
+        {"bounceInOut", easing::bounceInOut, 0.25f, 0.1171875f},
+        {"bounceInOut", easing::bounceInOut, 0.75f, 0.8828125f},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(c.curve(c.t), c.expected, 1e-3) << c.name << " at " << c.t;
+    // The default elastic period 0.3: the wave's crest after the first overshoot.
+    EXPECT_NEAR(easing::elasticOut(0.5f, 0.3f), 1.015625f, 1e-4);
+    EXPECT_NEAR(easing::elasticIn(0.5f, 0.3f), -0.015625f, 1e-4);
+    EXPECT_NEAR(easing::powerIn(0.5f, 3.f), 0.125f, 1e-5);
+    EXPECT_NEAR(easing::powerOut(0.125f, 3.f), 0.5f, 1e-5);
+}
+
 TEST_F(Actions, RepeatForeverKeepsItsRhythm)
 {
     // The star twinkle: a 5 s cycle of delay i, fade in 0.5, fade out 0.5, delay 4 - i.

@@ -236,6 +236,31 @@ TEST_F(DownloaderTest, SizeLimitAndCheckDecideBeforeTheRename)
     }
 }
 
+// Only a success status's body is the file: an error page's bytes never reach the progress,
+// which the download screen's bar shows.
+TEST_F(DownloaderTest, ProgressCountsOnlyTheBodyOfASuccess)
+{
+    const int statuses[] = {200, 299, 300, 404, 500};
+    for (const int status : statuses) {
+        SCOPED_TRACE(status);
+        tests::ContentServerProcess server(m_served.path(), {"--status", std::to_string(status)});
+        ASSERT_NE(server.port(), 0);
+        Downloader downloader(quick());
+        Record record;
+        record.attach(downloader);
+        const std::string path = target("Songs/" + std::to_string(status) + ".mp3");
+        downloader.createDownloadFileTask(server.url("Songs/small.mp3"), path);
+        ASSERT_TRUE(tests::pumpMainThreadUntil([&] { return record.ended(); }));
+        const bool success = status >= 200 && status < 300;
+        EXPECT_EQ(record.succeeded.size(), success ? 1u : 0u);
+        std::int64_t counted = 0;
+        for (const auto& p : record.progress) counted += p.now;
+        const std::string page = "status " + std::to_string(status) + "\n";
+        EXPECT_EQ(counted, success ? static_cast<std::int64_t>(page.size()) : 0);
+        if (!success) expectNothingAt(path);
+    }
+}
+
 // The timeout bounds silence, not the transfer: 5000 bytes at 2500 bytes a second take twice
 // the timeout and still arrive.
 TEST_F(DownloaderTest, SlowSteadyTransferOutlivesTheTimeout)

@@ -137,6 +137,29 @@ TEST_F(Tables, AnimatedOffsetAndShortLists)
     EXPECT_EQ(m_table->getLiveCellCount(), 2u);
 }
 
+TEST_F(Tables, AReloadWithFewerRowsLeavesNoRecycledRowDrawn)
+{
+    // Rows 0-3 fill 1214 of the view's 1280; a fifth overflows it.
+    for (const int count : {0, 1, 3, 4, 5, 6, 123}) {
+        SCOPED_TRACE(count);
+        m_rows.count = 124;
+        m_table->reloadData();
+        m_table->setContentOffset({0.f, -2000.f});
+        m_rows.count = count;
+        m_table->reloadData();
+        std::vector<int> drawn;
+        for (Node* child : m_table->getContainer()->getChildren()) {
+            auto* cell = dynamic_cast<TableViewCell*>(child);
+            if (cell && cell->isVisible()) drawn.push_back(cell->getIdx());
+        }
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn.size(), m_table->getLiveCellCount());
+        EXPECT_EQ(std::adjacent_find(drawn.begin(), drawn.end()), drawn.end()) << "one cell per row";
+        for (const int idx : drawn) EXPECT_LT(idx, count);
+        if (count > 0 && count <= 4) EXPECT_EQ(drawn.size(), static_cast<size_t>(count)) << "every row of a short list";
+    }
+}
+
 TEST_F(Tables, ADragCancelsThePressedRowButtonAndCoasts)
 {
     // Row 1's button: the row spans y 476..621 of the view at the top offset.

@@ -262,6 +262,34 @@ TEST_F(GameRewardSceneTest, StarsUnlockSongsOnceThreeSongsHaveBeenPlayed)
     EXPECT_EQ(childOf<melodrift::RateLayer>(), nullptr) << "no rating request over new songs";
 }
 
+TEST_F(GameRewardSceneTest, StarsAddingUpToASongsPriceUnlockItAndOneShortDoesNot)
+{
+    // Song 5 opens at 7 stars; every other star song is put out of reach. Three played songs
+    // hold 3 + 3 + last stars.
+    for (const int last : {0, 1, 2}) {
+        SCOPED_TRACE(6 + last);
+        int price = 0;
+        editSongs([&price, last](SongData& s) {
+            if (s.UnlockType == 4 && s.SongIdx != 5) s.UnlockValue = 1000;
+            if (s.SongIdx == 5) {
+                price = s.UnlockValue;
+                s.IsUnlock = false;
+            }
+            if (s.SongIdx <= 3) {
+                s.BestScore = 500;
+                s.BestStarNum = s.SongIdx == 3 ? last : 3;
+            }
+        });
+        ASSERT_EQ(price, 7);
+        setRun(1, 400, 3, 5);
+        arrive();
+        const bool unlocks = 6 + last >= price;
+        EXPECT_EQ(m_scene->getStarUnlockSongs().size(), unlocks ? 1u : 0u);
+        EXPECT_EQ(SongDataManager::getInstance().getSongDataByIndex(4).IsUnlock, unlocks);
+        engine::Director::getInstance().reset();
+    }
+}
+
 TEST_F(GameRewardSceneTest, RatingIsAskedAfterTwoStarredSongsUntilRated)
 {
     struct Case {

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <set>
 #include <utility>
 
 namespace {
@@ -624,3 +625,106 @@ TEST_F(GameSceneTest, ReturnBeforeTheStartGoesBackToTheSongList)
     EXPECT_TRUE(dynamic_cast<melodrift::MainScene*>(engine::Director::getInstance().getRunningScene()));
     EXPECT_EQ(m_scene->getMusicId(), -1);
 }
+
+namespace {
+
+TEST_F(GameSceneTest, StarsComeAtThirtySixtyAndNinetyPercentOfTheMusic)
+{
+    makeSong(kChart, 10.0);
+    startScene();
+    desktop::Autoplayer player;
+    player.attach();
+    ASSERT_TRUE(runUntil([this] { return m_scene->getSong().MusicDuration > 0.f; }, 60));
+    const auto percent = [this] { return m_scene->getSong().PlayTime / m_scene->getSong().MusicDuration * 100.f; };
+    // Just below, at and just above each mark, reached in ascending order within one run.
+    const std::pair<float, int> cases[] = {{29.9f, 0}, {30.f, 1}, {30.1f, 1}, {59.9f, 1}, {60.f, 2},
+                                           {60.1f, 2}, {89.9f, 2}, {90.f, 3}, {92.f, 3}};
+    for (const auto& [target, stars] : cases) {
+        SCOPED_TRACE(target);
+        // Frames of a sixtieth, the last one cut to land on the mark.
+        for (int i = 0; i < 1000 && percent() < target; ++i) {
+            const float left = (target - percent()) / 100.f * m_scene->getSong().MusicDuration;
+            frames(1, std::clamp(left, 1e-4f, Frame));
+        }
+        ASSERT_NEAR(percent(), target, 0.02f);
+        EXPECT_EQ(GameManager::getInstance().getStarNum(), stars);
+    }
+}
+
+TEST_F(GameSceneTest, EveryHoldAboveZeroIsALongTile)
+{
+    // Hold cells in milliseconds: 0 and empty are short tiles, anything above 0 a long one.
+    const std::pair<const char*, bool> holds[] = {{"0", false}, {"", false}, {"1", true},  {"50", true},
+                                                  {"99", true}, {"100", true}, {"101", true}, {"500", true}};
+    std::vector<std::string> rows;
+    int time = 1000;
+    for (const auto& [hold, isLong] : holds) {
+        rows.push_back(std::to_string(time) + ",0," + hold + ",1,0,0,0");
+        time += 1000;
+    }
+    makeSong(rows, 10.0);
+    startScene();
+    const std::vector<melodrift::SongTileData>& loaded = m_scene->getSong().TileList;
+    ASSERT_EQ(loaded.size(), std::size(holds));
+    for (size_t i = 0; i < std::size(holds); ++i)
+        EXPECT_EQ(loaded[i].IsLong, holds[i].second) << "hold \"" << holds[i].first << "\"";
+}
+
+TEST_F(GameSceneTest, TheBonusRoundHasFifteenToTwentyBlocks)
+{
+    setUser(100, false);
+    makeSong(kChart, 10.0);
+    std::set<size_t> seen;
+    for (int run = 0; run < 120 && !(seen.count(15) && seen.count(20)); ++run) {
+        // The draw is seeded from the clock's microseconds: start each run at another one.
+        engine::Clock::getInstance().advance(0.001037);
+        startScene();
+        tapTile(*startTile());
+        frames(25);
+        const size_t blocks = m_scene->getBonusBlocks().size();
+        EXPECT_GE(blocks, 15u);
+        EXPECT_LE(blocks, 20u);
+        seen.insert(blocks);
+        engine::Director::getInstance().reset();
+    }
+    // Each end comes once in six runs: missing one in 120 happens about once in 3e9.
+    EXPECT_TRUE(seen.count(15)) << "no run of 15";
+    EXPECT_TRUE(seen.count(20)) << "no run of 20";
+}
+
+TEST_F(GameSceneTest, TheSecondAndThirdReliveCost45And60)
+{
+    struct Case {
+        int relives;
+        int coins;
+        bool offered;
+    };
+    // One coin short of each price ends the run; the price itself pays for the relive.
+    const Case cases[] = {{0, 29, false}, {0, 30, true}, {1, 44, false}, {1, 45, true},
+                          {2, 59, false}, {2, 60, true}, {2, 61, true}};
+    const int prices[] = {30, 45, 60};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.relives) + " relives, " + std::to_string(c.coins) + " coins");
+        setUser(c.coins);
+        makeSong(kChart, 10.0);
+        startScene();
+        GameManager::getInstance().setReliveCount(c.relives);
+        missFirstRow();
+        frames(70);
+        ASSERT_EQ(reliveLayer() != nullptr, c.offered);
+        if (c.offered) {
+            engine::Node* value = engine::seekShownNodeByName(reliveLayer(), "Text_Value");
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(value->getAutomationText(), std::to_string(prices[c.relives]));
+            tapNode("ImgBtn_Coin");
+            frames(1);
+            EXPECT_EQ(melodrift::LocalDataManager::getInstance().getCurUserData().Coin, c.coins - prices[c.relives]);
+            EXPECT_EQ(GameManager::getInstance().getReliveCount(), c.relives + 1);
+        } else {
+            EXPECT_TRUE(onSummary());
+        }
+        engine::Director::getInstance().reset();
+    }
+}
+
+} // namespace

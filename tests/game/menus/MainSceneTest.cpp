@@ -302,6 +302,27 @@ TEST_F(MainList, TappingAStarLockSaysHowManyStarsAreMissing)
     }
 }
 
+TEST_F(MainList, TheStarLockGoesAtExactlyTheSongsStars)
+{
+    // Song 5 opens at 7 stars; the one-time pass has run, so the song stays locked and only
+    // its lock tells whether the stars are there.
+    for (const int stars : {6, 7, 8}) {
+        SCOPED_TRACE(stars);
+        freshData("lock" + std::to_string(stars));
+        preferences(R"({"novice_step": 2, "last_play_song_idx": 5, "is_first_star_unlock": true})");
+        ASSERT_EQ(launch(kToList, [stars] {
+                      seedPlayed(10001, 3);
+                      seedPlayed(50, 3);
+                      if (stars > 6) seedPlayed(51, stars - 6);
+                  }),
+                  0);
+        ASSERT_NE(row(5), nullptr);
+        EXPECT_EQ(shown(row(5)->getRowRoot(), "Img_Unlock_Bg"), stars < 7);
+        EXPECT_EQ(shown(row(5)->getRowRoot(), "Text_Unlock_Star"), stars < 7);
+        m_runner.reset();
+    }
+}
+
 TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
 {
     rememberSong(0);
