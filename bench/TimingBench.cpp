@@ -3,7 +3,7 @@
 // 25 ms and stall now and then for up to 300 ms. Two figures, in milliseconds (goal: under 1):
 // field_ms, how far the field's time is from the music at the song's end (× speed, its distance),
 // and tap_ms, the worst error of a tap's judged time against the music at its own time stamp.
-#include "game/gameplay/GameClock.h"
+#include "game/core/GameClock.h"
 #include "tests/support/SimulatedSink.h"
 
 #include <benchmark/benchmark.h>

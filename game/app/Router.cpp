@@ -9,6 +9,7 @@
 #include "game/download/DownloadScene.h"
 #include "game/gameplay/GameRewardScene.h"
 #include "game/gameplay/GameScene.h"
+#include "game/localisation/CalibrationScene.h"
 #include "game/localisation/NoviceScene.h"
 #include "game/localisation/SettingScene.h"
 #include "game/menus/AnimalScene.h"
@@ -24,6 +25,7 @@ void registerScenes()
     Navigation& nav = Navigation::getInstance();
     nav.registerScene(Destination::Animals,
                       [](const NavigationArgs& args) { return AnimalScene::createScene(args.countryId); });
+    nav.registerScene(Destination::Calibration, [](const NavigationArgs&) { return CalibrationScene::createScene(); });
     nav.registerScene(Destination::Challenge, [](const NavigationArgs& args) {
         // Back from a challenge song the calendar shows that day and awards its medal.
         const bool fromPlay = args.from == Destination::Play || args.from == Destination::ChallengeResult;

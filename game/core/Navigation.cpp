@@ -29,6 +29,7 @@ const char* destinationSceneName(Destination to)
     case Destination::LuckyWheel: return "TurnTableScene";
     case Destination::SlotReel: return "PullRodScene";
     case Destination::Settings: return "SettingScene";
+    case Destination::Calibration: return "CalibrationScene";
     }
     return "";
 }

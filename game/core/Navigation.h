@@ -28,6 +28,7 @@ enum class Destination {
     LuckyWheel,
     SlotReel,
     Settings,
+    Calibration,
 };
 
 // What a destination may need; each reads only its own fields.

@@ -1,6 +1,7 @@
 // Straight to the preference store, like every other setting.
 #include "game/core/TimingOffsets.h"
 
+#include "game/core/JsonManager.h"
 #include "game/storage/LocalDataManager.h"
 
 #include <algorithm>
@@ -14,6 +15,12 @@ int TimingOffsets::getAudioMs() { return clampMs(LocalDataManager::getInstance()
 void TimingOffsets::setAudioMs(int ms) { LocalDataManager::getInstance().setUserIntValue(AudioKey, clampMs(ms)); }
 
 int TimingOffsets::getVisualMs() { return clampMs(LocalDataManager::getInstance().getUserIntValue(VisualKey, 0)); }
+
+std::string TimingOffsets::describeMs(int ms)
+{
+    const char* sign = ms > 0 ? "+" : ms < 0 ? "-" : "";
+    return sign + JsonManager::getInstance().getCountString("timing_ms", ms < 0 ? -ms : ms);
+}
 
 void TimingOffsets::setVisualMs(int ms) { LocalDataManager::getInstance().setUserIntValue(VisualKey, clampMs(ms)); }
 

@@ -3,6 +3,8 @@
 // clock; the visual offset (how much later the picture reaches the eye) draws the field ahead.
 #pragma once
 
+#include <string>
+
 namespace melodrift {
 
 class TimingOffsets {
@@ -19,6 +21,8 @@ public:
     static int getVisualMs();
     static void setVisualMs(int ms);
     static int clampMs(int ms);
+    // "+12 ms", "-8 ms", "0 ms" in the player's language.
+    static std::string describeMs(int ms);
 };
 
 } // namespace melodrift

@@ -17,6 +17,7 @@
 #include "game/core/Helpers.h"
 #include "game/core/JsonManager.h"
 #include "game/core/Navigation.h"
+#include "game/gameplay/TimingResultPanel.h"
 #include "game/localisation/RateLayer.h"
 #include "game/menus/StarUnlockLayer.h"
 #include "game/sdk/PlatformFunc.h"
@@ -209,6 +210,13 @@ void GameRewardScene::initRes()
         char text[128];
         std::snprintf(text, sizeof text, "%s: %d", localised("reward_text2").c_str(), m_playedSong.BestScore);
         best->setString(text);
+    }
+    // The run's timing under the score, when it has enough taps to tell.
+    if (Node* top = find("Node_Top")) {
+        if (TimingResultPanel* timing = TimingResultPanel::create(GameManager::getInstance().getRunTiming())) {
+            timing->setPosition(TimingLinePosition);
+            top->addChild(timing);
+        }
     }
     m_coinLabel = dynamic_cast<Text*>(find("Text_Coin"));
     if (m_coinLabel) {

@@ -20,6 +20,8 @@ namespace melodrift {
 class GameRewardScene : public BaseScene, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
     static constexpr const char* LayoutFile = "GameReward.csb";
+    // Where the run's timing line sits in "Node_Top": between the score and the coins.
+    static constexpr engine::Vec2 TimingLinePosition{360.f, -490.f};
     static constexpr const char* RowLayoutFile = "RewardItem.csb";
     static constexpr int RecommendCount = 6;
     static constexpr int ScoreStepsPerFrame = 15;

@@ -6,7 +6,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Sprite.h"
-#include "game/gameplay/GameClock.h"
+#include "game/core/GameClock.h"
 #include "game/gameplay/GamePauseLayer.h"
 #include "game/gameplay/TileNode.h"
 #include "game/storage/SongData.h"

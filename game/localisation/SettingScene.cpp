@@ -9,6 +9,7 @@
 #include "game/core/Navigation.h"
 #include "game/localisation/LanguageLayer.h"
 #include "game/localisation/RateLayer.h"
+#include "game/localisation/TimingOffsetsPanel.h"
 #include "game/sdk/GDPRSdk.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
@@ -49,6 +50,13 @@ void SettingScene::buildLayout()
     showSwitch("ImgBtn_Vibration", user.Vibration);
     if (engine::Text* version = ui().initText(m_root, "Text_Version")) version->setString(PlatformFunc::getVersionName());
     showTexts();
+    // The timing rows follow the list.
+    if (engine::Node* list = ui().seekNodeByName(m_root, "Node_List")) {
+        if (TimingOffsetsPanel* timing = TimingOffsetsPanel::create()) {
+            timing->setPositionY(TimingRowsY);
+            list->addChild(timing);
+        }
+    }
 }
 
 void SettingScene::showTexts()

@@ -11,6 +11,8 @@ public:
     static constexpr const char* LayoutFile = "SettingLayer.csb";
     static constexpr int TitleCount = 6;
     static constexpr float VibrationSeconds = 0.02f;
+    // Where the timing rows begin, below the list's last row.
+    static constexpr float TimingRowsY = -946.f;
 
     static SettingScene* createScene();
 

@@ -52,6 +52,7 @@ Catalogue buildCatalogue()
     addBonusPictures(cat);
     addSettingPictures(cat);
     addAdPictures(cat);
+    addTimingPictures(cat);
     addCharMaps(cat);
     return cat;
 }

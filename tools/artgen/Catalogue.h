@@ -51,6 +51,7 @@ void addSettingPictures(Catalogue& cat);
 void addScenePictures(Catalogue& cat);
 void addCharMaps(Catalogue& cat);
 void addAdPictures(Catalogue& cat);
+void addTimingPictures(Catalogue& cat);
 
 Catalogue buildCatalogue();
 

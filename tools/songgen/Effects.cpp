@@ -71,6 +71,15 @@ std::vector<EffectNote> stars(int count)
     return out;
 }
 
+// The timing calibration's track (docs/timing.md): after a second of silence, one click every
+// half second, all alike, so none is heard earlier than another.
+std::vector<EffectNote> clickTrack()
+{
+    std::vector<EffectNote> out;
+    for (int i = 0; i < 68; ++i) out.push_back({P, HiWood, 1.0 + 0.5 * i, 0.03, 110});
+    return out;
+}
+
 const std::vector<Effect>& effects()
 {
     static const std::vector<Effect> table = {
@@ -113,6 +122,7 @@ const std::vector<Effect>& effects()
         {"game_star1.mp3", {Glockenspiel, Celesta, 0}, stars(1), 0.7, 0.7f},
         {"game_star2.mp3", {Glockenspiel, Celesta, 0}, stars(2), 0.7, 0.7f},
         {"game_star3.mp3", {Glockenspiel, Celesta, 0}, stars(3), 0.7, 0.7f},
+        {"calibration_clicks.mp3", {0, 0, 0}, clickTrack(), 0.5, 0.6f},
     };
     return table;
 }

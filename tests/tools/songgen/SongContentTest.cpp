@@ -370,4 +370,25 @@ TEST(EffectSounds, EveryNamedEffectIsShortImmediateAndBalancedAgainstTheMusic)
     }
 }
 
+TEST(EffectSounds, TheCalibrationClicksSoundExactlyEveryHalfSecondFromTheFirstSecond)
+{
+    // The calibration screen judges taps against these times: each click must begin on its time.
+    const Audio audio = decodeMp3(kContent + "/Sounds/calibration_clicks.mp3");
+    ASSERT_EQ(audio.rate, 44100);
+    const float threshold = audio.peak() * 0.05f;
+    const auto onsetAfter = [&](double from) {
+        for (size_t i = static_cast<size_t>(from * audio.rate) * audio.channels; i < audio.samples.size(); ++i)
+            if (std::fabs(audio.samples[i]) > threshold) return static_cast<double>(i / audio.channels) / audio.rate;
+        return -1.0;
+    };
+    // The synthesizer starts notes on its 64-frame blocks and the wood block's attack takes a
+    // moment: a click is heard within 4 ms after its time, never before.
+    EXPECT_GT(onsetAfter(0.0), 0.999);
+    for (int k = 0; k < 68; ++k) {
+        const double due = 1.0 + 0.5 * k;
+        EXPECT_NEAR(onsetAfter(due - 0.2), due + 0.002, 0.002) << k;
+    }
+    EXPECT_LT(audio.seconds(), 35.5);
+}
+
 } // namespace

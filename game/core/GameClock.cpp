@@ -2,7 +2,7 @@
 // the time it is heard now is that position, plus the time since, minus the heard delay. The
 // clock predicts its own time from the monotonic clock at the measured pace and takes a part of
 // the difference each frame, so stamp jitter is smoothed away and a drifting sink is followed.
-#include "game/gameplay/GameClock.h"
+#include "game/core/GameClock.h"
 
 #include <algorithm>
 

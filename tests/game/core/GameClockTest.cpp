@@ -1,7 +1,7 @@
 // The run's clock against readings as the virtual sink and a real device give them: it waits
 // for the music, follows it, never goes back, catches up after a stall, waits out a music
 // that stalled, and runs on its own without music.
-#include "game/gameplay/GameClock.h"
+#include "game/core/GameClock.h"
 
 #include "tests/support/SimulatedSink.h"
 
