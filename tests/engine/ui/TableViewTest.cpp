@@ -156,7 +156,9 @@ TEST_F(Tables, AReloadWithFewerRowsLeavesNoRecycledRowDrawn)
         EXPECT_EQ(drawn.size(), m_table->getLiveCellCount());
         EXPECT_EQ(std::adjacent_find(drawn.begin(), drawn.end()), drawn.end()) << "one cell per row";
         for (const int idx : drawn) EXPECT_LT(idx, count);
-        if (count > 0 && count <= 4) EXPECT_EQ(drawn.size(), static_cast<size_t>(count)) << "every row of a short list";
+        if (count > 0 && count <= 4) {
+            EXPECT_EQ(drawn.size(), static_cast<size_t>(count)) << "every row of a short list";
+        }
     }
 }
 
