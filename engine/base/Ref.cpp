@@ -38,6 +38,13 @@ const std::shared_ptr<bool>& Ref::aliveFlag()
 AutoreleasePool& AutoreleasePool::getInstance()
 {
     static AutoreleasePool pool;
+    // At exit the objects made since the last frame are released too, or they would never be.
+    static const struct DrainAtExit {
+        ~DrainAtExit()
+        {
+            while (!pool.m_objects.empty()) pool.clear();
+        }
+    } drain;
     return pool;
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 struct Probe : engine::Ref {
@@ -28,6 +31,20 @@ TEST(Ref, AutoreleasedObjectDiesAtPoolClearUnlessRetained)
 
     holder.reset();
     EXPECT_EQ(deaths, 2);
+}
+
+// What no frame drained is still freed when the program ends, as a leak checker expects.
+TEST(RefDeathTest, ObjectsLeftInThePoolAreReleasedAtExit)
+{
+    struct Loud : engine::Ref {
+        ~Loud() override { std::fputs("released at exit\n", stderr); }
+    };
+    EXPECT_EXIT(
+        {
+            (new Loud)->autorelease();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "released at exit");
 }
 
 } // namespace
