@@ -4,7 +4,6 @@
 #include "game/download/DownloadScene.h"
 
 #include "desktop/NodeInspector.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/InputQueue.h"
@@ -18,13 +17,12 @@
 #include "game/core/JsonManager.h"
 #include "game/gameplay/GameScene.h"
 #include "game/sdk/SdkTools.h"
-#include "game/storage/DataDecode.h"
 #include "game/storage/LocalDataManager.h"
+#include "tests/game/ScreenSandbox.h"
 #include "tests/game/sdk/RecordingBridge.h"
 #include "tests/support/ContentServerProcess.h"
 #include "tests/support/FileText.h"
 #include "tests/support/FreePort.h"
-#include "tests/support/GameSandbox.h"
 #include "tests/support/SineMp3.h"
 #include "tests/support/TempDir.h"
 
@@ -63,26 +61,7 @@ protected:
         engine::Director& director = engine::Director::getInstance();
         director.reset();
         director.setFrameSize({720.f, 1280.f});
-        const std::string content = std::string(MELODRIFT_BUILD_DIR) + "/content/";
-        m_sandbox = std::make_unique<tests::GameSandbox>(
-            std::vector<std::string>{content, content + "atlas", content + "Layouts", content + "Images", content + "Sounds"});
-        engine::FileUtils::getInstance().addSearchPath(m_sandbox->writable(), true);
-        melodrift::installDataDecodeHook();
-        engine::AudioEngine::getInstance().useVirtualSink();
-        director.addFrameListener([](float dt) { engine::AudioEngine::getInstance().advance(dt); });
-        melodrift::SdkTools::getInstance().setIsSupportAdDevice(false);
-        melodrift::GDataManager::getInstance().init();
-        auto& local = melodrift::LocalDataManager::getInstance();
-        local.createUserRecordTable();
-        local.createSongRecordTable();
-        melodrift::UserData user;
-        user.id = 1;
-        user.BlockColorId = 1;
-        user.BlockHeadId = 1;
-        user.EffectEnable = 1;
-        local.insertUserRecord(user);
-        local.updateUserData(user);
-        local.setUserIntValue("novice_step", 2);
+        m_sandbox = std::make_unique<tests::ScreenSandbox>();
 
         // Songs 1 to 3 ship with the game; 4 and 5 come from the server.
         m_sandbox->write("SongList.csv", "SongIdx,SongId,SongName,AuthorName,UnlockType,UnlockValue,TileFile,MusicFile,"
@@ -113,7 +92,6 @@ protected:
         engine::Director::getInstance().reset();
         // Drops callbacks and any download still running before the folders go.
         HttpManager::getInstance().init();
-        engine::AudioEngine::getInstance().stopAll();
         // A test may switch the player's language; the tests after it expect English.
         auto& local = melodrift::LocalDataManager::getInstance();
         melodrift::UserData user = local.getCurUserData();
@@ -121,7 +99,6 @@ protected:
         local.setCurUserData(user);
         melodrift::GDataManager::getInstance().setStringFile("Strings_en.json");
         melodrift::JsonManager::getInstance().loadLanguageStrings();
-        engine::FileUtils::getInstance().clearDecodeHook();
         m_sandbox.reset();
     }
 
@@ -203,7 +180,7 @@ protected:
             EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     }
 
-    std::unique_ptr<tests::GameSandbox> m_sandbox;
+    std::unique_ptr<tests::ScreenSandbox> m_sandbox;
     tests::TempDir m_serverRoot;
     std::vector<unsigned char> m_mp3;
     engine::RefPtr<DownloadScene> m_scene;

@@ -2,18 +2,12 @@
 // catalogue finds them as it finds a bundled song.
 #include "tests/game/gameplay/PlayFixture.h"
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/input/InputQueue.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/NodeSearch.h"
 #include "game/catalogue/SongDataManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GDataManager.h"
 #include "game/core/GameManager.h"
-#include "game/sdk/JavaBridge.h"
-#include "game/sdk/SdkTools.h"
-#include "game/storage/DataDecode.h"
-#include "game/storage/LocalDataManager.h"
 #include "tests/support/SineMp3.h"
 
 namespace tests {
@@ -21,20 +15,8 @@ namespace tests {
 void PlayFixture::SetUp()
 {
     StageFixture::SetUp();
-    engine::Director& director = engine::Director::getInstance();
-    director.setFrameSize(engine::Size(720, 1280));
-    const std::string content = std::string(MELODRIFT_BUILD_DIR) + "/content/";
-    m_sandbox = std::make_unique<GameSandbox>(
-        std::vector<std::string>{content, content + "atlas", content + "Layouts", content + "Images", content + "Sounds"});
-    engine::FileUtils::getInstance().addSearchPath(m_sandbox->writable(), true);
-    melodrift::installDataDecodeHook();
-    engine::AudioEngine::getInstance().useVirtualSink();
-    director.addFrameListener([](float dt) { engine::AudioEngine::getInstance().advance(dt); });
-    melodrift::SdkTools::getInstance().setIsSupportAdDevice(false);
-    melodrift::GDataManager::getInstance().init();
-    melodrift::GDataManager::getInstance().setOffset(0.f);
-    melodrift::LocalDataManager::getInstance().createUserRecordTable();
-    melodrift::LocalDataManager::getInstance().createSongRecordTable();
+    engine::Director::getInstance().setFrameSize(engine::Size(720, 1280));
+    m_sandbox = std::make_unique<ScreenSandbox>();
     setUser(100);
 }
 
@@ -42,11 +24,6 @@ void PlayFixture::TearDown()
 {
     m_scene = nullptr;
     engine::Director::getInstance().reset();
-    engine::AudioEngine::getInstance().stopAll();
-    engine::FileUtils::getInstance().clearDecodeHook();
-    melodrift::JavaBridge::setInstance(nullptr);
-    melodrift::SdkTools::getInstance().setIsSupportAdDevice(false);
-    melodrift::GDataManager::getInstance().setOffset(0.f);
     m_sandbox.reset();
     StageFixture::TearDown();
 }
@@ -64,20 +41,6 @@ void PlayFixture::makeSong(const std::vector<std::string>& rows, double musicSec
     ASSERT_TRUE(writeSineMp3(m_sandbox->writable() + "song_test.mp3", tone));
     melodrift::SongDataManager::getInstance().loadAllSongs();
     melodrift::SongDataManager::getInstance().setCurSongIdx(1);
-}
-
-void PlayFixture::setUser(int coins, bool soundOn)
-{
-    melodrift::UserData user;
-    user.id = 1;
-    user.Coin = coins;
-    user.BlockColorId = 1;
-    user.BlockHeadId = 1;
-    user.EffectEnable = soundOn ? 1 : 0;
-    melodrift::LocalDataManager& data = melodrift::LocalDataManager::getInstance();
-    data.insertUserRecord(user);
-    data.updateUserData(user);
-    data.setUserIntValue("novice_step", 2);
 }
 
 melodrift::GameScene* PlayFixture::startScene()

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/gameplay/GameScene.h"
-#include "tests/support/GameSandbox.h"
+#include "tests/game/ScreenSandbox.h"
 #include "tests/support/StageFixture.h"
 
 #include <functional>
@@ -25,8 +25,8 @@ protected:
 
     // Chart rows "time_ms,sub,hold_ms,l1,l2,l3,l4" and music of that many seconds for song 1.
     void makeSong(const std::vector<std::string>& rows, double musicSeconds, int songId = 10001);
-    // The user record the run reads: colour and head 1, sound on, tutorial done.
-    void setUser(int coins, bool soundOn = true);
+    // The user record the run reads: colour and head 1, the tutorial done.
+    static void setUser(int coins, bool soundOn = true) { ScreenSandbox::setUser(coins, soundOn); }
     // Runs the play scene for song 1 and lets it enter.
     melodrift::GameScene* startScene();
     // Taps the centre of the first shown node of that name.
@@ -41,7 +41,7 @@ protected:
     static double fieldTime(const melodrift::TileNode& tile);
     double musicTime() const;
 
-    std::unique_ptr<GameSandbox> m_sandbox;
+    std::unique_ptr<ScreenSandbox> m_sandbox;
     engine::RefPtr<melodrift::GameScene> m_scene;
     int m_nextTouch = 1;
 };
