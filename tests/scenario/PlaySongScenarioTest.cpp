@@ -7,14 +7,17 @@
 #include "game/catalogue/SongDataManager.h"
 #include "game/core/GameManager.h"
 #include "game/storage/LocalDataManager.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -89,17 +92,61 @@ Outcome playSong(const std::string& script, const RunSetup& setup)
     return outcome;
 }
 
-// Every tap judged best, every long tile held to its top: 3 a tile and 3, 5 or 7 a long one.
-int perfectScore(const melodrift::SongData& song, float row = 320.f)
+// The fields of one line of a plain (unquoted) CSV file.
+std::vector<std::string> csvFields(const std::string& line)
 {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+    return fields;
+}
+
+// What a perfect run pays, as a table: every lane mark of a row is a tap, and a long tile held to
+// its top adds the points of the first length band it is shorter than.
+constexpr int kTapPoints = 3;
+struct HoldBand {
+    int belowRows;
+    int points;
+};
+constexpr HoldBand kHoldBands[] = {{4, 3}, {6, 5}, {std::numeric_limits<int>::max(), 7}};
+
+// A perfect run of song 1 worked out from the song list and the chart file as they lie in the
+// build's content, without the catalogue: the field moves tempo / 30 rows a second, so a hold of
+// h ms at tempo t is h * t / 30000 rows long, a started row counting whole. -1 when the files
+// are not as expected.
+int perfectScoreOfSong1()
+{
+    const std::string content = std::string(MELODRIFT_BUILD_DIR) + "/content/";
+    std::istringstream list(tests::readFile(content + "SongList.csv"));
+    std::string line;
+    std::getline(list, line); // the header
+    std::getline(list, line);
+    const std::vector<std::string> song = csvFields(line);
+    // TileFile, Tempo, SpeedAdjust and IsEncrypt; a speed adjustment would make a hold's length
+    // in rows depend on the window.
+    if (song.size() < 12 || song[9] != "0" || song[11] != "0") {
+        ADD_FAILURE() << "song 1 is not a plain chart at its tempo's speed: " << line;
+        return -1;
+    }
+    const long tempo = std::stol(song[8]);
+    std::istringstream chart(tests::readFile(content + song[6] + ".csv"));
+    std::getline(chart, line); // Time,SubTime,Hold,Lane1..Lane4
     int score = 0;
-    for (const melodrift::SongTileData& tiles : song.TileList) {
-        for (int lane : tiles.Lanes) {
-            if (lane <= 0) continue;
-            score += 3;
-            if (!tiles.IsLong) continue;
-            const int rows = static_cast<int>(std::ceil((tiles.Height > 0.f ? tiles.Height : row) / row));
-            score += rows < 4 ? 3 : rows < 6 ? 5 : 7;
+    while (std::getline(chart, line)) {
+        const std::vector<std::string> row = csvFields(line);
+        if (row.size() < 7) continue;
+        const long holdMs = std::stol(row[2]);
+        const long holdRows = (holdMs * tempo + 29999) / 30000;
+        for (size_t lane = 3; lane < 7; ++lane) {
+            if (std::stoi(row[lane]) <= 0) continue;
+            score += kTapPoints;
+            if (holdMs <= 0) continue;
+            for (const HoldBand& band : kHoldBands) {
+                if (holdRows < band.belowRows) {
+                    score += band.points;
+                    break;
+                }
+            }
         }
     }
     return score;
@@ -120,8 +167,7 @@ TEST(PlaySongScenario, AutoplayEndsWithThreeStarsTheBonusRoundAndEveryPoint)
         ASSERT_EQ(run.status, 0) << run.log;
         const melodrift::SongData song = melodrift::SongDataManager::getInstance().getSongDataByIndex(0);
         ASSERT_GT(song.TileList.size(), 10u);
-        // One row is a quarter of the window's design height.
-        EXPECT_EQ(run.score, perfectScore(song, 720.f * static_cast<float>(height) / static_cast<float>(width) / 4.f)) << height;
+        EXPECT_EQ(run.score, perfectScoreOfSong1()) << height;
         EXPECT_EQ(run.stars, 3) << height;
         // Five coins a star, and one for each of the 15 to 20 bonus blocks.
         EXPECT_GE(run.coins, 15 + 15) << height;
@@ -202,7 +248,7 @@ TEST(PlaySongScenario, BackgroundMidSongPausesAndTheMarkedRowResumes)
     ASSERT_EQ(run.status, 0) << run.log;
     EXPECT_EQ(run.stars, 3);
     // Only the tap on the marked row may be off the line.
-    const int perfect = perfectScore(melodrift::SongDataManager::getInstance().getSongDataByIndex(0));
+    const int perfect = perfectScoreOfSong1();
     EXPECT_LE(run.score, perfect);
     EXPECT_GE(run.score, perfect - 2);
 }
@@ -239,7 +285,7 @@ TEST(PlaySongScenario, SoundOffMeansNoMusicAndNoStars)
     ASSERT_EQ(run.status, 0) << run.log;
     EXPECT_EQ(run.stars, 0);
     EXPECT_EQ(run.coins, 0);
-    EXPECT_EQ(run.score, perfectScore(melodrift::SongDataManager::getInstance().getSongDataByIndex(0)));
+    EXPECT_EQ(run.score, perfectScoreOfSong1());
 }
 
 } // namespace
