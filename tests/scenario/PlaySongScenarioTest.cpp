@@ -6,18 +6,17 @@
 #include "game/app/AppDelegate.h"
 #include "game/catalogue/SongDataManager.h"
 #include "game/core/GameManager.h"
+#include "game/storage/CsvHelper.h"
 #include "game/storage/LocalDataManager.h"
-#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -92,15 +91,6 @@ Outcome playSong(const std::string& script, const RunSetup& setup)
     return outcome;
 }
 
-// The fields of one line of a plain (unquoted) CSV file.
-std::vector<std::string> csvFields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-    return fields;
-}
-
 // What a perfect run pays, as a table: every lane mark of a row is a tap, and a long tile held to
 // its top adds the points of the first length band it is shorter than.
 constexpr int kTapPoints = 3;
@@ -117,28 +107,30 @@ constexpr HoldBand kHoldBands[] = {{4, 3}, {6, 5}, {std::numeric_limits<int>::ma
 int perfectScoreOfSong1()
 {
     const std::string content = std::string(MELODRIFT_BUILD_DIR) + "/content/";
-    std::istringstream list(tests::readFile(content + "SongList.csv"));
-    std::string line;
-    std::getline(list, line); // the header
-    std::getline(list, line);
-    const std::vector<std::string> song = csvFields(line);
-    // TileFile, Tempo, SpeedAdjust and IsEncrypt; a speed adjustment would make a hold's length
-    // in rows depend on the window.
-    if (song.size() < 12 || song[9] != "0" || song[11] != "0") {
-        ADD_FAILURE() << "song 1 is not a plain chart at its tempo's speed: " << line;
+    melodrift::CsvHelper list;
+    if (!list.loadCsvFile((content + "SongList.csv").c_str(), false) || list.getRowCount() < 2) {
+        ADD_FAILURE() << "no song list in " << content;
         return -1;
     }
-    const long tempo = std::stol(song[8]);
-    std::istringstream chart(tests::readFile(content + song[6] + ".csv"));
-    std::getline(chart, line); // Time,SubTime,Hold,Lane1..Lane4
+    // Row 1 is song 1: TileFile, Tempo, SpeedAdjust and IsEncrypt. A speed adjustment would make
+    // a hold's length in rows depend on the window.
+    if (std::string(list.getData(1, 9)) != "0" || std::string(list.getData(1, 11)) != "0") {
+        ADD_FAILURE() << "song 1 is not a plain chart at its tempo's speed";
+        return -1;
+    }
+    const long tempo = std::atol(list.getData(1, 8));
+    melodrift::CsvHelper chart;
+    if (!chart.loadCsvFile((content + list.getData(1, 6) + ".csv").c_str(), false)) {
+        ADD_FAILURE() << "no chart for song 1";
+        return -1;
+    }
     int score = 0;
-    while (std::getline(chart, line)) {
-        const std::vector<std::string> row = csvFields(line);
-        if (row.size() < 7) continue;
-        const long holdMs = std::stol(row[2]);
+    // Row 0 is the header: Time,SubTime,Hold,Lane1..Lane4.
+    for (unsigned row = 1; row < chart.getRowCount(); ++row) {
+        const long holdMs = std::atol(chart.getData(row, 2));
         const long holdRows = (holdMs * tempo + 29999) / 30000;
-        for (size_t lane = 3; lane < 7; ++lane) {
-            if (std::stoi(row[lane]) <= 0) continue;
+        for (unsigned lane = 3; lane < 7; ++lane) {
+            if (std::atoi(chart.getData(row, lane)) <= 0) continue;
             score += kTapPoints;
             if (holdMs <= 0) continue;
             for (const HoldBand& band : kHoldBands) {
