@@ -264,7 +264,7 @@ TEST(PlaySongScenario, PauseMidSongKeepsTheRunAndResumesAtTheMarkedRow)
     ASSERT_EQ(run.status, 0) << run.log;
     EXPECT_EQ(run.stars, 3);
     // Only the taps on the marked rows may be off the line.
-    const int perfect = perfectScore(melodrift::SongDataManager::getInstance().getSongDataByIndex(0));
+    const int perfect = perfectScoreOfSong1();
     EXPECT_LE(run.score, perfect);
     EXPECT_GE(run.score, perfect - 4);
 }
