@@ -98,6 +98,7 @@ void GameScene::onEnterTransitionDidFinish()
                                          {"Tiles_color_id", user.BlockColorId},
                                          {"Tiles_dog_id", user.BlockHeadId}});
     createStartTile();
+    placeStartTip();
     refillRows();
     playTimeline(seek(m_root, "Img_Line"), "LineBreath", true);
     if (!GDataManager::getInstance().getIsNovice()) {
@@ -237,6 +238,20 @@ void GameScene::initRes()
     if (sdk.isBannerAdLoaded() && !GDataManager::getInstance().getIsNovice()) {
         if (engine::Node* bottom = seek(m_root, "Node_Bottom")) bottom->setPositionY(bottom->getPositionY() + sdk.getBannerAdHeight());
     }
+}
+
+void GameScene::placeStartTip()
+{
+    auto* tip = dynamic_cast<engine::Text*>(seek(m_root, "Text_Tip"));
+    engine::Node* bottom = seek(m_root, "Node_Bottom");
+    if (!tip || !bottom || !m_startTile) return;
+    const float half = tip->getRenderedSize().height * 0.5f;
+    const float centre = tip->getParent()->convertToWorldSpace(tip->getPosition()).y;
+    const float tileBottom = m_startTile->convertToWorldSpace(engine::Vec2()).y;
+    if (centre + half <= tileBottom) return;
+    // Midway between the banner's top (where the bottom bar stands) and the tile.
+    const float floor = bottom->convertToWorldSpace(engine::Vec2()).y;
+    tip->setPositionY(tip->getPositionY() + (floor + tileBottom) * 0.5f - centre);
 }
 
 void GameScene::createStartTile()

@@ -135,6 +135,8 @@ private:
     void stopLoop();
     void stopEffects();
     void placeProgress(float percent);
+    // Keeps "Tap the start tile" under the start tile when a banner has raised it.
+    void placeStartTip();
     void setLabel(const char* name, const std::string& text) const;
     bool checkStar(float percent, float threshold, int stars);
     int playedPercent() const;

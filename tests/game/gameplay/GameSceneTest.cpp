@@ -1,6 +1,7 @@
 #include "game/gameplay/GameScene.h"
 
 #include "desktop/Autoplayer.h"
+#include "desktop/NodeInspector.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/Clock.h"
@@ -326,6 +327,42 @@ TEST_F(GameSceneTest, OnATallScreenATapOnTheDrawnLineIsExact)
     EXPECT_TRUE(first->getIsPlayed());
     EXPECT_EQ(GameManager::getInstance().getGamePlayState(), melodrift::GamePlayStateBest);
     EXPECT_EQ(GameManager::getInstance().getGameScore(), 3);
+}
+
+TEST_F(GameSceneTest, UnderABannerTheStartTipStaysBetweenTheBannerAndTheStartTile)
+{
+    melodrift::JsonManager& strings = melodrift::JsonManager::getInstance();
+    strings.loadLanguageConfig();
+    const auto useLanguage = [&](int language) {
+        auto& local = melodrift::LocalDataManager::getInstance();
+        melodrift::UserData user = local.getCurUserData();
+        user.LanguageId = language;
+        local.setCurUserData(user);
+        melodrift::GDataManager::getInstance().setStringFile(strings.getCurStringFileName());
+        strings.loadLanguageStrings();
+    };
+    for (const auto& [height, language] : {std::pair{1280.f, 0}, std::pair{1280.f, 22}, std::pair{1560.f, 0}}) {
+        SCOPED_TRACE(testing::Message() << height << " language " << language);
+        useLanguage(language);
+        auto bridge = std::make_unique<tests::RecordingBridge>();
+        bridge->answers["isBannerLoaded"] = true;
+        bridge->answers["getBannerAdHeightWithScale"] = 112.f;
+        melodrift::JavaBridge::setInstance(std::move(bridge));
+        melodrift::SdkTools::getInstance().setIsSupportAdDevice(true);
+        engine::Director::getInstance().setFrameSize(engine::Size(720, height));
+        melodrift::GDataManager::getInstance().setOffset((height - 1280.f) * 0.5f);
+        makeSong(kChart, 10.0);
+        startScene();
+        auto* tip = dynamic_cast<engine::Text*>(engine::seekNodeByName(m_scene.get(), "Text_Tip"));
+        ASSERT_NE(tip, nullptr);
+        const engine::Size size = tip->getRenderedSize();
+        const float centre = tip->getParent()->convertToWorldSpace(tip->getPosition()).y;
+        EXPECT_GE(centre - size.height * 0.5f, 112.f) << "above the banner";
+        EXPECT_LE(centre + size.height * 0.5f, desktop::worldBox(*startTile()).getMinY()) << "below the start tile";
+        EXPECT_GT(size.height, 20.f);
+        engine::Director::getInstance().reset();
+    }
+    useLanguage(0);
 }
 
 TEST_F(GameSceneTest, ATileIsTouchedWhereItIsDrawnOnEveryScreenHeight)
