@@ -202,6 +202,25 @@ void BM_SDLRenderCopyPerQuad(benchmark::State& state)
 }
 BENCHMARK(BM_SDLRenderCopyPerQuad)->Unit(benchmark::kMicrosecond);
 
+// The other way to make copies 1:1 on a larger screen: draw at the design size into a target and
+// scale that once a frame. What the scaling alone costs, 720 x 1280 to 1080 x 1920 with linear
+// filtering (it would also blur text, which is why pictures go up at the screen's density).
+void BM_SDLScaleDesignFrameToTheScreen(benchmark::State& state)
+{
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+    SDL_Texture* design = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+    SDL_SetTextureScaleMode(design, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(design, SDL_BLENDMODE_NONE);
+    for (auto _ : state) {
+        SDL_RenderCopy(renderer, design, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(screen);
+}
+BENCHMARK(BM_SDLScaleDesignFrameToTheScreen)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

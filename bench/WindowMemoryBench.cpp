@@ -1,8 +1,9 @@
 // Peak resident memory of the program run in a window against the same run headless: the song
 // list, a drag through it, then song 1 autoplayed for ten seconds of frames, each run its own
 // process on a fresh writable folder at 720 x 1280. The window runs once with the renderer SDL
-// picks (a GPU where there is one) and once with its software renderer. Needs a display (run it
-// under xvfb-run). Goal: a window run within 10 % of the headless one.
+// picks (a GPU where there is one; under Xvfb Mesa's llvmpipe, whose code alone is tens of MiB)
+// and once with its software renderer. Needs a display (run it under xvfb-run). Goal: a window
+// run within 10 % of the headless one.
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -64,7 +65,11 @@ Peak peakOf(bool headless, const char* renderDriver)
     argv.push_back(nullptr);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    if (renderDriver) env.push_back(std::string("SDL_RENDER_DRIVER=") + renderDriver);
+    if (renderDriver) {
+        env.push_back(std::string("SDL_RENDER_DRIVER=") + renderDriver);
+        // Else SDL presents a software window through the GPU renderer, driver and all.
+        env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+    }
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -104,12 +109,12 @@ void BM_PeakMemoryWindowAgainstHeadless(benchmark::State& state)
             state.SkipWithError("a run did not finish its script");
             return;
         }
-        state.counters["headless MiB"] = headless.resident;
-        state.counters["headless anon MiB"] = headless.anonymous;
-        state.counters["window MiB"] = window.resident;
-        state.counters["window anon MiB"] = window.anonymous;
-        state.counters["software window MiB"] = software.resident;
-        state.counters["software window anon MiB"] = software.anonymous;
+        state.counters["headless_MiB"] = headless.resident;
+        state.counters["headless_anon_MiB"] = headless.anonymous;
+        state.counters["gpu_window_MiB"] = window.resident;
+        state.counters["gpu_window_anon_MiB"] = window.anonymous;
+        state.counters["software_window_MiB"] = software.resident;
+        state.counters["software_window_anon_MiB"] = software.anonymous;
     }
 }
 BENCHMARK(BM_PeakMemoryWindowAgainstHeadless)->Unit(benchmark::kSecond)->Iterations(1);
