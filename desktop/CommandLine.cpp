@@ -35,7 +35,7 @@ const char* commandLineUsage()
     return "usage: melodrift [--headless] [--no-render] [--script FILE] [--autoplay] [--data-dir DIR]\n"
            "                 [--content DIR] [--now UNIX_SECONDS] [--size WxH] [--lang CODE] [--notch PX]\n"
            "                 [--ads simulated|none|failing] [--content-url URL] [--time-url URL]\n"
-           "                 [--play SONG_IDX] [--help]\n";
+           "                 [--play SONG_IDX] [--replay FILE] [--help]\n";
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
@@ -59,6 +59,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--script") { if (!value(o.scriptFile)) break; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) break; }
+        else if (a == "--replay") { if (!value(o.replayFile)) break; }
         else if (a == "--content") { if (!value(o.contentDir)) break; }
         else if (a == "--lang") {
             if (!value(o.lang)) break;
@@ -89,6 +90,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
             break;
         }
     }
+    if (parsed.error.empty() && !o.replayFile.empty() && (o.autoplay || !o.scriptFile.empty() || o.playSong))
+        parsed.error = "--replay plays its own run: no --autoplay, --script or --play with it";
     return parsed;
 }
 

@@ -25,6 +25,8 @@ struct CommandLine {
     std::string timeUrl;
     // SongIdx of a song to start at once, skipping the menus; 0 for none.
     int playSong = 0;
+    // A recorded run to play back and check.
+    std::string replayFile;
 };
 
 // Empty error text on success.

@@ -89,6 +89,15 @@ std::optional<int> DesktopRunner::setUp()
                                 [this](double seconds) { backgroundFor(seconds); }});
     }
 
+    if (!m_options.replayFile.empty()) {
+        m_replay = std::make_unique<ReplayPlayer>();
+        if (!m_replay->load(m_options.replayFile)) return 1;
+        // The field is laid out on the recorded design size.
+        m_options.width = static_cast<int>(m_replay->getReplay().designWidth + 0.5f);
+        m_options.height = static_cast<int>(m_replay->getReplay().designHeight + 0.5f);
+        m_options.playSong = m_replay->getReplay().songIdx;
+    }
+
     engine::FileUtils& files = engine::FileUtils::getInstance();
     const std::string writable = writableFolder(m_options.dataDir, [](const char* name) { return std::getenv(name); });
     if (writable.empty() || !files.createDirectory(writable)) {
@@ -121,6 +130,7 @@ std::optional<int> DesktopRunner::setUp()
     if (!m_options.timeUrl.empty()) http.setTimeStampUrl(m_options.timeUrl);
     melodrift::AppDelegate::setLaunchSongIdx(m_options.playSong);
     if (m_options.autoplay) m_autoplayer.attach();
+    if (m_replay) m_replay->attach();
 
     engine::Director& director = engine::Director::getInstance();
     engine::Clock& clock = engine::Clock::getInstance();
@@ -212,6 +222,7 @@ void DesktopRunner::frame(float dt)
     }
     engine::Director::getInstance().mainLoop(dt);
     ++m_framesRun;
+    if (m_replay && m_replay->done()) m_quit = true;
 }
 
 void DesktopRunner::keepPaceWithTheNetwork(Uint64& last, double frequency) const
@@ -261,6 +272,7 @@ int DesktopRunner::run()
         engine::logError("%s", m_script->getFailure().c_str());
         return 1;
     }
+    if (m_replay) return m_replay->report();
     return 0;
 }
 

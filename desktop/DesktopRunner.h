@@ -6,6 +6,7 @@
 #include "desktop/CommandLine.h"
 #include "desktop/DataFolderLock.h"
 #include "desktop/InputTranslator.h"
+#include "desktop/ReplayPlayer.h"
 #include "desktop/ScriptRunner.h"
 
 #include <cstdint>
@@ -53,6 +54,7 @@ private:
     InputTranslator m_input;
     std::unique_ptr<ScriptRunner> m_script;
     Autoplayer m_autoplayer;
+    std::unique_ptr<ReplayPlayer> m_replay;
     std::vector<std::string> m_savedSearchPaths;
     std::string m_savedWritablePath;
     std::string m_savedPreferencesPath;

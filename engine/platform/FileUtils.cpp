@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -143,6 +144,17 @@ bool FileUtils::removeFile(const std::string& fullPath) const { return std::remo
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const
 {
     return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::vector<std::string> FileUtils::listFiles(const std::string& folder) const
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace engine

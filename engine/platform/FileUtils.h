@@ -47,6 +47,8 @@ public:
     bool createDirectory(const std::string& path) const;
     bool removeFile(const std::string& fullPath) const;
     bool renameFile(const std::string& from, const std::string& to) const;
+    // Names of the plain files in a folder, sorted; empty when it is missing.
+    std::vector<std::string> listFiles(const std::string& folder) const;
 
     void setDecodeFunc(DecodeFunc func) { m_decode = std::move(func); }
     // Exact and case-sensitive: "png" does not match "a.PNG".

@@ -7,12 +7,14 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
 #include "engine/input/ColumnKeys.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/KeyNames.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ParticleSystem.h"
@@ -29,9 +31,11 @@
 #include "game/core/TimingOffsets.h"
 #include "game/gameplay/GameReliveLayer.h"
 #include "game/gameplay/PlayField.h"
+#include "game/gameplay/ReplayPlayback.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/LocalDataManager.h"
+#include "game/storage/ReplayStore.h"
 #include "game/ui/CommonActions.h"
 #include "game/ui/UIHelper.h"
 
@@ -109,7 +113,7 @@ void GameScene::onEnterTransitionDidFinish()
             sdk.setBannerAdVisible(false);
         }
     }
-    if (!GDataManager::getInstance().getIsChallenge())
+    if (!GDataManager::getInstance().getIsChallenge() && !ReplayPlayback::getInstance().getReplay())
         LocalDataManager::getInstance().setUserIntValue("last_play_song_idx", m_song.SongIdx);
 
     showColumnKeys();
@@ -127,6 +131,43 @@ void GameScene::onEnterTransitionDidFinish()
         };
         engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(m_keyListener.get(), this);
     }
+    if (!m_replayListener) {
+        // Sees every touch first and claims it without swallowing, so it follows each to its end.
+        m_replayListener = engine::EventListenerTouchOneByOne::create();
+        m_replayListener->onTouchBegan = [this](engine::Touch* touch) {
+            recordTouch(ReplayEvent::Kind::TouchBegan, *touch);
+            return true;
+        };
+        m_replayListener->onTouchMoved = [this](engine::Touch* touch) { recordTouch(ReplayEvent::Kind::TouchMoved, *touch); };
+        m_replayListener->onTouchEnded = [this](engine::Touch* touch) { recordTouch(ReplayEvent::Kind::TouchEnded, *touch); };
+        m_replayListener->onTouchCancelled = [this](engine::Touch* touch) {
+            recordTouch(ReplayEvent::Kind::TouchCancelled, *touch);
+        };
+        engine::EventDispatcher::getInstance().addEventListenerWithFixedPriority(m_replayListener.get(), -1000);
+    }
+}
+
+bool GameScene::reliveOfferShown() const
+{
+    // Every miss adds an offer and earlier ones stay hidden: any shown one counts.
+    const auto& children = getChildren();
+    return std::any_of(children.begin(), children.end(), [](const engine::Node* child) {
+        return child->getTag() == kReliveLayerTag && child->isVisible();
+    });
+}
+
+bool GameScene::recordsInput() const
+{
+    if (m_replay.isFinished()) return false;
+    const GameState state = GameManager::getInstance().getCurGameState();
+    if (state == GameStateBonusIntro || state == GameStateBonus || state == GameStateBonusOver) return false;
+    return !reliveOfferShown() && !m_pauseLayer;
+}
+
+void GameScene::recordTouch(ReplayEvent::Kind kind, const engine::Touch& touch)
+{
+    if (!recordsInput()) return;
+    m_replay.add(kind, m_clock.timeAt(touch.getTimestamp()), touch.getId(), touch.getLocation());
 }
 
 void GameScene::onExitTransitionDidStart()
@@ -141,6 +182,13 @@ void GameScene::onExitTransitionDidStart()
     game.setCurPercent(playedPercent());
     if (m_bonusListener) engine::EventDispatcher::getInstance().removeEventListener(m_bonusListener.get());
     m_bonusListener = nullptr;
+    if (m_replayListener) engine::EventDispatcher::getInstance().removeEventListener(m_replayListener.get());
+    m_replayListener = nullptr;
+    // The run's file is written as the result screen comes, not on the frame that ended it.
+    if (m_replay.isFinished() && !ReplayPlayback::getInstance().getReplay()) {
+        if (m_replay.overflowed()) engine::logWarning("Vantor replay of song %d not kept: too many events", m_song.SongId);
+        else ReplayStore::save(m_replay.getReplay());
+    }
     BaseScene::onExitTransitionDidStart();
 }
 
@@ -164,7 +212,14 @@ void GameScene::initData()
     m_fieldTime = 0.0;
     m_fieldZeroY = 0.f;
     m_clock.reset();
-    m_visualLead = TimingOffsets::getVisualMs() / 1000.0;
+    // A replay plays with the offsets it was recorded with.
+    const Replay* playback = ReplayPlayback::getInstance().getReplay();
+    const int audioMs = playback ? playback->audioOffsetMs : TimingOffsets::getAudioMs();
+    const int visualMs = playback ? playback->visualOffsetMs : TimingOffsets::getVisualMs();
+    m_visualLead = visualMs / 1000.0;
+    m_replay.begin(m_song, getSpeed(), audioMs, visualMs, engine::Director::getInstance().getWinSize());
+    if (playback && (playback->songId != m_song.SongId || playback->chartHash != m_replay.getReplay().chartHash))
+        ReplayPlayback::getInstance().fail("the replay's song or chart differs from this game's");
     m_PlayedTiles = 0;
     m_IsSongFinished = false;
     m_progressLightShown = false;
@@ -366,6 +421,8 @@ void GameScene::onBlockTouchStarted(TileNode* tile)
 
 void GameScene::onColumnKey(int column, bool pressed, double eventTime)
 {
+    if (recordsInput())
+        m_replay.add(pressed ? ReplayEvent::Kind::KeyDown : ReplayEvent::Kind::KeyUp, m_clock.timeAt(eventTime), column);
     engine::RefPtr<TileNode>& held = m_keyHolds[static_cast<size_t>(column)];
     if (!pressed) {
         if (held) held->releaseKey();
@@ -408,7 +465,7 @@ void GameScene::onGameStart()
         AudioManager& audio = AudioManager::getInstance();
         if (m_musicId == -1) m_musicId = audio.playAudio(m_song.MusicPath + m_song.MusicFile, false, -1);
         else audio.resumeAudio(m_musicId);
-        m_clock.setHeardDelay(audio.audioOutputLatency() + TimingOffsets::getAudioMs() / 1000.0);
+        m_clock.setHeardDelay(audio.audioOutputLatency() + m_replay.getReplay().audioOffsetMs / 1000.0);
         // From this frame on: the clock waits until the music is heard where the run stands.
         m_clock.start(engine::Clock::getInstance().monotonic());
         scheduleLoop();
@@ -455,6 +512,7 @@ void GameScene::mainLoop(float dt)
         return;
     }
     if (lowest.missed) {
+        m_replay.missed(m_clock.getTime());
         stopForMiss(lowest.windBack);
         return;
     }
@@ -615,13 +673,8 @@ void GameScene::onGameResume()
     game.setCurGameState(GameStateResumed);
     // After a miss the relive offer decides how the run goes on; a tap on a marked row now
     // would start the music under the offer.
-    // Every miss adds an offer and earlier ones stay hidden: any shown one counts.
-    const auto& children = getChildren();
-    const bool offerShown = std::any_of(children.begin(), children.end(), [](const engine::Node* child) {
-        return child->getTag() == kReliveLayerTag && child->isVisible();
-    });
     // Back from the background under the pause overlay: its resume marks the row.
-    if (isScheduled(kGameOverKey) || offerShown || m_pauseLayer) return;
+    if (isScheduled(kGameOverKey) || reliveOfferShown() || m_pauseLayer) return;
     onGameRelive();
 }
 
@@ -738,6 +791,7 @@ void GameScene::showGameState()
 {
     GameManager& game = GameManager::getInstance();
     const int state = game.getGamePlayState();
+    m_replay.judged(state);
     auto show = [&](engine::Node* node) {
         setNumberText(seek(node, "AtlasLabel_Count"), format("%d", game.getStateCount()));
         playTimeline(node, format("PlayStateAction%d", state), false);
@@ -866,12 +920,21 @@ void GameScene::onGameOver()
     GameManager& game = GameManager::getInstance();
     if (m_IsSongFinished && m_rows.empty()) {
         if (auto* particles = dynamic_cast<engine::ParticleSystem*>(seek(m_root, "Particle_Light"))) particles->stopSystem();
-        if (game.getStarNum() < 3) {
+        // The bonus round pays coins but scores nothing: a replay ends before it.
+        if (game.getStarNum() < 3 || ReplayPlayback::getInstance().getReplay()) {
             onGameFinish();
         } else {
             initBonusLayer();
             scheduleLoop();
         }
+        return;
+    }
+    if (const Replay* playback = ReplayPlayback::getInstance().getReplay()) {
+        // A replay relives where its run did, without an offer or a price.
+        const auto relives = std::count_if(playback->events.begin(), playback->events.end(),
+                                           [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::Relive; });
+        if (m_replay.getRelives() < relives) onReliveLayerClose(false);
+        else onGameFinish();
         return;
     }
     const int p = game.getReliveCount();
@@ -913,6 +976,7 @@ void GameScene::onReliveLayerClose(bool finish)
         onGameFinish();
         return;
     }
+    m_replay.relived(m_clock.getTime());
     SdkTools::getInstance().setBannerAdVisible(false);
     onGameRelive();
 }
@@ -921,6 +985,12 @@ void GameScene::onGameFinish()
 {
     unschedule(kEffectKey);
     stopEffects();
+    GameManager& game = GameManager::getInstance();
+    m_replay.finish(game.getGameScore(), game.getStarNum());
+    if (ReplayPlayback::getInstance().getReplay()) {
+        ReplayPlayback::getInstance().finish(m_replay.getReplay().outcome);
+        return;
+    }
     LocalDataManager& data = LocalDataManager::getInstance();
     UserData user = data.getCurUserData();
     user.PlayCount += 1;

@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/core/GameClock.h"
 #include "game/gameplay/GamePauseLayer.h"
+#include "game/gameplay/ReplayRecorder.h"
 #include "game/gameplay/TileNode.h"
 #include "game/storage/SongData.h"
 #include "game/ui/BaseScene.h"
@@ -98,6 +99,8 @@ public:
     double getFieldTime() const { return m_fieldTime; }
     // A row's chart time: when it reaches the line (the start tile's row at 0).
     static double rowTime(const TileNode& tile);
+    // This run's recording so far.
+    const ReplayRecorder& getReplayRecorder() const { return m_replay; }
 
 protected:
     GameScene() = default;
@@ -140,6 +143,11 @@ private:
     void setLabel(const char* name, const std::string& text) const;
     bool checkStar(float percent, float threshold, int stars);
     int playedPercent() const;
+    // Touches and keys of the run itself go into the replay: not the bonus round, the relive
+    // offer or what follows the end.
+    bool recordsInput() const;
+    bool reliveOfferShown() const;
+    void recordTouch(ReplayEvent::Kind kind, const engine::Touch& touch);
 
     engine::Node* m_root = nullptr;
     engine::Node* m_bgPanel = nullptr;
@@ -156,6 +164,8 @@ private:
     float m_coinScale = 1.f;
     engine::RefPtr<engine::EventListenerTouchOneByOne> m_bonusListener;
     engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> m_replayListener;
+    ReplayRecorder m_replay;
     // The tile each held column key plays, so its release ends a hold.
     std::array<engine::RefPtr<TileNode>, 4> m_keyHolds;
     SongData m_song;
