@@ -84,7 +84,9 @@ void BM_StreamThreeMinuteSong(benchmark::State& state)
         const int id = audio.play(song);
         bool done = false;
         audio.setFinishCallback(id, [&](int, const std::string&) { done = true; });
-        for (int frame = 0; !done && id != -1; ++frame) {
+        // done is set by the finish callback, inside advance.
+        for (int frame = 0; id != -1; ++frame) {
+            if (done) break;
             audio.advance(1.0f / 60.0f);
             if (frame % 60 == 0) peak = std::max(peak, residentMiB() - before);
         }

@@ -158,8 +158,10 @@ bool DesktopJavaHost::readRemoteBool(const std::string& key) const
         engine::logWarning("remote config: %s is not a JSON object", path.c_str());
         return false;
     }
-    const auto member = document.FindMember(key.c_str());
-    return member != document.MemberEnd() && member->value.IsBool() && member->value.GetBool();
+    // Read through a const view: rapidjson's mutable iterators compare ambiguously in C++20.
+    const rapidjson::Value& settings = document;
+    const auto member = settings.FindMember(key.c_str());
+    return member != settings.MemberEnd() && member->value.IsBool() && member->value.GetBool();
 }
 
 void DesktopJavaHost::addConsentMethods()

@@ -100,9 +100,9 @@ void SimulatedAds::show(AdKind kind)
     // The three pictures take turns, as an ad network rotates its campaigns.
     look.creative = "ad_img_creative_" + std::to_string(m_shown++ % 3 + 1) + ".png";
     look.rewarded = kind == AdKind::Reward;
-    look.color = kind == AdKind::Reward ? engine::Color3B(70, 110, 200)
-                 : kind == AdKind::Full ? engine::Color3B(180, 80, 160)
-                                        : engine::Color3B(60, 170, 150);
+    look.color = kind == AdKind::Reward ? engine::Color3B{70, 110, 200}
+                 : kind == AdKind::Full ? engine::Color3B{180, 80, 160}
+                                        : engine::Color3B{60, 170, 150};
     look.title = kind == AdKind::Reward ? "Rewarded video" : kind == AdKind::Full ? "Interstitial ad" : "App-open ad";
     m_overlay = AdOverlay::create(length, m_headless, look, [this, kind](bool watched) {
         m_overlay = nullptr;

@@ -50,20 +50,21 @@ using EaseBounceIn = EaseWith<&easing::bounceIn>;
 using EaseBounceOut = EaseWith<&easing::bounceOut>;
 using EaseBounceInOut = EaseWith<&easing::bounceInOut>;
 
-// Curves with a parameter: the elastic period, the power rate.
-template <float (*F)(float, float), float Default>
+// Curves with a parameter: the elastic period, the power rate. The default is given in
+// thousandths, as not every compiler takes a float as a template argument yet.
+template <float (*F)(float, float), int DefaultThousandths>
 struct EaseWithParameter {
-    static ActionEase* create(ActionInterval* inner, float parameter = Default)
+    static ActionEase* create(ActionInterval* inner, float parameter = static_cast<float>(DefaultThousandths) / 1000.f)
     {
         return ActionEase::create(inner, [parameter](float t) { return F(t, parameter); });
     }
 };
 
-using EaseElasticIn = EaseWithParameter<&easing::elasticIn, 0.3f>;
-using EaseElasticOut = EaseWithParameter<&easing::elasticOut, 0.3f>;
-using EaseElasticInOut = EaseWithParameter<&easing::elasticInOut, 0.45f>;
-using EaseIn = EaseWithParameter<&easing::powerIn, 2.f>;
-using EaseOut = EaseWithParameter<&easing::powerOut, 2.f>;
-using EaseInOut = EaseWithParameter<&easing::powerInOut, 2.f>;
+using EaseElasticIn = EaseWithParameter<&easing::elasticIn, 300>;
+using EaseElasticOut = EaseWithParameter<&easing::elasticOut, 300>;
+using EaseElasticInOut = EaseWithParameter<&easing::elasticInOut, 450>;
+using EaseIn = EaseWithParameter<&easing::powerIn, 2000>;
+using EaseOut = EaseWithParameter<&easing::powerOut, 2000>;
+using EaseInOut = EaseWithParameter<&easing::powerInOut, 2000>;
 
 } // namespace engine

@@ -211,8 +211,8 @@ void icon(cairo_t* cr, Icon which, double cx, double cy, double s, const Rgba& c
     case Icon::Share:
         line(cr, cx - s * 0.22, cy, cx + s * 0.22, cy - s * 0.24, lw, col);
         line(cr, cx - s * 0.22, cy, cx + s * 0.22, cy + s * 0.24, lw, col);
-        for (auto [x, y] : {std::pair{cx - s * 0.22, cy}, {cx + s * 0.22, cy - s * 0.24}, {cx + s * 0.22, cy + s * 0.24}})
-            fillSolid(cr, [=](cairo_t* c) { circle(c, x, y, s * 0.13); }, col);
+        for (const auto& dot : {std::pair{cx - s * 0.22, cy}, {cx + s * 0.22, cy - s * 0.24}, {cx + s * 0.22, cy + s * 0.24}})
+            fillSolid(cr, [=](cairo_t* c) { circle(c, dot.first, dot.second, s * 0.13); }, col);
         break;
     case Icon::Gear:
         fillSolid(cr, [=](cairo_t* c) {

@@ -368,7 +368,10 @@ TEST_F(GameSceneTest, UnderABannerTheStartTipStaysBetweenTheBannerAndTheStartTil
 TEST_F(GameSceneTest, ATileIsTouchedWhereItIsDrawnOnEveryScreenHeight)
 {
     // 720 x 1280 and the usual phone shape, where the layout sits 140 higher.
-    for (const auto& [height, offset] : {std::pair{1280.f, 0.f}, std::pair{1560.f, 140.f}}) {
+    for (const auto& shape : {std::pair{1280.f, 0.f}, std::pair{1560.f, 140.f}}) {
+        // Plain names: a lambda below takes them, which clang does not allow of a structured binding.
+        const float height = shape.first;
+        const float offset = shape.second;
         SCOPED_TRACE(height);
         engine::Director::getInstance().setFrameSize(engine::Size(720, height));
         melodrift::GDataManager::getInstance().setOffset(offset);
