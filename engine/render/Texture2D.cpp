@@ -3,6 +3,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/render/RenderBackend.h"
 
 #include <SDL.h>
@@ -26,8 +27,14 @@ SDL_Surface* decodeRGBA(const Data& bytes, const std::string& nameForLog)
         logWarning("Texture: %s is empty or missing", nameForLog.c_str());
         return nullptr;
     }
+    // Only the kinds the game ships, each by its own decoder, and no side beyond any screen's.
+    const ImageHeader header = readImageHeader(bytes.data(), bytes.size());
+    if (header.kind == ImageKind::Unknown || header.width > kLargestImageSide || header.height > kLargestImageSide) {
+        logWarning("Texture: %s is not a PNG or JPEG picture of a sensible size", nameForLog.c_str());
+        return nullptr;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    SDL_Surface* decoded = stream ? IMG_LoadTyped_RW(stream, 1, header.kind == ImageKind::Png ? "PNG" : "JPG") : nullptr;
     if (!decoded) {
         logWarning("Texture: cannot decode %s: %s", nameForLog.c_str(), IMG_GetError());
         return nullptr;

@@ -1,5 +1,6 @@
 // Textures and atlases: PNG and JPG from files, corrupt files, the decode hook, atlas frames,
 // and atlases that are forgotten or broken.
+#include "engine/render/ImageHeader.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/Images.h"
@@ -60,6 +61,50 @@ TEST(Texture, PngAndJpgDecodeFromFilesAndCorruptOnesGiveNullOnce)
     EXPECT_EQ(cache.getTextureForKey(dir.path() + "/a.jpg"), jpg);
     jpg->release();
     cache.removeAllTextures();
+}
+
+TEST(Texture, OnlyPngAndJpegOfASensibleSizeReachTheDecoder)
+{
+    tests::TempDir dir;
+    ASSERT_TRUE(tests::writeImage(dir.path() + "/a.png", 8, 4, quadrants));
+    ASSERT_TRUE(tests::writeImage(dir.path() + "/a.jpg", 8, 4, quadrants));
+    const uint32_t limit = engine::kLargestImageSide;
+    ASSERT_TRUE(tests::writeImage(dir.path() + "/widest.png", static_cast<int>(limit), 1, quadrants));
+    ASSERT_TRUE(tests::writeImage(dir.path() + "/wider.png", static_cast<int>(limit) + 1, 1, quadrants));
+    FileUtils& files = FileUtils::getInstance();
+    // The same picture with a header that claims a side just past the limit.
+    auto grown = [&files, &dir](const std::string& name, size_t at, size_t bytes, uint32_t side) {
+        engine::Data data = files.getDataFromFile(dir.path() + "/" + name);
+        for (size_t i = 0; i < bytes; ++i) data[at + i] = static_cast<unsigned char>(side >> (8 * (bytes - 1 - i)));
+        return data;
+    };
+    engine::Data jpeg = files.getDataFromFile(dir.path() + "/a.jpg");
+    size_t frame = 2;
+    while (frame + 4 < jpeg.size() && !(jpeg[frame + 1] >= 0xC0 && jpeg[frame + 1] <= 0xC2))
+        frame += 2 + (static_cast<size_t>(jpeg[frame + 2]) << 8 | jpeg[frame + 3]);
+    ASSERT_LT(frame + 9, jpeg.size());
+    struct Case {
+        const char* what;
+        engine::Data bytes;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"a PNG", files.getDataFromFile(dir.path() + "/a.png"), true},
+        {"a JPEG", jpeg, true},
+        // GIMP's own format: SDL_image reads it, and a 35-byte one asked it for gigabytes.
+        {"an XCF", engine::Data{'g', 'i', 'm', 'p', ' ', 'x', 'c', 'f', ' ', 0, 0, 0, 0, 0, 0, 0x62, 0, 0, 0, 0, 0, 0x29}, false},
+        {"a PNG as wide as allowed", files.getDataFromFile(dir.path() + "/widest.png"), true},
+        {"a PNG one pixel wider", files.getDataFromFile(dir.path() + "/wider.png"), false},
+        {"a JPEG one line too high", grown("a.jpg", frame + 5, 2, limit + 1), false},
+    };
+    for (const Case& c : cases) {
+        tests::LogCounter logged;
+        engine::Texture2D* texture = engine::Texture2D::createWithImageData(c.bytes, c.what);
+        EXPECT_EQ(texture != nullptr, c.decodes) << c.what;
+    }
+    EXPECT_EQ(engine::readImageHeader(jpeg.data(), jpeg.size()).width, 8u);
+    EXPECT_EQ(engine::readImageHeader(jpeg.data(), jpeg.size()).height, 4u);
+    engine::AutoreleasePool::getInstance().clear();
 }
 
 TEST(Texture, ImagesPassThroughTheDecodeHook)
