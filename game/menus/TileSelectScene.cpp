@@ -24,8 +24,6 @@ using engine::Ref;
 
 namespace {
 
-constexpr const char* kColorParam = "Tiles_color_id";
-constexpr const char* kHeadParam = "Tiles_dog_id";
 constexpr ElementItemLook kColorLook{false, false};
 constexpr ElementItemLook kHeadLook{true, false};
 // The colour and the head a player wins by finishing the first and the second song.
@@ -212,64 +210,110 @@ void TileSelectScene::initHeadItem(Node* rowRoot, int row, int column)
     element_item::showItem(item, head, selected, kHeadLook);
 }
 
-// ---- colours
+// ---- colours and heads: both kinds go through the same steps
 
-void TileSelectScene::onColorImgClick(int index)
+struct TileSelectScene::KindLook {
+    const char* param;       // the analytics parameter naming the item
+    ElementItemLook item;
+    const char* selectSound;
+    const char* previewNode; // the part of the preview tile the item changes
+    const char* animation;
+};
+
+const TileSelectScene::KindLook& TileSelectScene::lookOf(ItemKind kind)
 {
-    if (index < 0 || index >= static_cast<int>(m_colors.size()) || index == m_selectedColor) return;
-    const ElementData& color = m_colors[static_cast<size_t>(index)];
-    if (!color.IsUnlock) {
-        logItem("click_product", kColorParam, color.eId);
-        switch (color.UnlockType) {
-        case 2: onColorCoinUnlockClick(index); break;
-        case 3: onColorADUnlockClick(index); break;
-        case 5: onColorTaskUnlockClick(index); break;
+    static const KindLook color{"Tiles_color_id", kColorLook, "select_tile.mp3", "Img_Body", "ColorChange"};
+    static const KindLook head{"Tiles_dog_id", kHeadLook, "select_element.mp3", "Img_Head", "HeadChange"};
+    return kind == ItemKind::Color ? color : head;
+}
+
+void TileSelectScene::onColorImgClick(int index) { onItemImgClick(ItemKind::Color, index); }
+void TileSelectScene::setColorUnSelected() { setItemUnSelected(ItemKind::Color); }
+void TileSelectScene::setColorSelected() { setItemSelected(ItemKind::Color); }
+void TileSelectScene::onColorCoinUnlockClick(int index) { onItemCoinUnlockClick(ItemKind::Color, index); }
+void TileSelectScene::onColorADUnlockClick(int index) { onItemADUnlockClick(ItemKind::Color, index); }
+void TileSelectScene::onColorAdSuccessCallback(int index) { onItemAdSuccessCallback(ItemKind::Color, index); }
+void TileSelectScene::onColorTaskUnlockClick(int index) { onItemTaskUnlockClick(ItemKind::Color, index); }
+
+void TileSelectScene::onHeadImgClick(int index) { onItemImgClick(ItemKind::Head, index); }
+void TileSelectScene::setHeadUnSelected() { setItemUnSelected(ItemKind::Head); }
+void TileSelectScene::setHeadSelected() { setItemSelected(ItemKind::Head); }
+void TileSelectScene::onHeadCoinUnlockClick(int index) { onItemCoinUnlockClick(ItemKind::Head, index); }
+void TileSelectScene::onHeadADUnlockClick(int index) { onItemADUnlockClick(ItemKind::Head, index); }
+void TileSelectScene::onHeadAdSuccessCallback(int index) { onItemAdSuccessCallback(ItemKind::Head, index); }
+void TileSelectScene::onHeadTaskUnlockClick(int index) { onItemTaskUnlockClick(ItemKind::Head, index); }
+
+std::vector<ElementData>& TileSelectScene::itemsOf(ItemKind kind) { return kind == ItemKind::Color ? m_colors : m_heads; }
+
+int& TileSelectScene::selectedOf(ItemKind kind) { return kind == ItemKind::Color ? m_selectedColor : m_selectedHead; }
+
+Node* TileSelectScene::itemNodeOf(ItemKind kind, int index) const
+{
+    return kind == ItemKind::Color ? getColorItem(index) : getHeadItem(index);
+}
+
+void TileSelectScene::onItemImgClick(ItemKind kind, int index)
+{
+    const std::vector<ElementData>& items = itemsOf(kind);
+    if (index < 0 || index >= static_cast<int>(items.size()) || index == selectedOf(kind)) return;
+    const KindLook& look = lookOf(kind);
+    const ElementData& item = items[static_cast<size_t>(index)];
+    if (!item.IsUnlock) {
+        logItem("click_product", look.param, item.eId);
+        switch (item.UnlockType) {
+        case 2: onItemCoinUnlockClick(kind, index); break;
+        case 3: onItemADUnlockClick(kind, index); break;
+        case 5: onItemTaskUnlockClick(kind, index); break;
         default: break;
         }
         return;
     }
-    logItem("unlock_product", kColorParam, color.eId);
-    setColorUnSelected();
-    m_selectedColor = index;
-    setColorSelected();
+    logItem("unlock_product", look.param, item.eId);
+    setItemUnSelected(kind);
+    selectedOf(kind) = index;
+    setItemSelected(kind);
     showCurBlock();
-    if (m_root) ui().playStudioAnimation(ui().seekNodeByName(m_root, "Img_Body"), LayoutFile, "ColorChange", false, nullptr);
+    if (m_root) ui().playStudioAnimation(ui().seekNodeByName(m_root, look.previewNode), LayoutFile, look.animation, false, nullptr);
 }
 
-void TileSelectScene::setColorUnSelected()
+void TileSelectScene::setItemUnSelected(ItemKind kind)
 {
-    if (m_selectedColor < 0) return;
-    ElementData& color = m_colors[static_cast<size_t>(m_selectedColor)];
-    color.IsInUse = 0;
-    local().updateElementData(color);
-    element_item::showItem(getColorItem(m_selectedColor), color, false, kColorLook);
+    const int selected = selectedOf(kind);
+    if (selected < 0) return;
+    // The mark comes off even while a head's row is scrolled away, so only one item is in use.
+    ElementData& item = itemsOf(kind)[static_cast<size_t>(selected)];
+    item.IsInUse = 0;
+    local().updateElementData(item);
+    element_item::showItem(itemNodeOf(kind, selected), item, false, lookOf(kind).item);
 }
 
-void TileSelectScene::setColorSelected()
+void TileSelectScene::setItemSelected(ItemKind kind)
 {
-    if (m_selectedColor < 0) return;
-    AudioManager::getInstance().playAudio("select_tile.mp3", false, -1);
-    ElementData& color = m_colors[static_cast<size_t>(m_selectedColor)];
-    element_item::select(color);
-    element_item::showItem(getColorItem(m_selectedColor), color, color.IsInUse != 0, kColorLook);
+    const int selected = selectedOf(kind);
+    if (selected < 0) return;
+    AudioManager::getInstance().playAudio(lookOf(kind).selectSound, false, -1);
+    ElementData& item = itemsOf(kind)[static_cast<size_t>(selected)];
+    element_item::select(item);
+    element_item::showItem(itemNodeOf(kind, selected), item, item.IsInUse != 0, lookOf(kind).item);
 }
 
-void TileSelectScene::onColorCoinUnlockClick(int index)
+void TileSelectScene::onItemCoinUnlockClick(ItemKind kind, int index)
 {
-    ElementData& color = m_colors[static_cast<size_t>(index)];
-    logItem("coin_unlock", kColorParam, color.eId);
-    const CoinManager::Purchase result = element_item::buyWithCoins(color);
+    const char* param = lookOf(kind).param;
+    ElementData& item = itemsOf(kind)[static_cast<size_t>(index)];
+    logItem("coin_unlock", param, item.eId);
+    const CoinManager::Purchase result = element_item::buyWithCoins(item);
     if (result == CoinManager::Purchase::TooFewCoins) {
         onCoinImgClick(nullptr);
         element_item::sayCoinsShort(*this);
     }
     if (result != CoinManager::Purchase::Bought) return;
-    logItem("coin_unlock_sucess", kColorParam, color.eId);
-    CoinManager::getInstance().showCoinCost(m_root, color.UnlockValue);
-    onColorImgClick(index);
+    logItem("coin_unlock_sucess", param, item.eId);
+    CoinManager::getInstance().showCoinCost(m_root, item.UnlockValue);
+    onItemImgClick(kind, index);
 }
 
-void TileSelectScene::onColorADUnlockClick(int index)
+void TileSelectScene::onItemADUnlockClick(ItemKind kind, int index)
 {
     AudioManager::getInstance().playAudio(UIHelper::DefaultClickSound, false, -1);
     SdkTools& sdk = SdkTools::getInstance();
@@ -278,106 +322,22 @@ void TileSelectScene::onColorADUnlockClick(int index)
         return;
     }
     engine::WeakRef<TileSelectScene> self(this);
-    sdk.showRewardAd([self, index] {
-        if (TileSelectScene* scene = self.get()) scene->onColorAdSuccessCallback(index);
+    sdk.showRewardAd([self, kind, index] {
+        if (TileSelectScene* scene = self.get()) scene->onItemAdSuccessCallback(kind, index);
     }, nullptr);
 }
 
-void TileSelectScene::onColorAdSuccessCallback(int index)
+void TileSelectScene::onItemAdSuccessCallback(ItemKind kind, int index)
 {
-    if (index < 0 || index >= static_cast<int>(m_colors.size())) return;
-    element_item::unlock(m_colors[static_cast<size_t>(index)]);
-    onColorImgClick(index);
+    std::vector<ElementData>& items = itemsOf(kind);
+    if (index < 0 || index >= static_cast<int>(items.size())) return;
+    element_item::unlock(items[static_cast<size_t>(index)]);
+    onItemImgClick(kind, index);
 }
 
-void TileSelectScene::onColorTaskUnlockClick(int index)
+void TileSelectScene::onItemTaskUnlockClick(ItemKind kind, int index)
 {
-    showTipFrame(TipType::Dialog, element_item::taskHint(m_colors[static_cast<size_t>(index)].UnlockValue, true),
-                 JsonManager::getInstance().getMultyLanString("tip_title1"), nullptr);
-}
-
-// ---- heads
-
-void TileSelectScene::onHeadImgClick(int index)
-{
-    if (index < 0 || index >= static_cast<int>(m_heads.size()) || index == m_selectedHead) return;
-    const ElementData& head = m_heads[static_cast<size_t>(index)];
-    if (!head.IsUnlock) {
-        logItem("click_product", kHeadParam, head.eId);
-        switch (head.UnlockType) {
-        case 2: onHeadCoinUnlockClick(index); break;
-        case 3: onHeadADUnlockClick(index); break;
-        case 5: onHeadTaskUnlockClick(index); break;
-        default: break;
-        }
-        return;
-    }
-    logItem("unlock_product", kHeadParam, head.eId);
-    setHeadUnSelected();
-    m_selectedHead = index;
-    setHeadSelected();
-    showCurBlock();
-    if (m_root) ui().playStudioAnimation(ui().seekNodeByName(m_root, "Img_Head"), LayoutFile, "HeadChange", false, nullptr);
-}
-
-void TileSelectScene::setHeadUnSelected()
-{
-    if (m_selectedHead < 0) return;
-    // The mark comes off even while the head's row is scrolled away, so only one head is in use.
-    ElementData& head = m_heads[static_cast<size_t>(m_selectedHead)];
-    head.IsInUse = 0;
-    local().updateElementData(head);
-    element_item::showItem(getHeadItem(m_selectedHead), head, false, kHeadLook);
-}
-
-void TileSelectScene::setHeadSelected()
-{
-    if (m_selectedHead < 0) return;
-    AudioManager::getInstance().playAudio("select_element.mp3", false, -1);
-    ElementData& head = m_heads[static_cast<size_t>(m_selectedHead)];
-    element_item::select(head);
-    element_item::showItem(getHeadItem(m_selectedHead), head, head.IsInUse != 0, kHeadLook);
-}
-
-void TileSelectScene::onHeadCoinUnlockClick(int index)
-{
-    ElementData& head = m_heads[static_cast<size_t>(index)];
-    logItem("coin_unlock", kHeadParam, head.eId);
-    const CoinManager::Purchase result = element_item::buyWithCoins(head);
-    if (result == CoinManager::Purchase::TooFewCoins) {
-        onCoinImgClick(nullptr);
-        element_item::sayCoinsShort(*this);
-    }
-    if (result != CoinManager::Purchase::Bought) return;
-    logItem("coin_unlock_sucess", kHeadParam, head.eId);
-    CoinManager::getInstance().showCoinCost(m_root, head.UnlockValue);
-    onHeadImgClick(index);
-}
-
-void TileSelectScene::onHeadADUnlockClick(int index)
-{
-    AudioManager::getInstance().playAudio(UIHelper::DefaultClickSound, false, -1);
-    SdkTools& sdk = SdkTools::getInstance();
-    if (!sdk.isRewardAdLoaded()) {
-        showTipFrame(TipType::Toast, JsonManager::getInstance().getMultyLanString("tip_text1"), "", nullptr);
-        return;
-    }
-    engine::WeakRef<TileSelectScene> self(this);
-    sdk.showRewardAd([self, index] {
-        if (TileSelectScene* scene = self.get()) scene->onHeadAdSuccessCallback(index);
-    }, nullptr);
-}
-
-void TileSelectScene::onHeadAdSuccessCallback(int index)
-{
-    if (index < 0 || index >= static_cast<int>(m_heads.size())) return;
-    element_item::unlock(m_heads[static_cast<size_t>(index)]);
-    onHeadImgClick(index);
-}
-
-void TileSelectScene::onHeadTaskUnlockClick(int index)
-{
-    showTipFrame(TipType::Dialog, element_item::taskHint(m_heads[static_cast<size_t>(index)].UnlockValue, true),
+    showTipFrame(TipType::Dialog, element_item::taskHint(itemsOf(kind)[static_cast<size_t>(index)].UnlockValue, true),
                  JsonManager::getInstance().getMultyLanString("tip_title1"), nullptr);
 }
 

@@ -67,7 +67,23 @@ public:
     engine::Node* getColorItem(int index) const;
 
 private:
+    // The colour and the head lists go through the same steps; a kind picks the list and its look.
+    enum class ItemKind { Color, Head };
+    struct KindLook;
+    static const KindLook& lookOf(ItemKind kind);
+
     TileSelectScene() = default;
+
+    std::vector<ElementData>& itemsOf(ItemKind kind);
+    int& selectedOf(ItemKind kind);
+    engine::Node* itemNodeOf(ItemKind kind, int index) const;
+    void onItemImgClick(ItemKind kind, int index);
+    void setItemUnSelected(ItemKind kind);
+    void setItemSelected(ItemKind kind);
+    void onItemCoinUnlockClick(ItemKind kind, int index);
+    void onItemADUnlockClick(ItemKind kind, int index);
+    void onItemAdSuccessCallback(ItemKind kind, int index);
+    void onItemTaskUnlockClick(ItemKind kind, int index);
 
     engine::Node* m_root = nullptr;
     engine::TableView* m_headTable = nullptr;
