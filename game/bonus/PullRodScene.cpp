@@ -191,21 +191,13 @@ void PullRodScene::screenAdaptation()
     if (!m_root) return;
     ui().scale9CoinStarBg(m_root);
     m_sceneTouchMask = ui().scale9TouchMaskImg(m_root, false);
-    m_dimmer = ui().initImageView(m_root, "Img_Mask");
-    if (m_dimmer) {
-        m_dimmer->setPosition(0.f, 0.f);
-        m_dimmer->setContentSize(engine::Director::getInstance().getWinSize());
-    }
+    m_dimmer = ui().scale9CornerMaskImg(m_root);
 }
 
 void PullRodScene::onEnterTransitionDidFinish()
 {
     BaseScene::onEnterTransitionDidFinish();
-    SdkTools& sdk = SdkTools::getInstance();
-    if (sdk.isBannerAdLoaded()) {
-        sdk.setBannerAdVisible(true);
-        logPosition("banner_show_success");
-    }
+    SdkTools::getInstance().showBannerIfLoaded(kPosition);
     showCoinCounter(LocalDataManager::getInstance().getCurUserData().Coin);
 }
 

@@ -160,21 +160,13 @@ void TurnTableScene::screenAdaptation()
     if (!m_root) return;
     ui().scale9CoinStarBg(m_root);
     m_sceneTouchMask = ui().scale9TouchMaskImg(m_root, false);
-    m_dimmer = ui().initImageView(m_root, "Img_Mask");
-    if (m_dimmer) {
-        m_dimmer->setPosition(0.f, 0.f);
-        m_dimmer->setContentSize(engine::Director::getInstance().getWinSize());
-    }
+    m_dimmer = ui().scale9CornerMaskImg(m_root);
 }
 
 void TurnTableScene::onEnterTransitionDidFinish()
 {
     BaseScene::onEnterTransitionDidFinish();
-    SdkTools& sdk = SdkTools::getInstance();
-    if (sdk.isBannerAdLoaded()) {
-        sdk.setBannerAdVisible(true);
-        sdk.logFBParamsEvent("banner_show_success", {FirebaseEventParam("Position", kPosition)});
-    }
+    SdkTools::getInstance().showBannerIfLoaded(kPosition);
     if (engine::Text* coin = ui().initText(m_root, "Text_Coin"))
         coin->setString(Int2String(LocalDataManager::getInstance().getCurUserData().Coin));
 }

@@ -84,6 +84,14 @@ void SdkTools::setBannerAdVisible(bool visible, Callback shown)
     AdSdk::getInstance().showBannerAd(visible, nullptr, std::move(shown), nullptr);
 }
 
+bool SdkTools::showBannerIfLoaded(const std::string& position)
+{
+    if (!isBannerAdLoaded()) return false;
+    setBannerAdVisible(true);
+    logFBParamsEvent("banner_show_success", {FirebaseEventParam("Position", position)});
+    return true;
+}
+
 float SdkTools::getBannerAdHeight()
 {
     if (!m_isSupportAdDevice) {

@@ -44,6 +44,8 @@ public:
     bool isBannerAdLoaded();
     bool isBannerAdVisible();
     void setBannerAdVisible(bool visible, Callback shown = nullptr);
+    // Shows a loaded banner and logs "banner_show_success" at position; false when none is loaded.
+    bool showBannerIfLoaded(const std::string& position);
     // Never smaller than an earlier answer while ads are supported.
     float getBannerAdHeight();
 

@@ -282,6 +282,15 @@ ImageView* UIHelper::scale9TouchMaskImg(Node* root, bool visible)
     return scale9FullScreen(root, "Img_TouchMask", visible);
 }
 
+ImageView* UIHelper::scale9CornerMaskImg(Node* root)
+{
+    ImageView* mask = initImageView(root, "Img_Mask");
+    if (!mask) return nullptr;
+    mask->setPosition(0.f, 0.f);
+    mask->setContentSize(Director::getInstance().getWinSize());
+    return mask;
+}
+
 void UIHelper::scale9CoinStarBg(Node* root)
 {
     const float csf = Director::getInstance().getContentScaleFactor();

@@ -72,6 +72,9 @@ public:
 
     engine::ImageView* scale9MaskImg(engine::Node* root, bool visible);
     engine::ImageView* scale9TouchMaskImg(engine::Node* root, bool visible);
+    // The dimmer "Img_Mask" placed at the window's corner and made as large as the window;
+    // its visibility stays as the layout has it.
+    engine::ImageView* scale9CornerMaskImg(engine::Node* root);
     void scale9CoinStarBg(engine::Node* root);
     void scale9GetCoinFrame(engine::Node* root);
 
