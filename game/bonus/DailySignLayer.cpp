@@ -240,17 +240,7 @@ void DailySignLayer::onSignBtnClick(Ref*)
 void DailySignLayer::onAdBtnClick(Ref*)
 {
     logPosition("adv_btn_click");
-    SdkTools& sdk = SdkTools::getInstance();
-    if (!sdk.isRewardAdLoaded()) {
-        showTipFrame(TipType::Toast, localised("tip_text1"), "", nullptr);
-        return;
-    }
-    engine::WeakRef<DailySignLayer> self(this);
-    sdk.showRewardAd(
-        [self] {
-            if (DailySignLayer* layer = self.get()) layer->onRewardViewedCallback();
-        },
-        nullptr);
+    showRewardAdOrTip([this] { onRewardViewedCallback(); });
 }
 
 void DailySignLayer::onRewardViewedCallback()

@@ -261,19 +261,9 @@ void PullRodScene::onCoinBtnClick(Ref* sender)
 
 void PullRodScene::onADBtnClick(Ref*)
 {
-    SdkTools& sdk = SdkTools::getInstance();
-    sdk.logFBNullParamEvent("click_pullrod_ad");
+    SdkTools::getInstance().logFBNullParamEvent("click_pullrod_ad");
     logPosition("adv_btn_click");
-    if (!sdk.isRewardAdLoaded()) {
-        showTipFrame(TipType::Toast, localised("tip_text1"), "", nullptr);
-        return;
-    }
-    engine::WeakRef<PullRodScene> self(this);
-    sdk.showRewardAd(
-        [self] {
-            if (PullRodScene* scene = self.get()) scene->onRewardAdViewed();
-        },
-        nullptr);
+    showRewardAdOrTip([this] { onRewardAdViewed(); });
 }
 
 void PullRodScene::onRewardAdViewed()

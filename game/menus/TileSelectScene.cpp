@@ -316,15 +316,7 @@ void TileSelectScene::onItemCoinUnlockClick(ItemKind kind, int index)
 void TileSelectScene::onItemADUnlockClick(ItemKind kind, int index)
 {
     AudioManager::getInstance().playAudio(UIHelper::DefaultClickSound, false, -1);
-    SdkTools& sdk = SdkTools::getInstance();
-    if (!sdk.isRewardAdLoaded()) {
-        showTipFrame(TipType::Toast, JsonManager::getInstance().getMultyLanString("tip_text1"), "", nullptr);
-        return;
-    }
-    engine::WeakRef<TileSelectScene> self(this);
-    sdk.showRewardAd([self, kind, index] {
-        if (TileSelectScene* scene = self.get()) scene->onItemAdSuccessCallback(kind, index);
-    }, nullptr);
+    showRewardAdOrTip([this, kind, index] { onItemAdSuccessCallback(kind, index); });
 }
 
 void TileSelectScene::onItemAdSuccessCallback(ItemKind kind, int index)

@@ -9,6 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Helpers.h"
+#include "game/core/JsonManager.h"
+#include "game/sdk/SdkTools.h"
 #include "game/ui/UIHelper.h"
 
 namespace melodrift {
@@ -171,6 +173,22 @@ void BaseFrameHost<Base>::onTipClosed(ImageView* background)
     } else {
         m_mask->setVisible(false);
     }
+}
+
+template <typename Base>
+void BaseFrameHost<Base>::showRewardAdOrTip(Callback viewed)
+{
+    SdkTools& sdk = SdkTools::getInstance();
+    if (!sdk.isRewardAdLoaded()) {
+        showTipFrame(TipType::Toast, JsonManager::getInstance().getMultyLanString("tip_text1"), "", nullptr);
+        return;
+    }
+    WeakRef<BaseFrameHost> self(this);
+    sdk.showRewardAd(
+        [self, onViewed = std::move(viewed)] {
+            if (self.get() && onViewed) onViewed();
+        },
+        nullptr);
 }
 
 template class BaseFrameHost<Scene>;

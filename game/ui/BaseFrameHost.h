@@ -37,6 +37,9 @@ public:
 
     // The callback is accepted for the callers' sake and never called; the tip calls nothing.
     void showTipFrame(TipType type, const std::string& content, const std::string& title, Callback callback);
+    // Plays a loaded rewarded video, else says none is ready; viewed runs only while this host
+    // still exists when the video ends.
+    void showRewardAdOrTip(Callback viewed);
     engine::Action* tipAction1(engine::ImageView* background);
     engine::Action* tipOpenAction2();
     engine::Action* tipCloseAction2(engine::ImageView* background);
