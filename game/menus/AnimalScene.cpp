@@ -157,11 +157,7 @@ void AnimalScene::showAnimalList()
         if (Node* bottom = ui().seekNodeByName(m_root, "Node_Bottom")) bottom->setPositionY(banner);
     }
     panel->setContentSize(viewSize);
-    m_animalTable = engine::TableView::create(this, viewSize);
-    m_animalTable->setDirection(engine::ScrollView::Direction::Vertical);
-    m_animalTable->setDelegate(this);
-    m_animalTable->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
-    panel->addChild(m_animalTable);
+    m_animalTable = ui().addVerticalTableView(panel, this, this, viewSize);
     m_animalTable->reloadData();
 }
 

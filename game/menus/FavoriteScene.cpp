@@ -55,9 +55,7 @@ void FavoriteScene::screenAdaptation()
 {
     if (!m_root) return;
     ui().scale9CoinStarBg(m_root);
-    engine::Node* top = ui().seekNodeByName(m_root, "Node_Top");
-    engine::Node* bottom = ui().seekNodeByName(m_root, "Node_Bottom");
-    if (top && bottom) top->setLocalZOrder(bottom->getLocalZOrder() + 1);
+    ui().raiseTopOverBottom(m_root);
 }
 
 void FavoriteScene::onEnterTransitionDidFinish()
@@ -109,11 +107,7 @@ void FavoriteScene::showSongList()
     engine::Size size = panel->getContentSize();
     size.height += 2.f * session.getOffset() - static_cast<float>(session.getTopNotchHeight());
     panel->setContentSize(size);
-    m_tableView = engine::TableView::create(this, size);
-    m_tableView->setDirection(engine::ScrollView::Direction::Vertical);
-    m_tableView->setDelegate(this);
-    m_tableView->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
-    panel->addChild(m_tableView);
+    m_tableView = ui().addVerticalTableView(panel, this, this, size);
     m_enteringCells.clear();
     m_tableView->setTouchEnabled(false);
     m_tableView->reloadData();
@@ -121,12 +115,7 @@ void FavoriteScene::showSongList()
 
 void FavoriteScene::cellEnterInOrder(float)
 {
-    GDataManager& session = GDataManager::getInstance();
-    if (!session.getEnableCellAction()) return;
-    for (size_t k = 0; k < m_enteringCells.size(); ++k) m_enteringCells[k]->cellEnterAction(static_cast<int>(k));
-    m_enteringCells.clear();
-    session.setEnableCellAction(false);
-    if (m_tableView) m_tableView->setTouchEnabled(true);
+    SongDataCell::enterInOrder(m_enteringCells, m_tableView);
 }
 
 int FavoriteScene::numberOfCellsInTableView(engine::TableView*) { return static_cast<int>(m_songs.size()); }

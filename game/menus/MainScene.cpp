@@ -92,9 +92,7 @@ void MainScene::screenAdaptation()
 {
     if (!m_root) return;
     ui().scale9CoinStarBg(m_root);
-    engine::Node* top = ui().seekNodeByName(m_root, "Node_Top");
-    engine::Node* bottom = ui().seekNodeByName(m_root, "Node_Bottom");
-    if (top && bottom) top->setLocalZOrder(bottom->getLocalZOrder() + 1);
+    ui().raiseTopOverBottom(m_root);
 }
 
 void MainScene::onEnterTransitionDidFinish()
@@ -149,12 +147,8 @@ void MainScene::showSongList()
     panel->setContentSize(win);
     // Adaptation lifted the layout's children by the offset; the list itself fills the window.
     if (engine::Node* parent = panel->getParent()) panel->setPosition(parent->convertToNodeSpace(engine::Vec2()));
-    m_tableView = engine::TableView::create(this, win);
-    m_tableView->setDirection(engine::ScrollView::Direction::Vertical);
-    m_tableView->setDelegate(this);
-    m_tableView->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
+    m_tableView = ui().addVerticalTableView(panel, this, this, win);
     m_tableView->setBounceable(false);
-    panel->addChild(m_tableView);
     m_tableView->reloadData();
     m_tableView->setContentOffset(engine::Vec2(0.f, static_cast<float>(calcCurOffset())), false);
 
@@ -179,12 +173,7 @@ void MainScene::showSongList()
 
 void MainScene::cellEnterInOrder(float)
 {
-    GDataManager& session = GDataManager::getInstance();
-    if (!session.getEnableCellAction()) return;
-    for (size_t k = 0; k < m_enteringCells.size(); ++k) m_enteringCells[k]->cellEnterAction(static_cast<int>(k));
-    m_enteringCells.clear();
-    session.setEnableCellAction(false);
-    if (m_tableView) m_tableView->setTouchEnabled(true);
+    SongDataCell::enterInOrder(m_enteringCells, m_tableView);
 }
 
 int MainScene::calcCurOffset()

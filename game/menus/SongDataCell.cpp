@@ -111,6 +111,16 @@ void SongDataCell::cellEnterAction(int order)
                               engine::MoveBy::create(kEnterTime, engine::Vec2(0.f, kEnterDrop)))));
 }
 
+void SongDataCell::enterInOrder(std::vector<engine::RefPtr<SongDataCell>>& cells, engine::TableView* table)
+{
+    GDataManager& session = GDataManager::getInstance();
+    if (!session.getEnableCellAction()) return;
+    for (size_t k = 0; k < cells.size(); ++k) cells[k]->cellEnterAction(static_cast<int>(k));
+    cells.clear();
+    session.setEnableCellAction(false);
+    if (table) table->setTouchEnabled(true);
+}
+
 void SongDataCell::updatePositionY()
 {
     if (!m_rowRoot) return;

@@ -69,6 +69,8 @@ public:
     void onBoxTipActionDone(int box);
 
     void cellEnterAction(int order);
+    // Flies the listed rows in, in their order, once per visit; then the list takes touches again.
+    static void enterInOrder(std::vector<engine::RefPtr<SongDataCell>>& cells, engine::TableView* table);
     void updatePositionY();
     void setLikeBtnVisible(bool visible);
     void showPlayBtnAction();

@@ -159,11 +159,7 @@ void TileSelectScene::showHeadList()
     const engine::Size viewSize(size.width, size.height + 2.f * session.getOffset() -
                                                 static_cast<float>(session.getTopNotchHeight()));
     panel->setContentSize(viewSize);
-    m_headTable = engine::TableView::create(this, viewSize);
-    m_headTable->setDirection(engine::ScrollView::Direction::Vertical);
-    m_headTable->setDelegate(this);
-    m_headTable->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
-    panel->addChild(m_headTable);
+    m_headTable = ui().addVerticalTableView(panel, this, this, viewSize);
     m_headTable->reloadData();
 }
 

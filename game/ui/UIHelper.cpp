@@ -261,6 +261,24 @@ void UIHelper::playStudioAnimation(Node* target, const std::string& file, const 
     if (callback) timeline->setLastFrameCallFunc(std::move(callback));
 }
 
+TableView* UIHelper::addVerticalTableView(Node* panel, TableViewDataSource* source, TableViewDelegate* delegate,
+                                          const Size& viewSize)
+{
+    TableView* table = TableView::create(source, viewSize);
+    table->setDirection(ScrollView::Direction::Vertical);
+    table->setDelegate(delegate);
+    table->setVerticalFillOrder(TableView::VerticalFillOrder::TopDown);
+    panel->addChild(table);
+    return table;
+}
+
+void UIHelper::raiseTopOverBottom(Node* root)
+{
+    Node* top = seekNodeByName(root, "Node_Top");
+    Node* bottom = seekNodeByName(root, "Node_Bottom");
+    if (top && bottom) top->setLocalZOrder(bottom->getLocalZOrder() + 1);
+}
+
 ImageView* UIHelper::scale9FullScreen(Node* root, const std::string& name, bool visible)
 {
     ImageView* image = initImageView(root, name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/ui/ImageView.h"
+#include "engine/ui/TableView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 
@@ -69,6 +70,12 @@ public:
     // The callback runs at the end of every pass of the clip.
     void playStudioAnimation(engine::Node* target, const std::string& file, const std::string& clip, bool loop,
                              std::function<void()> callback);
+
+    // A list that scrolls vertically and fills from the top, viewSize large, added to panel.
+    engine::TableView* addVerticalTableView(engine::Node* panel, engine::TableViewDataSource* source,
+                                            engine::TableViewDelegate* delegate, const engine::Size& viewSize);
+    // A menu's top bar ("Node_Top") drawn over its tab bar ("Node_Bottom").
+    void raiseTopOverBottom(engine::Node* root);
 
     engine::ImageView* scale9MaskImg(engine::Node* root, bool visible);
     engine::ImageView* scale9TouchMaskImg(engine::Node* root, bool visible);
