@@ -365,6 +365,45 @@ TEST_F(GameSceneTest, UnderABannerTheStartTipStaysBetweenTheBannerAndTheStartTil
     useLanguage(0);
 }
 
+TEST_F(GameSceneTest, TheOffersTitlesStayClearOfTheStarProgressBar)
+{
+    melodrift::JsonManager& strings = melodrift::JsonManager::getInstance();
+    strings.loadLanguageConfig();
+    const auto useLanguage = [&](int language) {
+        auto& local = melodrift::LocalDataManager::getInstance();
+        melodrift::UserData user = local.getCurUserData();
+        user.LanguageId = language;
+        local.setCurUserData(user);
+        melodrift::GDataManager::getInstance().setStringFile(strings.getCurStringFileName());
+        strings.loadLanguageStrings();
+    };
+    for (const int language : {0, 8}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        makeSong(kChart, 10.0);
+        startScene();
+        missFirstRow();
+        frames(70);
+        ASSERT_NE(reliveLayer(), nullptr);
+        const engine::Rect bar = desktop::worldBox(*engine::seekNodeByName(m_scene.get(), "Slider_Progress"));
+        const auto clear = [&](const char* stage) {
+            engine::Node* node = engine::seekNodeByName(reliveLayer(), stage);
+            for (const char* name : {"Img_Title", "Text_Title", "Img_SubTitle", "Text_SubTitle"}) {
+                const engine::Node* title = engine::seekShownNodeByName(node, name);
+                if (!title) continue;
+                EXPECT_LT(desktop::worldBox(*title).getMaxY(), bar.getMinY()) << stage << " " << name;
+            }
+        };
+        clear("Node_Relive");
+        tapNode("ImgBtn_Cancel");
+        frames(30);
+        ASSERT_TRUE(reliveLayer()->isConfirmStage());
+        clear("Node_Confirm");
+        engine::Director::getInstance().reset();
+    }
+    useLanguage(0);
+}
+
 TEST_F(GameSceneTest, ATileIsTouchedWhereItIsDrawnOnEveryScreenHeight)
 {
     // 720 x 1280 and the usual phone shape, where the layout sits 140 higher.

@@ -186,6 +186,29 @@ TEST_F(BaseSceneTest, OpenFrameDimsTheScreenAndDrawsItsPanel)
     renderer.start("none", {720.f, 1280.f});
 }
 
+TEST_F(BaseSceneTest, TheMaskDimsTheScreenEvenlyToItsEdges)
+{
+    Renderer& renderer = Renderer::getInstance();
+    for (const Size frame : {Size(720.f, 1280.f), Size(432.f, 768.f)}) {
+        SCOPED_TRACE(frame.width);
+        renderer.start("offscreen", frame);
+        Director::getInstance().setFrameSize(frame);
+        m_scene->addChild(LayerColor::create(Color4B(255, 255, 255, 255)), -1);
+        openFrame();
+        renderer.requestFrame();
+        frames(1);
+        const Color4B centre = renderer.readPixel(static_cast<int>(frame.width / 2), static_cast<int>(frame.height * 0.95f));
+        // The mask is one small picture stretched over the window: its last pixels must not fade.
+        for (const auto& [x, y] : {std::pair{0.f, frame.height * 0.95f}, std::pair{frame.width - 1.f, frame.height * 0.95f},
+                                   std::pair{frame.width / 2, 0.f}, std::pair{frame.width / 2, frame.height - 1.f}}) {
+            const Color4B edge = renderer.readPixel(static_cast<int>(x), static_cast<int>(y));
+            EXPECT_NEAR(edge.r, centre.r, 3) << x << "," << y;
+            EXPECT_NEAR(edge.b, centre.b, 3) << x << "," << y;
+        }
+    }
+    renderer.start("none", {720.f, 1280.f});
+}
+
 TEST_F(BaseSceneTest, FrameTitlesArePicturesInEnglishAndLabelsOtherwise)
 {
     for (int language : {0, 4}) {

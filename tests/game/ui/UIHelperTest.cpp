@@ -13,6 +13,7 @@
 #include "tests/support/WavFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 
 #include <vector>
@@ -407,6 +408,24 @@ TEST_F(UIHelperTest, NineSliceHelpersSizeTheirPieces)
     EXPECT_EQ(counter->getContentSize(), Size(170.f, 60.f));
     EXPECT_EQ(counter->getCapInsets(), Rect(15.f, 0.f, 150.f, 60.f));
     ui().scale9GetCoinFrame(nullptr);
+}
+
+TEST_F(UIHelperTest, FullScreenMasksOfEveryLayoutAreNineSliced)
+{
+    // A small dimmer picture stretched over the window blends its last pixels with the
+    // transparent ones beyond them: pale bands at the edges. Nine-sliced, its edges stay its own.
+    int masks = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(MELODRIFT_BUILD_DIR) + "/content/Layouts")) {
+        RefPtr<Node> root(ui().getUIRootNode(entry.path().filename().string()));
+        ASSERT_NE(root, nullptr) << entry.path();
+        for (const char* name : {"Img_Mask", "Img_RMaskBg"}) {
+            auto* mask = dynamic_cast<ImageView*>(ui().seekNodeByName(root.get(), name));
+            if (!mask || mask->getContentSize().width < 700.f) continue;
+            ++masks;
+            EXPECT_TRUE(mask->isScale9Enabled()) << entry.path().filename() << " " << name;
+        }
+    }
+    EXPECT_GE(masks, 5);
 }
 
 TEST_F(UIHelperTest, LoadedLayoutsAreFittedAndClipsCallBackEveryPass)
