@@ -536,6 +536,11 @@ void GameRewardScene::showGetReward(int rewardIndex)
     if (auto* element = dynamic_cast<ImageView*>(ui.seekNodeByName(reward, "Img_Element")))
         ui.loadImageTexture(element, "reward_img_reward_icon_" + std::to_string(rewardIndex) + ".png", true,
                             TextureResType::Plist);
+    // What the prize is: a tile colour after the first song, an animal head after the second.
+    if (Text* caption = ui.initText(reward, "Text_Element")) {
+        caption->setVisible(true);
+        caption->setString(localised(rewardIndex == 0 ? "reward_new_color" : "reward_new_head"));
+    }
     if (Node* claim = ui.seekNodeByName(reward, "ImgBtn_Claim")) {
         claim->setVisible(true);
         if (!isEnglish()) {
@@ -564,8 +569,11 @@ void GameRewardScene::onGetRewardShown(Node* node, int rewardIndex)
     ImageView* close = ui.initBtnImageView(
         node, "ImgBtn_Close", [this, rewardIndex](Ref* sender) { onRewardCloseClick(sender, rewardIndex); });
     if (close) {
-        // 35 points below the window's top edge.
-        close->setPositionY(Director::getInstance().getWinSize().height - node->getPositionY() - 35.f);
+        // Its top edge 35 points below the window's (and below a notch), so none of it is cut.
+        const float top = Director::getInstance().getWinSize().height -
+                          static_cast<float>(GDataManager::getInstance().getTopNotchHeight()) - 35.f;
+        const float half = close->getContentSize().height * close->getScaleY() * 0.5f;
+        close->setPositionY(top - half - node->getPositionY());
         close->setVisible(true);
     }
 }

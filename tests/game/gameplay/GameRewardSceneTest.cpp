@@ -329,9 +329,15 @@ TEST_F(GameRewardSceneTest, FirstSongGivesItsTileColourOnce)
     EXPECT_EQ(colour.IsUnlock, 1);
     EXPECT_EQ(colour.IsInUse, 1);
     advance(1.f);
+    // The prize says what it is.
+    const Node* caption = findIn(reward, "Text_Element");
+    ASSERT_TRUE(caption && caption->isVisible());
+    EXPECT_EQ(caption->getAutomationText(), melodrift::JsonManager::getInstance().getMultyLanString("reward_new_color"));
     ImageView* close = dynamic_cast<ImageView*>(findIn(reward, "ImgBtn_Close"));
     ASSERT_TRUE(close && close->isVisible());
-    EXPECT_NEAR(close->convertToWorldSpaceAR(Vec2()).y, Director::getInstance().getWinSize().height - 35.f, 0.5f);
+    // Wholly on screen: its top edge 35 points below the window's.
+    const float top = close->convertToWorldSpace(Vec2(0.f, close->getContentSize().height)).y;
+    EXPECT_NEAR(top, Director::getInstance().getWinSize().height - 35.f, 0.5f);
     tapNode(close);
     EXPECT_FALSE(reward->isVisible());
     EXPECT_EQ(store.getCurUserData().BlockColorId, 1) << "closing keeps the old colour";
@@ -349,6 +355,8 @@ TEST_F(GameRewardSceneTest, ClaimingTheSecondSongsRewardSelectsItAndStartsTheThi
     arrive();
     settle();
     advance(1.f);
+    EXPECT_EQ(findIn(find("Node_Reward"), "Text_Element")->getAutomationText(),
+              melodrift::JsonManager::getInstance().getMultyLanString("reward_new_head"));
     tapNode(findIn(find("Node_Reward"), "ImgBtn_Claim"));
     frames(1);
     EXPECT_EQ(storedUser().BlockHeadId, 4);
