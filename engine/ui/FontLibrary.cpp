@@ -56,16 +56,17 @@ const std::string& FontLibrary::getSystemFontLanguage() const
 
 FontFace FontLibrary::resolve(const std::string& fontName)
 {
-    const std::string key = fontName.empty() ? "\n" + getSystemFontLanguage() : fontName;
+    const bool system = isSystemFont(fontName);
+    const std::string key = system ? "\n" + getSystemFontLanguage() + fontName : fontName;
     if (auto it = m_resolved.find(key); it != m_resolved.end()) return it->second;
     FontFace face;
-    if (fontName.empty()) {
-        face = matchFamily("Noto Sans", fontconfigLanguage(getSystemFontLanguage()));
+    if (system) {
+        face = matchFamily(fontName.empty() ? "Noto Sans" : "Noto Sans:bold", fontconfigLanguage(getSystemFontLanguage()));
     } else if (looksLikeFontFile(fontName)) {
         face.file = FileUtils::getInstance().fullPathForFilename(fontName);
         if (face.empty()) logWarning("Font file '%s' not found; using %s", fontName.c_str(), DefaultFamily);
     }
-    if (face.empty()) face = matchFamily(fontName.empty() || looksLikeFontFile(fontName) ? DefaultFamily : fontName, "");
+    if (face.empty()) face = matchFamily(system || looksLikeFontFile(fontName) ? DefaultFamily : fontName, "");
     m_resolved[key] = face;
     return face;
 }

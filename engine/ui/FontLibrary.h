@@ -1,6 +1,7 @@
 // Finds font files and keeps opened TrueType fonts. A font name is a file the search paths find
 // ("fonts/x.ttf") or a family fontconfig knows ("DejaVu Sans"); the empty name is the system font
-// for the current language, a Noto Sans face that covers its script.
+// for the current language, a Noto Sans face that covers its script, and SystemBoldFont its bold
+// face.
 #pragma once
 
 #include <map>
@@ -25,6 +26,8 @@ struct FontFace {
 class FontLibrary {
 public:
     static constexpr const char* DefaultFamily = "DejaVu Sans";
+    static constexpr const char* SystemBoldFont = ":bold";
+    static bool isSystemFont(const std::string& fontName) { return fontName.empty() || fontName == SystemBoldFont; }
 
     static FontLibrary& getInstance();
     FontLibrary(const FontLibrary&) = delete;

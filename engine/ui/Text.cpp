@@ -210,7 +210,7 @@ void Text::rebuild()
     FontFace file = fonts.resolve(m_fontName);
     // A layout's font that lacks the text's script gives way to the system font, which covers
     // the game's language: a label never draws boxes for a string of another language.
-    m_systemFont = m_fontName.empty();
+    m_systemFont = FontLibrary::isSystemFont(m_fontName);
     if (!m_systemFont && !coversText(fonts.getFont(file, 24), m_text)) {
         const FontFace system = fonts.resolve("");
         if (coversText(fonts.getFont(system, 24), m_text)) {

@@ -49,6 +49,7 @@ public:
     void setContentSize(const Size& size) override;
 
     void enableOutline(const Color4B& color, int size);
+    int getOutlineSize() const { return m_outlineSize; }
     void enableShadow(const Color4B& color, const Size& offset);
 
     // The size the text takes as drawn (after shrinking), and the font size used for it.

@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/FontLibrary.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GDataManager.h"
 #include "game/sdk/SdkTools.h"
@@ -204,8 +205,10 @@ Text* UIHelper::initText(Node* root, const std::string& name)
     auto* label = dynamic_cast<Text*>(seekNodeByName(root, name));
     if (!label) return nullptr;
     label->setOverflow(Text::Overflow::Shrink);
-    // The layouts' own fonts cover English only.
-    if (LocalDataManager::getInstance().getCurUserData().LanguageId != 0) label->setFontName("");
+    // The layouts' own fonts cover English only. Outlined labels are captions and titles: bold,
+    // as their English pictures are.
+    if (LocalDataManager::getInstance().getCurUserData().LanguageId != 0)
+        label->setFontName(label->getOutlineSize() > 0 ? engine::FontLibrary::SystemBoldFont : "");
     return label;
 }
 

@@ -34,6 +34,22 @@ TEST(FontLibrary, TheSystemFontCoversEachLanguagesScript)
     EXPECT_FALSE(fonts.resolve("fonts/NoSuchFont.ttf").empty());
 }
 
+TEST(FontLibrary, TheSystemFontHasABoldFaceForEachLanguage)
+{
+    FontLibrary& fonts = FontLibrary::getInstance();
+    for (const char* language : {"en", "ru", "vi", "th", "zh-TW", "ja", "ko"}) {
+        fonts.setSystemFontLanguage(language);
+        const engine::FontFace regular = fonts.resolve("");
+        const engine::FontFace bold = fonts.resolve(FontLibrary::SystemBoldFont);
+        ASSERT_FALSE(bold.empty()) << language;
+        EXPECT_FALSE(bold == regular) << language << " " << bold.file;
+        TTF_Font* font = fonts.getFont(bold, 24);
+        ASSERT_NE(font, nullptr) << bold.file;
+        EXPECT_NE(TTF_GetFontStyle(font) & TTF_STYLE_BOLD, 0) << language << " " << bold.file;
+    }
+    fonts.setSystemFontLanguage("en");
+}
+
 TEST(FontLibrary, TraditionalChineseGetsItsOwnFaceOfTheCollection)
 {
     FontLibrary& fonts = FontLibrary::getInstance();

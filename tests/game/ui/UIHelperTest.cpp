@@ -6,6 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/FontLibrary.h"
 #include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/LogCounter.h"
 #include "tests/support/SineMp3.h"
@@ -355,6 +356,13 @@ TEST_F(UIHelperTest, LabelsShrinkAndUseTheSystemFontOutsideEnglish)
         ASSERT_EQ(ui().initText(root.get(), "Text_Title"), label);
         EXPECT_EQ(label->getOverflow(), Text::Overflow::Shrink);
         EXPECT_EQ(label->getFontName(), language == 0 ? "DejaVu Sans" : "");
+        // An outlined label is a caption or a title: bold, like its English picture.
+        Text* caption = Text::create("Continue", "DejaVu Sans", 30.f);
+        caption->setName("Text_BtnTitle");
+        caption->enableOutline(Color4B(30, 100, 40, 255), 3);
+        root->addChild(caption);
+        ui().initText(root.get(), "Text_BtnTitle");
+        EXPECT_EQ(caption->getFontName(), language == 0 ? "DejaVu Sans" : engine::FontLibrary::SystemBoldFont);
     }
 }
 
@@ -426,6 +434,28 @@ TEST_F(UIHelperTest, FullScreenMasksOfEveryLayoutAreNineSliced)
         }
     }
     EXPECT_GE(masks, 5);
+}
+
+TEST_F(UIHelperTest, WhiteCaptionsOfEveryLayoutHaveAnOutline)
+{
+    // A white label over a bright button or picture reads only with a rim, as the English
+    // caption pictures have. Captions are the labels with an English picture twin.
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(MELODRIFT_BUILD_DIR) + "/content/Layouts")) {
+        RefPtr<Node> root(ui().getUIRootNode(entry.path().filename().string()));
+        ASSERT_NE(root, nullptr);
+        std::vector<Node*> nodes{root.get()};
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            for (Node* child : nodes[i]->getChildren()) nodes.push_back(child);
+            auto* label = dynamic_cast<Text*>(nodes[i]);
+            if (!label || label->getName().rfind("Text_", 0) != 0 || !nodes[i]->getParent()) continue;
+            const Node* parent = nodes[i]->getParent();
+            const bool twin = parent->getChildByName("Img_" + label->getName().substr(5)) ||
+                              parent->getName().rfind("Node_Other", 0) == 0;
+            const Color4B colour = label->getTextColor();
+            if (!twin || colour.r < 240 || colour.g < 240 || colour.b < 240) continue;
+            EXPECT_GT(label->getOutlineSize(), 0) << entry.path().filename() << " " << parent->getName() << "/" << label->getName();
+        }
+    }
 }
 
 TEST_F(UIHelperTest, LoadedLayoutsAreFittedAndClipsCallBackEveryPass)
