@@ -1,4 +1,6 @@
 #include "desktop/DesktopRunner.h"
+#include "tests/support/ContentServerProcess.h"
+#include "tests/support/SineMp3.h"
 #include "tests/support/TempDir.h"
 
 #include "engine/input/EventDispatcher.h"
@@ -283,6 +285,35 @@ TEST(MelodriftProgram, SecondCopyOnTheSameDataFolderSaysSoAndTouchesNothing)
     output.clear();
     EXPECT_EQ(runProgram(arguments, output), 0) << output;
     EXPECT_TRUE(files.isFileExist(data + "LocalData.db"));
+}
+
+// A script's timeout is real time while the network works: a download of some 1.7 s over a slow
+// line must fit in "wait-scene GameScene 4", which the virtual clock once ran through at once.
+TEST(MelodriftProgram, HeadlessTimeoutsWaitForTheNetworkAsLongAsTheySay)
+{
+    tests::TempDir dir;
+    auto& files = engine::FileUtils::getInstance();
+    const std::string served = dir.path() + "/served/";
+    files.createDirectory(served + "Tiles");
+    files.createDirectory(served + "Songs");
+    files.writeStringToFile("Time,SubTime,Hold,Lane1,Lane2,Lane3,Lane4\n1000,0,0,1,0,0,0\n1500,0,0,0,1,0,0\n"
+                            "2000,0,0,0,0,1,0\n",
+                            served + "Tiles/harbor_morning.csv");
+    tests::SineTone tone;
+    tone.seconds = 2.0;
+    ASSERT_TRUE(tests::writeSineMp3(served + "Songs/harbor_morning.mp3", tone));
+    tests::ContentServerProcess server(served, {"--rate", "20000"});
+    ASSERT_GT(server.port(), 0);
+    files.createDirectory(dir.path() + "/data");
+    files.writeStringToFile("{\"novice_step\": 2}", dir.path() + "/data/preferences.json");
+    files.writeStringToFile("wait-scene GameScene 4\nquit\n", dir.path() + "/play.txt");
+    std::string output;
+    // Song 6 is free and not bundled.
+    EXPECT_EQ(runProgram("--headless --no-render --play 6 --data-dir " + dir.path() + "/data --content-url " +
+                             server.url() + " --time-url " + server.url("time") + " --script " + dir.path() + "/play.txt",
+                         output),
+              0)
+        << output;
 }
 
 // A real window on a virtual X display, when the machine has one to offer.
