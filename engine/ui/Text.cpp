@@ -245,7 +245,7 @@ void Text::rebuild()
         }
     }
     // Text can be rendered again, so its pixels need not stay beside its upload.
-    const auto renderAgain = [file, text = m_text, wrap, align = m_hAlign](int fontPixels, int outline, int width) {
+    const auto renderAgain = [file, text = m_text, align = m_hAlign](int fontPixels, int outline, int width) {
         return [=] { return renderText(FontLibrary::getInstance().getFont(file, fontPixels, outline), text, width, align).texture.get(); };
     };
     Rendered fill = renderText(fonts.getFont(file, pixels(size)), m_text, wrap, m_hAlign);

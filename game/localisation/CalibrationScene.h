@@ -49,7 +49,7 @@ public:
 
 private:
     CalibrationScene() = default;
-    void update(float dt);
+    void update(float dt) override;
     void finish();
     void setLabel(const char* name, const std::string& text) const;
     void showCurrent() const;
