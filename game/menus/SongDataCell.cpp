@@ -42,6 +42,8 @@ constexpr float kEnterDrop = 50.f;
 constexpr float kEnterStep = 0.05f;
 constexpr float kEnterTime = 0.1f;
 constexpr int kBoxPopupZOrder = 120;
+// Room between a song's name and the button or lock beside it.
+constexpr float kNameGap = 10.f;
 
 std::string format(const char* pattern, int a)
 {
@@ -159,6 +161,25 @@ void SongDataCell::showSongData()
     showCellBackground();
     showCellSong();
     showCellOffer();
+    fitNameBesideOffer();
+}
+
+void SongDataCell::fitNameBesideOffer()
+{
+    auto* name = dynamic_cast<engine::Text*>(ui().seekNodeByName(m_rowRoot, "Text_SongName"));
+    if (!name || !name->getParent()) return;
+    // The name's box reaches under the coin button and the star lock: a name that fills it would
+    // run beneath them.
+    const engine::Rect box = name->getBoundingBox();
+    float right = box.getMaxX();
+    for (const char* offer : {"ImgBtn_Like", "ImgBtn_Coin", "ImgBtn_AD", "ImgBtn_Play", "Img_Unlock_Bg"}) {
+        const Node* node = name->getParent()->getChildByName(offer);
+        if (!node || !node->isVisible()) continue;
+        const engine::Rect other = node->getBoundingBox();
+        if (other.getMaxY() <= box.getMinY() || other.getMinY() >= box.getMaxY()) continue;
+        right = std::min(right, other.getMinX() - kNameGap);
+    }
+    if (right < box.getMaxX()) name->setContentSize({std::max(0.f, right - box.getMinX()), box.size.height});
 }
 
 void SongDataCell::showCellBackground()

@@ -47,6 +47,7 @@ public:
     void showCellBackground();
     void showCellSong();
     void showCellOffer();
+    void fitNameBesideOffer();
     void showCountryData();
 
     void onLikeBtnClick(engine::Ref* sender);

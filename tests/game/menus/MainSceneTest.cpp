@@ -2,6 +2,7 @@
 // coins, the star boxes, the one-time star unlock and the sign-in check on arrival.
 #include "tests/game/app/LaunchFixture.h"
 
+#include "desktop/NodeInspector.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/Text.h"
@@ -99,6 +100,29 @@ TEST_F(MainList, OpensAtTheLastPlayedSong)
         EXPECT_FALSE(melodrift::GDataManager::getInstance().getEnableCellAction());
         m_runner.reset();
     }
+}
+
+TEST_F(MainList, ASongsNameNeverRunsUnderItsButtonsOrLock)
+{
+    rememberSong(6);
+    ASSERT_EQ(launch(kToList), 0);
+    int checked = 0;
+    for (int songIdx = 1; songIdx <= 30; ++songIdx) {
+        SongDataCell* cell = row(songIdx);
+        if (!cell) continue;
+        auto* name = dynamic_cast<engine::Text*>(find(cell->getRowRoot(), "Text_SongName"));
+        ASSERT_NE(name, nullptr);
+        // Where the letters are drawn: from the box's left edge, as wide as the rendered text.
+        const engine::Rect box = desktop::worldBox(*name);
+        const engine::Rect text(box.getMinX(), box.getMinY(), name->getRenderedSize().width, box.size.height);
+        for (const char* offer : {"ImgBtn_Like", "ImgBtn_Coin", "ImgBtn_AD", "ImgBtn_Play", "Img_Unlock_Bg"}) {
+            engine::Node* node = find(cell->getRowRoot(), offer);
+            if (!node || !node->isVisible()) continue;
+            EXPECT_FALSE(text.intersectsRect(desktop::worldBox(*node))) << cell->getSong().SongName << " under " << offer;
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 6);
 }
 
 TEST_F(MainList, TheScreenShowsTheRowsAndTheirButtons)
