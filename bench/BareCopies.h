@@ -70,10 +70,7 @@ private:
         std::vector<Op> ops;
     };
 
-    static bool sameColor(const SDL_Color& a, const SDL_Color& b)
-    {
-        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-    }
+    static bool sameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
     // The renderer hands a copy over as top-left, top-right, bottom-right, top-left,
     // bottom-right, bottom-left.
@@ -117,8 +114,10 @@ private:
             copy.texture = draw.texture;
             copy.blend = draw.blend;
             copy.color = tl.color;
-            const int x0 = static_cast<int>(std::lround(tl.tex_coord.x * w)), x1 = static_cast<int>(std::lround(br.tex_coord.x * w));
-            const int y0 = static_cast<int>(std::lround(tl.tex_coord.y * h)), y1 = static_cast<int>(std::lround(br.tex_coord.y * h));
+            const int x0 = static_cast<int>(std::lround(tl.tex_coord.x * w)),
+                      x1 = static_cast<int>(std::lround(br.tex_coord.x * w));
+            const int y0 = static_cast<int>(std::lround(tl.tex_coord.y * h)),
+                      y1 = static_cast<int>(std::lround(br.tex_coord.y * h));
             copy.flip = static_cast<SDL_RendererFlip>((x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 < y0 ? SDL_FLIP_VERTICAL : 0));
             copy.src = {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
             copy.dst = {tl.position.x, tl.position.y, br.position.x - tl.position.x, br.position.y - tl.position.y};

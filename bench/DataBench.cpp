@@ -33,8 +33,8 @@ const std::string& dataFolder()
                            "SpeedAdjust,CountryId,IsEncrypt\n";
         char line[256];
         for (int i = 1; i <= 120; ++i) {
-            std::snprintf(line, sizeof line, "%d,%d,Song %d,Melodrift,%d,%d,chart_%d,song_%d,%d,0,%d,%d\n", i,
-                          10000 + i, i, i % 5 == 0 ? 2 : 1, 200, i, i, 80 + i, (i - 1) / 30 + 1, i % 3 == 0);
+            std::snprintf(line, sizeof line, "%d,%d,Song %d,Melodrift,%d,%d,chart_%d,song_%d,%d,0,%d,%d\n", i, 10000 + i, i,
+                          i % 5 == 0 ? 2 : 1, 200, i, i, 80 + i, (i - 1) / 30 + 1, i % 3 == 0);
             list += line;
             SongData record;
             record.SongId = 10000 + i;
@@ -47,8 +47,8 @@ const std::string& dataFolder()
 
         std::string chart = "Time,SubTime,Hold,Lane1,Lane2,Lane3,Lane4\n";
         for (int row = 0; row < 1000; ++row) {
-            std::snprintf(line, sizeof line, "%d,0,%d,%d,%d,%d,%d\n", 1500 + row * 250, row % 7 == 0 ? 750 : 0,
-                          row % 4 == 0, row % 4 == 1, row % 4 == 2, row % 4 == 3);
+            std::snprintf(line, sizeof line, "%d,0,%d,%d,%d,%d,%d\n", 1500 + row * 250, row % 7 == 0 ? 750 : 0, row % 4 == 0,
+                          row % 4 == 1, row % 4 == 2, row % 4 == 3);
             chart += line;
         }
         files.writeStringToFile(chart, dir.path() + "/chart_plain.csv");

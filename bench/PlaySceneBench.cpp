@@ -146,10 +146,7 @@ void BM_PlaySceneBareSDLCopies(benchmark::State& state)
     stopPlaying(state, player);
 }
 
-void frameSizes(benchmark::internal::Benchmark* bench)
-{
-    bench->Args({432, 768})->Args({720, 1280})->Args({1080, 1920});
-}
+void frameSizes(benchmark::internal::Benchmark* bench) { bench->Args({432, 768})->Args({720, 1280})->Args({1080, 1920}); }
 
 BENCHMARK(BM_PlaySceneLogic)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaySceneLogicAndDraw)->Apply(frameSizes)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);

@@ -17,11 +17,11 @@ constexpr int kSprites = 600;
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
 constexpr int kAtlas = 256;
-constexpr int kFrame = 64;  // a 4x4 grid of frames
+constexpr int kFrame = 64; // a 4x4 grid of frames
 constexpr float kSize = 56.f;
 
 struct Quad {
-    float x, y;  // top-left, in pixels
+    float x, y; // top-left, in pixels
     int frame;
 };
 
@@ -47,7 +47,7 @@ std::vector<uint8_t> atlasPixels()
             p[0] = static_cast<uint8_t>(x);
             p[1] = static_cast<uint8_t>(y);
             p[2] = static_cast<uint8_t>((x / kFrame + y / kFrame) * 30);
-            p[3] = (x % kFrame < 4 || y % kFrame < 4) ? 0 : 255;  // transparent borders: blending matters
+            p[3] = (x % kFrame < 4 || y % kFrame < 4) ? 0 : 255; // transparent borders: blending matters
         }
     }
     return pixels;
@@ -103,8 +103,8 @@ void BM_EngineSpritesThroughDirector(benchmark::State& state)
     engine::Texture2D* atlas = engine::Texture2D::createWithRGBA(pixels.data(), kAtlas, kAtlas);
     engine::Scene* scene = engine::Scene::create();
     for (const Quad& q : layout()) {
-        const engine::Rect rect(static_cast<float>((q.frame % 4) * kFrame), static_cast<float>((q.frame / 4) * kFrame),
-                                kFrame, kFrame);
+        const engine::Rect rect(static_cast<float>((q.frame % 4) * kFrame), static_cast<float>((q.frame / 4) * kFrame), kFrame,
+                                kFrame);
         engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(engine::SpriteFrame::create(atlas, rect));
         sprite->setAnchorPoint({0, 0});
         sprite->setPosition(q.x, kHeight - q.y - kSize);
@@ -128,8 +128,8 @@ public:
         m_surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         m_renderer = SDL_CreateSoftwareRenderer(m_surface);
         const std::vector<uint8_t> pixels = atlasPixels();
-        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), kAtlas, kAtlas,
-                                                               32, kAtlas * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), kAtlas, kAtlas, 32,
+                                                                kAtlas * 4, SDL_PIXELFORMAT_RGBA32);
         m_texture = SDL_CreateTextureFromSurface(m_renderer, image);
         SDL_FreeSurface(image);
         SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
@@ -179,8 +179,8 @@ void BM_SDLGeometryOneBatch(benchmark::State& state)
             vertices.push_back({{q.x, q.y + kSize}, white, {u0, v1}});
             for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
         }
-        SDL_RenderGeometry(sdl.renderer(), sdl.texture(), vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(indices.size()));
+        SDL_RenderGeometry(sdl.renderer(), sdl.texture(), vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
         SDL_RenderPresent(sdl.renderer());
     }
 }

@@ -76,7 +76,8 @@ void BM_SongsInARowKeepTheirMemory(benchmark::State& state)
             state.SkipWithError("the songs did not all reach their result screen");
             break;
         }
-        for (int i = 0; i < kSongs; ++i) state.counters["KiB after song " + std::to_string(i + 1)] = static_cast<double>(samples[i]);
+        for (int i = 0; i < kSongs; ++i)
+            state.counters["KiB after song " + std::to_string(i + 1)] = static_cast<double>(samples[i]);
         state.counters["KiB grown from song 2"] = static_cast<double>(samples.back() - samples[1]);
     }
 }

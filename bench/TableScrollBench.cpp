@@ -6,9 +6,9 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/TableView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "engine/ui/TableView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,10 @@ void addPicture(const std::string& name, int w, int h, Color4B colour)
 {
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
     for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = colour.r; pixels[i + 1] = colour.g; pixels[i + 2] = colour.b; pixels[i + 3] = colour.a;
+        pixels[i] = colour.r;
+        pixels[i + 1] = colour.g;
+        pixels[i + 2] = colour.b;
+        pixels[i + 3] = colour.a;
     }
     TextureCache::getInstance().addTexture(name, Texture2D::createWithRGBA(pixels.data(), w, h));
 }

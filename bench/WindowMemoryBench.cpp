@@ -35,8 +35,8 @@ const char* const kScript = "wait-scene MainScene 20\n"
                             "quit\n";
 
 struct Peak {
-    double resident = -1;    // MiB, the kernel's high-water mark
-    double anonymous = -1;   // MiB, the highest sample of memory not backed by files
+    double resident = -1;  // MiB, the kernel's high-water mark
+    double anonymous = -1; // MiB, the highest sample of memory not backed by files
 };
 
 double statusMiB(pid_t pid, const char* field)
@@ -57,8 +57,10 @@ Peak peakOf(bool headless, const char* renderDriver)
     std::ofstream(dir.path() + "/script.txt") << kScript;
     std::filesystem::create_directories(data);
     std::ofstream(data + "/preferences.json") << "{\"novice_step\": 2}";
-    std::vector<std::string> args = {MELODRIFT_PROGRAM, "--script", dir.path() + "/script.txt", "--data-dir", data,
-                                     "--size", "720x1280", "--ads", "none", "--autoplay", "--now", "1798761600"};
+    std::vector<std::string> args = {MELODRIFT_PROGRAM, "--script", dir.path() + "/script.txt",
+                                     "--data-dir",      data,       "--size",
+                                     "720x1280",        "--ads",    "none",
+                                     "--autoplay",      "--now",    "1798761600"};
     if (headless) args.push_back("--headless");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -92,7 +94,7 @@ Peak peakOf(bool headless, const char* renderDriver)
         usleep(20000);
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    return {static_cast<double>(usage.ru_maxrss) / 1024.0, anonymous};   // ru_maxrss is in KiB
+    return {static_cast<double>(usage.ru_maxrss) / 1024.0, anonymous}; // ru_maxrss is in KiB
 }
 
 void BM_PeakMemoryWindowAgainstHeadless(benchmark::State& state)

@@ -18,8 +18,7 @@ const float kCloseSize = 88.f;
 const float kBarHeight = 16.f;
 } // namespace
 
-AdOverlay* AdOverlay::create(float length, bool closesItself, const AdLook& look,
-                             std::function<void(bool watched)> closed)
+AdOverlay* AdOverlay::create(float length, bool closesItself, const AdLook& look, std::function<void(bool watched)> closed)
 {
     auto* overlay = new AdOverlay();
     if (!overlay->initOverlay(length, closesItself, look, std::move(closed))) {
@@ -41,9 +40,9 @@ bool AdOverlay::initOverlay(float length, bool closesItself, const AdLook& look,
     addPicture(look);
     addCountdown();
     addCloseButton();
-    m_secondsLeft = makeHostLabel("Text_AdCountdown", "", 40.f,
-                                  {kMargin + kCloseSize * 0.5f, win.height - kMargin - kCloseSize * 0.5f},
-                                  engine::Color4B(240, 240, 240, 255));
+    m_secondsLeft =
+        makeHostLabel("Text_AdCountdown", "", 40.f, {kMargin + kCloseSize * 0.5f, win.height - kMargin - kCloseSize * 0.5f},
+                      engine::Color4B(240, 240, 240, 255));
     addChild(m_secondsLeft);
     update(0.f);
     return true;
@@ -75,8 +74,8 @@ void AdOverlay::addPicture(const AdLook& look)
         }
         return;
     }
-    engine::LayerColor* picture = engine::LayerColor::create(engine::Color4B(look.color, 255), win.width - 2 * kMargin,
-                                                             win.height * 0.6f);
+    engine::LayerColor* picture =
+        engine::LayerColor::create(engine::Color4B(look.color, 255), win.width - 2 * kMargin, win.height * 0.6f);
     picture->setName("Img_AdPicture");
     picture->setPosition(kMargin, win.height * 0.2f);
     picture->addChild(makeHostLabel("Text_AdTitle", look.title, 48.f,

@@ -23,8 +23,7 @@ class AdOverlay : public engine::LayerColor {
 public:
     // `closed(watched)`: watched when the countdown had run out. With `closesItself` the
     // overlay closes as watched when its time is up, as headless runs need.
-    static AdOverlay* create(float length, bool closesItself, const AdLook& look,
-                             std::function<void(bool watched)> closed);
+    static AdOverlay* create(float length, bool closesItself, const AdLook& look, std::function<void(bool watched)> closed);
 
     // What the close button does.
     void close();

@@ -11,8 +11,7 @@
 
 namespace desktop {
 
-bool AnalyticsLog::append(double time, const std::string& event,
-                          const std::vector<melodrift::FirebaseEventParam>& params) const
+bool AnalyticsLog::append(double time, const std::string& event, const std::vector<melodrift::FirebaseEventParam>& params) const
 {
     using melodrift::FirebaseEventParam;
     rapidjson::StringBuffer buffer;

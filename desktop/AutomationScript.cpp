@@ -18,12 +18,25 @@ using Kind = ScriptCommand::Kind;
 const std::map<std::string, Kind>& commandNames()
 {
     static const std::map<std::string, Kind> names = {
-        {"wait", Kind::Wait}, {"frames", Kind::Frames}, {"tap", Kind::Tap}, {"press", Kind::Press},
-        {"move", Kind::Move}, {"release", Kind::Release}, {"wheel", Kind::Wheel}, {"tap-node", Kind::TapNode},
-        {"hold-node", Kind::HoldNode}, {"wait-node", Kind::WaitNode}, {"wait-scene", Kind::WaitScene},
-        {"expect-scene", Kind::ExpectScene}, {"expect-node", Kind::ExpectNode},
-        {"expect-text", Kind::ExpectText}, {"key", Kind::Key}, {"background", Kind::Background},
-        {"screenshot", Kind::Screenshot}, {"dump-tree", Kind::DumpTree}, {"quit", Kind::Quit},
+        {"wait", Kind::Wait},
+        {"frames", Kind::Frames},
+        {"tap", Kind::Tap},
+        {"press", Kind::Press},
+        {"move", Kind::Move},
+        {"release", Kind::Release},
+        {"wheel", Kind::Wheel},
+        {"tap-node", Kind::TapNode},
+        {"hold-node", Kind::HoldNode},
+        {"wait-node", Kind::WaitNode},
+        {"wait-scene", Kind::WaitScene},
+        {"expect-scene", Kind::ExpectScene},
+        {"expect-node", Kind::ExpectNode},
+        {"expect-text", Kind::ExpectText},
+        {"key", Kind::Key},
+        {"background", Kind::Background},
+        {"screenshot", Kind::Screenshot},
+        {"dump-tree", Kind::DumpTree},
+        {"quit", Kind::Quit},
     };
     return names;
 }
@@ -118,7 +131,8 @@ std::string readArguments(ScriptCommand& c, const std::vector<std::string>& w, c
         return seconds(w[2], c.seconds);
     case Kind::WaitNode:
     case Kind::WaitScene:
-        if (!(e = arity(1, 2, c.kind == Kind::WaitNode ? "wait-node NAME [TIMEOUT]" : "wait-scene CLASS [TIMEOUT]")).empty()) return e;
+        if (!(e = arity(1, 2, c.kind == Kind::WaitNode ? "wait-node NAME [TIMEOUT]" : "wait-scene CLASS [TIMEOUT]")).empty())
+            return e;
         c.name = w[1];
         c.seconds = kDefaultWaitTimeout;
         return args == 2 ? seconds(w[2], c.seconds) : std::string();
@@ -143,8 +157,7 @@ std::string readArguments(ScriptCommand& c, const std::vector<std::string>& w, c
         if (!(e = arity(1, 1, c.kind == Kind::Screenshot ? "screenshot FILE.png" : "dump-tree FILE.json")).empty()) return e;
         c.name = w[1];
         return {};
-    case Kind::Quit:
-        return arity(0, 0, "quit");
+    case Kind::Quit: return arity(0, 0, "quit");
     }
     return {};
 }

@@ -2,8 +2,8 @@
 // pitch line when its time comes, holds long tiles to their top and taps every bonus block.
 #pragma once
 
-#include "engine/base/RefPtr.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/input/InputEvents.h"
 
 #include <map>

@@ -57,34 +57,54 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
         else if (a == "--no-render") o.noRender = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--script") { if (!value(o.scriptFile)) break; }
-        else if (a == "--data-dir") { if (!value(o.dataDir)) break; }
-        else if (a == "--replay") { if (!value(o.replayFile)) break; }
-        else if (a == "--content") { if (!value(o.contentDir)) break; }
-        else if (a == "--lang") {
+        else if (a == "--script") {
+            if (!value(o.scriptFile)) break;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) break;
+        } else if (a == "--replay") {
+            if (!value(o.replayFile)) break;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) break;
+        } else if (a == "--lang") {
             if (!value(o.lang)) break;
             o.lang = localeOfLanguage(o.lang);
-        }
-        else if (a == "--content-url") { if (!value(o.contentUrl)) break; }
-        else if (a == "--time-url") { if (!value(o.timeUrl)) break; }
-        else if (a == "--ads") {
+        } else if (a == "--content-url") {
+            if (!value(o.contentUrl)) break;
+        } else if (a == "--time-url") {
+            if (!value(o.timeUrl)) break;
+        } else if (a == "--ads") {
             if (!value(o.ads)) break;
-            if (o.ads != "simulated" && o.ads != "none" && o.ads != "failing") { parsed.error = "--ads takes simulated, none or failing"; break; }
+            if (o.ads != "simulated" && o.ads != "none" && o.ads != "failing") {
+                parsed.error = "--ads takes simulated, none or failing";
+                break;
+            }
         } else if (a == "--now") {
             if (!value(v)) break;
             char* end = nullptr;
             const double t = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end) { parsed.error = "--now takes Unix seconds"; break; }
+            if (v.empty() || *end) {
+                parsed.error = "--now takes Unix seconds";
+                break;
+            }
             o.now = t;
         } else if (a == "--size") {
             if (!value(v)) break;
-            if (!parseSize(v, o.width, o.height)) { parsed.error = "--size takes WIDTHxHEIGHT"; break; }
+            if (!parseSize(v, o.width, o.height)) {
+                parsed.error = "--size takes WIDTHxHEIGHT";
+                break;
+            }
         } else if (a == "--notch") {
             if (!value(v)) break;
-            if (!toInt(v, o.notch) || o.notch < 0) { parsed.error = "--notch takes pixels"; break; }
+            if (!toInt(v, o.notch) || o.notch < 0) {
+                parsed.error = "--notch takes pixels";
+                break;
+            }
         } else if (a == "--play") {
             if (!value(v)) break;
-            if (!toInt(v, o.playSong) || o.playSong < 1) { parsed.error = "--play takes a song index"; break; }
+            if (!toInt(v, o.playSong) || o.playSong < 1) {
+                parsed.error = "--play takes a song index";
+                break;
+            }
         } else {
             parsed.error = "unknown option " + a;
             break;

@@ -42,8 +42,8 @@ bool ConsentDialog::initDialog(std::function<void(int)> done)
         panel->setPosition(win.width * 0.5f, win.height * 0.5f);
         addChild(panel);
     } else {
-        engine::LayerColor* panel = engine::LayerColor::create(engine::Color4B(245, 245, 250, 255), panelSize.width,
-                                                               panelSize.height);
+        engine::LayerColor* panel =
+            engine::LayerColor::create(engine::Color4B(245, 245, 250, 255), panelSize.width, panelSize.height);
         panel->setName("Img_ConsentPanel");
         panel->setPosition((win.width - panelSize.width) * 0.5f, panelBottom);
         addChild(panel);
@@ -65,17 +65,16 @@ bool ConsentDialog::initDialog(std::function<void(int)> done)
                                      engine::Color4B(255, 255, 255, 255)));
     addChild(m_accept);
     addChild(m_reject);
-    engine::Text* body = makeHostLabel("Text_ConsentBody",
-                                       "Melodrift and its ad partners would like to use data from this device "
-                                       "to choose the ads you see.",
-                                       30.f, {win.width * 0.5f, panelBottom + panelSize.height * 0.42f},
-                                       engine::Color4B(40, 40, 50, 255));
+    engine::Text* body =
+        makeHostLabel("Text_ConsentBody",
+                      "Melodrift and its ad partners would like to use data from this device "
+                      "to choose the ads you see.",
+                      30.f, {win.width * 0.5f, panelBottom + panelSize.height * 0.42f}, engine::Color4B(40, 40, 50, 255));
     body->ignoreContentAdaptWithSize(false);
     body->setTextAreaSize({panelSize.width - 80.f, 200.f});
     body->setTextHorizontalAlignment(engine::TextHAlignment::Center);
     addChild(body);
-    addChild(makeHostLabel("Text_ConsentTitle", "Your privacy", 44.f,
-                           {win.width * 0.5f, panelTop - 190.f},
+    addChild(makeHostLabel("Text_ConsentTitle", "Your privacy", 44.f, {win.width * 0.5f, panelTop - 190.f},
                            engine::Color4B(20, 20, 30, 255)));
     return true;
 }

@@ -8,10 +8,7 @@ namespace desktop {
 
 namespace {
 
-const char* nonEmpty(const char* value)
-{
-    return value && *value ? value : nullptr;
-}
+const char* nonEmpty(const char* value) { return value && *value ? value : nullptr; }
 
 // Game files are looked up through the search paths, where a relative name means "inside a
 // search path": a folder given relative to the working directory must be made whole first.

@@ -43,8 +43,7 @@ bool isTrue(const char* value)
 } // namespace
 
 DesktopJavaHost::DesktopJavaHost(JavaHostSettings settings)
-    : m_settings(std::move(settings)),
-      m_analytics(m_settings.writablePath + "analytics.jsonl"),
+    : m_settings(std::move(settings)), m_analytics(m_settings.writablePath + "analytics.jsonl"),
       m_ads(m_settings.ads == "failing", m_settings.headless)
 {
     // A device without ad support has no ad SDK at all: its calls fail the look-up.
@@ -72,14 +71,13 @@ void DesktopJavaHost::addMethod(const std::string& classPath, const std::string&
     m_methods[classPath + "." + name + signature] = std::move(method);
 }
 
-bool DesktopJavaHost::callStaticMethod(const std::string& classPath, const std::string& method,
-                                       const std::string& signature, const std::vector<JavaArg>& args,
-                                       JavaValue& result)
+bool DesktopJavaHost::callStaticMethod(const std::string& classPath, const std::string& method, const std::string& signature,
+                                       const std::vector<JavaArg>& args, JavaValue& result)
 {
     std::string returns;
     if (!fitsSignature(signature, args, returns)) {
-        engine::logError("Java: %s.%s%s does not fit its %zu arguments", classPath.c_str(), method.c_str(),
-                         signature.c_str(), args.size());
+        engine::logError("Java: %s.%s%s does not fit its %zu arguments", classPath.c_str(), method.c_str(), signature.c_str(),
+                         args.size());
         return false;
     }
     const auto found = m_methods.find(classPath + "." + method + signature);
@@ -90,8 +88,8 @@ bool DesktopJavaHost::callStaticMethod(const std::string& classPath, const std::
 
 void DesktopJavaHost::start()
 {
-    engine::Director::getInstance().getScheduler().scheduleOnce(
-        [](float) { melodrift::onRemoteConfigLoadedNative(true); }, this, kRemoteConfigDelay, "remoteConfig");
+    engine::Director::getInstance().getScheduler().scheduleOnce([](float) { melodrift::onRemoteConfigLoadedNative(true); }, this,
+                                                                kRemoteConfigDelay, "remoteConfig");
     if (m_settings.ads != "none") m_ads.start();
 }
 
@@ -103,9 +101,7 @@ void DesktopJavaHost::addAdMethods()
             return {};
         };
     };
-    auto loaded = [this](AdKind kind) {
-        return [this, kind](const Args&) -> JavaValue { return m_ads.isLoaded(kind); };
-    };
+    auto loaded = [this](AdKind kind) { return [this, kind](const Args&) -> JavaValue { return m_ads.isLoaded(kind); }; };
     auto shower = [this](AdKind kind) {
         return [this, kind](const Args&) -> JavaValue {
             m_ads.show(kind);
@@ -137,12 +133,10 @@ void DesktopJavaHost::addAnalyticsMethods()
         m_analytics.append(engine::Clock::getInstance().now(), text(args, 0), {});
         return {};
     });
-    addMethod(kFirebaseClass, "logEvent", "(Ljava/lang/String;Landroid/os/Bundle;)V",
-              [this](const Args& args) -> JavaValue {
-                  m_analytics.append(engine::Clock::getInstance().now(), text(args, 0),
-                                     std::get<melodrift::JavaBundle>(args[1]));
-                  return {};
-              });
+    addMethod(kFirebaseClass, "logEvent", "(Ljava/lang/String;Landroid/os/Bundle;)V", [this](const Args& args) -> JavaValue {
+        m_analytics.append(engine::Clock::getInstance().now(), text(args, 0), std::get<melodrift::JavaBundle>(args[1]));
+        return {};
+    });
     addMethod(kFirebaseClass, "getBooleanRemoteConfig", "(Ljava/lang/String;)Z",
               [this](const Args& args) -> JavaValue { return readRemoteBool(text(args, 0)); });
 }
@@ -180,8 +174,7 @@ void DesktopJavaHost::addPlatformMethods()
         melodrift::setTopNotchHeight(m_settings.notch);
         return {};
     });
-    addMethod(kFunctionsClass, "isSupportAdDevice", "()Z",
-              [this](const Args&) -> JavaValue { return m_settings.ads != "none"; });
+    addMethod(kFunctionsClass, "isSupportAdDevice", "()Z", [this](const Args&) -> JavaValue { return m_settings.ads != "none"; });
     addMethod(kFunctionsClass, "getVersionName", "()Ljava/lang/String;",
               [](const Args&) -> JavaValue { return std::string(MELODRIFT_VERSION); });
     addMethod(kFunctionsClass, "getFirstSongName", "()Ljava/lang/String;", [](const Args&) -> JavaValue {

@@ -34,17 +34,13 @@ namespace {
 
 constexpr const char* kPreferencesFile = "preferences.json";
 
-double wallClockNow()
-{
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+double wallClockNow() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
 
 } // namespace
 
 DesktopRunner::DesktopRunner(CommandLine options)
-    : m_options(std::move(options)),
-      m_input({[this] { m_quit = true; }, [this](bool background) { setBackground(background); },
-               [](engine::Size size) { engine::Director::getInstance().fitFrameSize(size); }})
+    : m_options(std::move(options)), m_input({[this] { m_quit = true; }, [this](bool background) { setBackground(background); },
+                                              [](engine::Size size) { engine::Director::getInstance().fitFrameSize(size); }})
 {
 }
 
@@ -77,16 +73,15 @@ std::optional<int> DesktopRunner::setUp()
         text << in.rdbuf();
         ParsedScript parsed = parseScript(text.str());
         if (parsed.errorLine) {
-            std::fprintf(stderr, "melodrift: %s:%d: %s\n", m_options.scriptFile.c_str(), parsed.errorLine,
-                         parsed.error.c_str());
+            std::fprintf(stderr, "melodrift: %s:%d: %s\n", m_options.scriptFile.c_str(), parsed.errorLine, parsed.error.c_str());
             return 2;
         }
-        m_script = std::make_unique<ScriptRunner>(
-            std::move(parsed.commands), m_options.scriptFile,
-            ScriptRunner::Hooks{[this](const std::string& name, bool pressed) {
-                                    if (const auto code = keyCodeForName(name)) m_input.key(*code, pressed);
-                                },
-                                [this](double seconds) { backgroundFor(seconds); }});
+        m_script = std::make_unique<ScriptRunner>(std::move(parsed.commands), m_options.scriptFile,
+                                                  ScriptRunner::Hooks{[this](const std::string& name, bool pressed) {
+                                                                          if (const auto code = keyCodeForName(name))
+                                                                              m_input.key(*code, pressed);
+                                                                      },
+                                                                      [this](double seconds) { backgroundFor(seconds); }});
     }
 
     if (!m_options.replayFile.empty()) {
@@ -167,8 +162,8 @@ std::optional<int> DesktopRunner::setUp()
     director.setFrameSize(frameSize);
     // The game reaches its Java half through the desktop host, which starts by itself as a
     // phone's SDKs do: its first reports come with the first frames.
-    auto host = std::make_unique<DesktopJavaHost>(DesktopJavaHost::settingsFromEnvironment(
-        m_options.ads, m_options.headless, m_options.notch, files.getWritablePath()));
+    auto host = std::make_unique<DesktopJavaHost>(
+        DesktopJavaHost::settingsFromEnvironment(m_options.ads, m_options.headless, m_options.notch, files.getWritablePath()));
     host->start();
     melodrift::JavaBridge::setInstance(std::move(host));
     engine::log("Melodrift %s: writable folder %s, content %s", m_options.headless ? "headless" : backend.c_str(),

@@ -37,8 +37,8 @@ engine::LayerColor* makeHostButton(const std::string& name, const engine::Color4
     return button;
 }
 
-engine::Text* makeHostLabel(const std::string& name, const std::string& text, float fontSize,
-                            const engine::Vec2& centre, const engine::Color4B& color)
+engine::Text* makeHostLabel(const std::string& name, const std::string& text, float fontSize, const engine::Vec2& centre,
+                            const engine::Color4B& color)
 {
     engine::Text* label = engine::Text::create(text, "DejaVu Sans", fontSize);
     label->setName(name);

@@ -25,8 +25,8 @@ engine::LayerColor* makeHostButton(const std::string& name, const engine::Color4
 
 // A centred label in the host's own font; the host's texts are English, as an SDK's own
 // screens often are.
-engine::Text* makeHostLabel(const std::string& name, const std::string& text, float fontSize,
-                            const engine::Vec2& centre, const engine::Color4B& color);
+engine::Text* makeHostLabel(const std::string& name, const std::string& text, float fontSize, const engine::Vec2& centre,
+                            const engine::Color4B& color);
 
 // True when the touch location (design coordinates) falls inside the node's box.
 bool hitsNode(const engine::Node* node, const engine::Vec2& location);

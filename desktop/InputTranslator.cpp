@@ -22,7 +22,8 @@ void InputTranslator::pushTouch(TouchPhase phase, int id, engine::Vec2 designLoc
 
 void InputTranslator::pushScroll(engine::Vec2 designLocation, float notches)
 {
-    engine::InputQueue::getInstance().push(engine::ScrollEvent{designLocation, notches, engine::Clock::getInstance().monotonic()});
+    engine::InputQueue::getInstance().push(
+        engine::ScrollEvent{designLocation, notches, engine::Clock::getInstance().monotonic()});
 }
 
 void InputTranslator::handle(const SDL_Event& event)
@@ -46,8 +47,7 @@ void InputTranslator::handle(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
         pushTouch(TouchPhase::Moved, kMouseTouchId,
-                  director.convertFramePointToDesign(
-                      {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}));
+                  director.convertFramePointToDesign({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}));
         break;
     case SDL_MOUSEWHEEL: {
         const SDL_MouseWheelEvent& w = event.wheel;

@@ -1,17 +1,13 @@
 // Letters and digits map by offset: the engine lists them in order, as SDL does.
 #include "desktop/KeyNames.h"
 
-
 namespace desktop {
 
 using engine::KeyCode;
 
 namespace {
 
-KeyCode offset(KeyCode first, int by)
-{
-    return static_cast<KeyCode>(static_cast<int>(first) + by);
-}
+KeyCode offset(KeyCode first, int by) { return static_cast<KeyCode>(static_cast<int>(first) + by); }
 
 } // namespace
 

@@ -48,12 +48,12 @@ bool ReplayPlayer::load(const std::string& path)
 void ReplayPlayer::attach()
 {
     if (m_listenerId) return;
-    melodrift::ReplayPlayback::getInstance().start(
-        m_replay, [this](const melodrift::ReplayOutcome& outcome, const std::string& error) {
-            m_done = true;
-            if (error.empty()) m_outcome = outcome;
-            else m_error = error;
-        });
+    melodrift::ReplayPlayback::getInstance().start(m_replay,
+                                                   [this](const melodrift::ReplayOutcome& outcome, const std::string& error) {
+                                                       m_done = true;
+                                                       if (error.empty()) m_outcome = outcome;
+                                                       else m_error = error;
+                                                   });
     m_listenerId = engine::Director::getInstance().addFrameListener([this](float) { step(); });
 }
 

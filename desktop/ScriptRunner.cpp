@@ -106,15 +106,9 @@ ScriptRunner::Step ScriptRunner::start(const ScriptCommand& c)
     switch (c.kind) {
     case Kind::Wait:
     case Kind::WaitNode:
-    case Kind::WaitScene:
-        m_remaining = c.seconds;
-        return Step::Done;
-    case Kind::Frames:
-        m_framesLeft = c.frames;
-        return Step::Done;
-    case Kind::Tap:
-        tap(c.point);
-        return Step::Done;
+    case Kind::WaitScene: m_remaining = c.seconds; return Step::Done;
+    case Kind::Frames: m_framesLeft = c.frames; return Step::Done;
+    case Kind::Tap: tap(c.point); return Step::Done;
     case Kind::Press:
     case Kind::Move:
     case Kind::Release:
@@ -238,8 +232,7 @@ ScriptRunner::Step ScriptRunner::step(const ScriptCommand& c, float dt)
         }
         if (++m_screenshot->framesWaited > kScreenshotFrames) return fail("no frame was drawn for it");
         return Step::Hold;
-    default:
-        return Step::Done;
+    default: return Step::Done;
     }
 }
 

@@ -52,8 +52,7 @@ void SimulatedAds::load(AdKind kind)
     Slot& s = slot(kind);
     if (s.loading) return;
     s.loading = true;
-    scheduler().scheduleOnce([this, kind](float) { finishLoad(kind); }, this, kLoadDelay,
-                             std::string("load ") + kindName(kind));
+    scheduler().scheduleOnce([this, kind](float) { finishLoad(kind); }, this, kLoadDelay, std::string("load ") + kindName(kind));
 }
 
 bool SimulatedAds::isLoaded(AdKind kind) const { return slot(kind).loaded; }

@@ -12,6 +12,7 @@ MELODRIFT_PACKAGES=(
   openjdk-17-jdk-headless
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-thai-tlwg
   xvfb xauth
+  clang-format
   strace
 )
 

@@ -22,10 +22,7 @@ void ActionInterval::step(float dt)
     update(isDone() || m_duration <= 0.f ? 1.f : std::clamp(m_elapsed / m_duration, 0.f, 1.f));
 }
 
-bool ActionInterval::isDone() const
-{
-    return m_elapsed + Epsilon >= m_duration;
-}
+bool ActionInterval::isDone() const { return m_elapsed + Epsilon >= m_duration; }
 
 void ActionInstant::startWithTarget(Node* target)
 {
@@ -33,10 +30,7 @@ void ActionInstant::startWithTarget(Node* target)
     m_done = false;
 }
 
-void ActionInstant::step(float)
-{
-    update(1.f);
-}
+void ActionInstant::step(float) { update(1.f); }
 
 void ActionInstant::update(float)
 {

@@ -28,8 +28,7 @@ public:
 
 protected:
     Action() = default;
-    template <typename T>
-    static T* make(T* action)
+    template <typename T> static T* make(T* action)
     {
         action->autorelease();
         return action;

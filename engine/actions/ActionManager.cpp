@@ -13,8 +13,8 @@ namespace engine {
 void ActionManager::addAction(Action* action, Node* target, bool paused)
 {
     if (!action || !target) return;
-    const bool running = std::any_of(m_entries.begin(), m_entries.end(),
-                                     [&](const Entry& e) { return !e.removed && e.action.get() == action; });
+    const bool running =
+        std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return !e.removed && e.action.get() == action; });
     if (running) {
         logError("ActionManager: an action can run only once at a time");
         return;
@@ -96,8 +96,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const
 {
-    return static_cast<size_t>(std::count_if(m_entries.begin(), m_entries.end(),
-                                             [&](const Entry& e) { return !e.removed && e.target == target; }));
+    return static_cast<size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return !e.removed && e.target == target; }));
 }
 
 void ActionManager::compact()

@@ -50,10 +50,7 @@ Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions)
 {
 }
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
-{
-    return make(new Sequence(keepNonNull(actions)));
-}
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) { return make(new Sequence(keepNonNull(actions))); }
 
 Sequence* Sequence::clone() const { return create(clones(m_actions)); }
 
@@ -147,10 +144,7 @@ Repeat::Repeat(FiniteTimeAction* action, unsigned times)
 {
 }
 
-Repeat* Repeat::create(FiniteTimeAction* action, unsigned times)
-{
-    return action ? make(new Repeat(action, times)) : nullptr;
-}
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) { return action ? make(new Repeat(action, times)) : nullptr; }
 
 Repeat* Repeat::clone() const { return create(m_inner->clone(), m_times); }
 

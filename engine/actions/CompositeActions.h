@@ -13,11 +13,7 @@ class Sequence : public ActionInterval {
 public:
     // Null entries are skipped.
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-    template <typename... A>
-    static Sequence* create(A*... actions)
-    {
-        return create(std::vector<FiniteTimeAction*>{actions...});
-    }
+    template <typename... A> static Sequence* create(A*... actions) { return create(std::vector<FiniteTimeAction*>{actions...}); }
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
@@ -33,11 +29,7 @@ private:
 class Spawn : public ActionInterval {
 public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
-    template <typename... A>
-    static Spawn* create(A*... actions)
-    {
-        return create(std::vector<FiniteTimeAction*>{actions...});
-    }
+    template <typename... A> static Spawn* create(A*... actions) { return create(std::vector<FiniteTimeAction*>{actions...}); }
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;

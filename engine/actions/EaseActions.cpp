@@ -21,10 +21,7 @@ void ActionEase::startWithTarget(Node* target)
     m_inner->startWithTarget(target);
 }
 
-void ActionEase::update(float t)
-{
-    m_inner->update(t >= 1.f ? 1.f : m_curve(t));
-}
+void ActionEase::update(float t) { m_inner->update(t >= 1.f ? 1.f : m_curve(t)); }
 
 void ActionEase::stop()
 {

@@ -26,8 +26,7 @@ private:
     Curve m_curve;
 };
 
-template <float (*F)(float)>
-struct EaseWith {
+template <float (*F)(float)> struct EaseWith {
     static ActionEase* create(ActionInterval* inner) { return ActionEase::create(inner, F); }
 };
 
@@ -52,8 +51,7 @@ using EaseBounceInOut = EaseWith<&easing::bounceInOut>;
 
 // Curves with a parameter: the elastic period, the power rate. The default is given in
 // thousandths, as not every compiler takes a float as a template argument yet.
-template <float (*F)(float, float), int DefaultThousandths>
-struct EaseWithParameter {
+template <float (*F)(float, float), int DefaultThousandths> struct EaseWithParameter {
     static ActionEase* create(ActionInterval* inner, float parameter = static_cast<float>(DefaultThousandths) / 1000.f)
     {
         return ActionEase::create(inner, [parameter](float t) { return F(t, parameter); });

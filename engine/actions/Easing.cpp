@@ -74,10 +74,7 @@ float bounceOut(float t)
     return 7.5625f * t * t + 0.984375f;
 }
 float bounceIn(float t) { return 1.f - bounceOut(1.f - t); }
-float bounceInOut(float t)
-{
-    return t < 0.5f ? 0.5f * bounceIn(2.f * t) : 0.5f * bounceOut(2.f * t - 1.f) + 0.5f;
-}
+float bounceInOut(float t) { return t < 0.5f ? 0.5f * bounceIn(2.f * t) : 0.5f * bounceOut(2.f * t - 1.f) + 0.5f; }
 
 float elasticIn(float t, float period)
 {

@@ -20,12 +20,21 @@ void CallFuncN::execute()
 }
 
 Show* Show::create() { return make(new Show()); }
-void Show::execute() { if (m_target) m_target->setVisible(true); }
+void Show::execute()
+{
+    if (m_target) m_target->setVisible(true);
+}
 
 Hide* Hide::create() { return make(new Hide()); }
-void Hide::execute() { if (m_target) m_target->setVisible(false); }
+void Hide::execute()
+{
+    if (m_target) m_target->setVisible(false);
+}
 
 RemoveSelf* RemoveSelf::create(bool cleanup) { return make(new RemoveSelf(cleanup)); }
-void RemoveSelf::execute() { if (m_target) m_target->removeFromParentAndCleanup(m_cleanup); }
+void RemoveSelf::execute()
+{
+    if (m_target) m_target->removeFromParentAndCleanup(m_cleanup);
+}
 
 } // namespace engine

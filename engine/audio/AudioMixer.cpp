@@ -96,16 +96,12 @@ void AudioMixer::render(float* out, size_t frames, double startStamp)
         Voice& voice = *m_voices[i];
         stamp(voice, voice.cursor, startStamp);
         if (!voice.paused) {
-            if (voice.stream)
-                renderStream(voice, out, frames);
-            else
-                renderBuffer(voice, out, frames);
+            if (voice.stream) renderStream(voice, out, frames);
+            else renderBuffer(voice, out, frames);
             voice.position.store(voice.cursor, std::memory_order_relaxed);
         }
-        if (voice.finished.load(std::memory_order_relaxed))
-            release(i);
-        else
-            ++i;
+        if (voice.finished.load(std::memory_order_relaxed)) release(i);
+        else ++i;
     }
 }
 

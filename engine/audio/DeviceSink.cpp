@@ -38,8 +38,8 @@ bool DeviceSink::open()
         return false;
     }
     m_latency = static_cast<float>(have.samples) / static_cast<float>(have.freq);
-    log("audio device (%s): %d Hz, %d channels, %d-frame buffer, latency %.1f ms", SDL_GetCurrentAudioDriver(),
-        have.freq, have.channels, have.samples, m_latency * 1000.0f);
+    log("audio device (%s): %d Hz, %d channels, %d-frame buffer, latency %.1f ms", SDL_GetCurrentAudioDriver(), have.freq,
+        have.channels, have.samples, m_latency * 1000.0f);
     SDL_PauseAudioDevice(m_device, 0);
     return true;
 }

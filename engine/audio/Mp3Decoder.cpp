@@ -72,15 +72,14 @@ bool Mp3Decoder::open(std::shared_ptr<const Data> bytes)
     long rate = 0;
     int channels = 0, encoding = 0;
     // The scan walks every frame, so the length is the real one even for a cut-off file.
-    if (mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
-        mpg123_scan(m_handle) != MPG123_OK)
+    if (mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || mpg123_scan(m_handle) != MPG123_OK)
         return false;
     m_sourceRate = static_cast<int>(rate);
     m_sourceFrames = std::max<int64_t>(mpg123_length(m_handle), 0);
     if (m_sourceFrames == 0) return false;
-    m_frames = m_sourceRate == kAudioRate ? m_sourceFrames
-                                          : static_cast<int64_t>(std::llround(static_cast<double>(m_sourceFrames) *
-                                                                              kAudioRate / m_sourceRate));
+    m_frames = m_sourceRate == kAudioRate
+                   ? m_sourceFrames
+                   : static_cast<int64_t>(std::llround(static_cast<double>(m_sourceFrames) * kAudioRate / m_sourceRate));
     if (m_sourceRate != kAudioRate) {
         int error = 0;
         m_resampler = src_new(SRC_SINC_FASTEST, kAudioChannels, &error);
@@ -90,10 +89,7 @@ bool Mp3Decoder::open(std::shared_ptr<const Data> bytes)
     return true;
 }
 
-double Mp3Decoder::getDuration() const
-{
-    return m_sourceRate > 0 ? static_cast<double>(m_sourceFrames) / m_sourceRate : 0.0;
-}
+double Mp3Decoder::getDuration() const { return m_sourceRate > 0 ? static_cast<double>(m_sourceFrames) / m_sourceRate : 0.0; }
 
 size_t Mp3Decoder::decodeSource(float* out, size_t frames)
 {
@@ -148,8 +144,7 @@ bool Mp3Decoder::seek(int64_t frame)
 {
     if (!m_handle || m_sourceRate == 0) return false;
     frame = std::clamp<int64_t>(frame, 0, m_frames);
-    const int64_t sourceFrame =
-        m_resampler ? std::llround(static_cast<double>(frame) * m_sourceRate / kAudioRate) : frame;
+    const int64_t sourceFrame = m_resampler ? std::llround(static_cast<double>(frame) * m_sourceRate / kAudioRate) : frame;
     if (mpg123_seek(m_handle, static_cast<off_t>(sourceFrame), SEEK_SET) < 0) return false;
     m_sourceEnded = false;
     m_pendingFrames = 0;

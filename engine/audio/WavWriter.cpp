@@ -70,10 +70,8 @@ void WavWriter::write(const float* samples, size_t frames)
 bool WavWriter::close()
 {
     if (!m_file) return false;
-    if (std::fseek(m_file, 0, SEEK_SET) == 0)
-        writeHeader();
-    else
-        m_failed = true;
+    if (std::fseek(m_file, 0, SEEK_SET) == 0) writeHeader();
+    else m_failed = true;
     const bool closed = std::fclose(m_file) == 0;
     m_file = nullptr;
     if (m_failed || !closed) logWarning("audio recording is incomplete");

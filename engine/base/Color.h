@@ -23,10 +23,7 @@ struct Color4B {
 struct Color4F {
     float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
     constexpr bool operator==(const Color4F&) const = default;
-    static constexpr Color4F from(const Color4B& c)
-    {
-        return {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f};
-    }
+    static constexpr Color4F from(const Color4B& c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f}; }
 };
 
 } // namespace engine

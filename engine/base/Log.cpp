@@ -85,11 +85,11 @@ void Log::setObserver(std::function<void(LogLevel, const std::string&)> observer
     s.observer = std::move(observer);
 }
 
-#define MELODRIFT_LOG_BODY(level)              \
-    va_list args;                              \
-    va_start(args, fmt);                       \
-    std::string line = format(fmt, args);      \
-    va_end(args);                              \
+#define MELODRIFT_LOG_BODY(level)                                                                                                \
+    va_list args;                                                                                                                \
+    va_start(args, fmt);                                                                                                         \
+    std::string line = format(fmt, args);                                                                                        \
+    va_end(args);                                                                                                                \
     Log::write(level, line);
 
 void log(const char* fmt, ...) { MELODRIFT_LOG_BODY(LogLevel::Info) }

@@ -8,16 +8,17 @@
 
 namespace engine {
 
-template <typename T>
-class RefPtr {
+template <typename T> class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* object) : m_object(object) { if (m_object) m_object->retain(); }
+    RefPtr(T* object) : m_object(object)
+    {
+        if (m_object) m_object->retain();
+    }
     RefPtr(const RefPtr& other) : RefPtr(other.m_object) {}
     RefPtr(RefPtr&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
-    template <typename U>
-    RefPtr(const RefPtr<U>& other) : RefPtr(other.get()) {}
+    template <typename U> RefPtr(const RefPtr<U>& other) : RefPtr(other.get()) {}
     ~RefPtr() { reset(); }
 
     RefPtr& operator=(RefPtr other) noexcept
@@ -42,8 +43,7 @@ private:
     T* m_object = nullptr;
 };
 
-template <typename T>
-class WeakRef {
+template <typename T> class WeakRef {
 public:
     WeakRef() = default;
     WeakRef(T* object)

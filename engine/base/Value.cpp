@@ -66,10 +66,7 @@ const ValueVector& Value::asValueVector() const
     return getType() == Type::Vector ? std::get<ValueVector>(m_data) : kEmptyVector;
 }
 
-const ValueMap& Value::asValueMap() const
-{
-    return getType() == Type::Map ? std::get<ValueMap>(m_data) : kEmptyMap;
-}
+const ValueMap& Value::asValueMap() const { return getType() == Type::Map ? std::get<ValueMap>(m_data) : kEmptyMap; }
 
 ValueVector& Value::asValueVector()
 {

@@ -108,8 +108,7 @@ bool EventDispatcher::canReceive(const EventListener& listener)
     return listener.isRegistered() && listener.isEnabled() && !listener.isPaused();
 }
 
-template <typename L>
-std::vector<RefPtr<L>> EventDispatcher::orderedListeners() const
+template <typename L> std::vector<RefPtr<L>> EventDispatcher::orderedListeners() const
 {
     std::vector<EventListener*> before, after, graph;
     std::unordered_map<Node*, std::vector<EventListener*>> byNode;
@@ -187,8 +186,7 @@ void EventDispatcher::endTouch(int id, TouchPhase phase, const TouchEvent* event
         case TouchPhase::Cancelled:
             if (listener->onTouchCancelled) listener->onTouchCancelled(&touch);
             break;
-        case TouchPhase::Began:
-            break;
+        case TouchPhase::Began: break;
         }
     }
 }

@@ -54,8 +54,7 @@ private:
 
     void add(EventListener* listener);
     // Listeners that may receive an event now, front first.
-    template <typename L>
-    std::vector<RefPtr<L>> orderedListeners() const;
+    template <typename L> std::vector<RefPtr<L>> orderedListeners() const;
     static bool canReceive(const EventListener& listener);
     void endTouch(int id, TouchPhase phase, const TouchEvent* event);
 

@@ -10,9 +10,15 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, KeyCode>, 9> kNamed = {{
-    {"back", KeyCode::Back}, {"escape", KeyCode::Escape}, {"enter", KeyCode::Enter},
-    {"space", KeyCode::Space}, {"backspace", KeyCode::Backspace}, {"up", KeyCode::Up},
-    {"down", KeyCode::Down}, {"left", KeyCode::Left}, {"right", KeyCode::Right},
+    {"back", KeyCode::Back},
+    {"escape", KeyCode::Escape},
+    {"enter", KeyCode::Enter},
+    {"space", KeyCode::Space},
+    {"backspace", KeyCode::Backspace},
+    {"up", KeyCode::Up},
+    {"down", KeyCode::Down},
+    {"left", KeyCode::Left},
+    {"right", KeyCode::Right},
 }};
 
 KeyCode offset(KeyCode first, int by) { return static_cast<KeyCode>(static_cast<int>(first) + by); }
@@ -34,7 +40,8 @@ std::optional<KeyCode> keyCodeForName(const std::string& name)
 std::string keyName(KeyCode code)
 {
     if (code >= KeyCode::A && code <= KeyCode::Z) return std::string(1, static_cast<char>('a' + distance(KeyCode::A, code)));
-    if (code >= KeyCode::Num0 && code <= KeyCode::Num9) return std::string(1, static_cast<char>('0' + distance(KeyCode::Num0, code)));
+    if (code >= KeyCode::Num0 && code <= KeyCode::Num9)
+        return std::string(1, static_cast<char>('0' + distance(KeyCode::Num0, code)));
     for (const auto& [n, c] : kNamed) {
         if (c == code) return std::string(n);
     }

@@ -3,8 +3,8 @@
 #include "engine/layout/ActionTimeline.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/NodeSearch.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeSearch.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 

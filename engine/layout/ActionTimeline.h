@@ -32,7 +32,7 @@ struct TimelineKey {
 struct TimelineTrack {
     std::string node;
     TimelineProperty property = TimelineProperty::Position;
-    std::vector<TimelineKey> keys;   // sorted by frame
+    std::vector<TimelineKey> keys; // sorted by frame
 };
 
 class ActionTimeline : public Action {
@@ -62,16 +62,13 @@ public:
     ActionTimeline* clone() const override { return create(m_tracks, m_clips); }
 
 private:
-    ActionTimeline(std::vector<TimelineTrack> tracks, Clips clips)
-        : m_tracks(std::move(tracks)), m_clips(std::move(clips))
-    {
-    }
+    ActionTimeline(std::vector<TimelineTrack> tracks, Clips clips) : m_tracks(std::move(tracks)), m_clips(std::move(clips)) {}
     void resolveNodes();
     void apply(float frame);
 
     std::vector<TimelineTrack> m_tracks;
     Clips m_clips;
-    std::vector<WeakRef<Node>> m_nodes;   // per track
+    std::vector<WeakRef<Node>> m_nodes; // per track
     std::function<void()> m_lastFrameCallback;
     int m_start = 0;
     int m_end = 0;

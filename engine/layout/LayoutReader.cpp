@@ -55,7 +55,8 @@ const std::unordered_map<std::string, std::unordered_set<std::string>>& knownPro
         {"ImageView", {"image", "scale9", "capInsets", "flipX", "flipY", "adaptSize"}},
         {"Text", {"text", "font", "fontSize", "textColor", "hAlign", "vAlign", "overflow", "outline", "shadow"}},
         {"Panel", {"backgroundColor", "backgroundImage", "scale9", "capInsets", "clipping"}},
-        {"ScrollView", {"backgroundColor", "backgroundImage", "scale9", "capInsets", "clipping", "innerSize", "direction", "bounce"}},
+        {"ScrollView",
+         {"backgroundColor", "backgroundImage", "scale9", "capInsets", "clipping", "innerSize", "direction", "bounce"}},
         {"TextAtlas", {"text", "charMap", "itemWidth", "itemHeight", "startChar"}},
         {"LoadingBar", {"image", "percent", "direction"}},
         {"Slider", {"barImage", "progressImage", "ballImage", "percent"}},
@@ -68,19 +69,21 @@ const std::unordered_map<std::string, std::unordered_set<std::string>>& knownPro
 void validate(const std::string& file, const rapidjson::Value& node)
 {
     static const std::unordered_set<std::string> common = {
-        "type", "name", "tag", "position", "anchor", "size", "scale", "rotation", "visible", "opacity",
-        "cascadeOpacity", "cascadeColor", "color", "zOrder", "children", "touch", "swallow"};
+        "type",    "name",           "tag",          "position", "anchor", "size",     "scale", "rotation", "visible",
+        "opacity", "cascadeOpacity", "cascadeColor", "color",    "zOrder", "children", "touch", "swallow"};
     if (!node.IsObject()) {
         logWarning("Layout %s: a child is not an object", file.c_str());
         return;
     }
     const auto typeMember = node.FindMember("type");
-    const std::string type = typeMember != node.MemberEnd() && typeMember->value.IsString() ? typeMember->value.GetString() : "Node";
+    const std::string type =
+        typeMember != node.MemberEnd() && typeMember->value.IsString() ? typeMember->value.GetString() : "Node";
     const auto& known = knownProperties();
     const auto own = known.find(type);
     const auto nameMember = node.FindMember("name");
     const std::string name = nameMember != node.MemberEnd() && nameMember->value.IsString() ? nameMember->value.GetString() : "";
-    if (own == known.end()) logWarning("Layout %s: '%s' has the unknown type '%s' (read as Node)", file.c_str(), name.c_str(), type.c_str());
+    if (own == known.end())
+        logWarning("Layout %s: '%s' has the unknown type '%s' (read as Node)", file.c_str(), name.c_str(), type.c_str());
     for (const auto& property : node.GetObject()) {
         const std::string key = property.name.GetString();
         if (!common.count(key) && (own == known.end() || !own->second.count(key)))
@@ -197,7 +200,10 @@ bool color(const Json& object, const char* name, Color4B& out)
     unsigned value = 0;
     for (size_t i = 1; i < text.size(); ++i) {
         const char c = text[i];
-        const int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        const int digit = (c >= '0' && c <= '9')   ? c - '0'
+                          : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                          : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                   : -1;
         if (digit < 0) return false;
         value = value * 16 + static_cast<unsigned>(digit);
     }
@@ -307,8 +313,7 @@ struct Reader {
         ImageView* view = ImageView::create();
         std::string image;
         TextureResType type;
-        if (picture(json, "image", image, type) && !view->loadTexture(image, type))
-            warnMissing(image);
+        if (picture(json, "image", image, type) && !view->loadTexture(image, type)) warnMissing(image);
         view->setScale9Enabled(boolean(json, "scale9", false));
         Rect insets;
         if (rect(json, "capInsets", insets)) view->setCapInsets(insets);
@@ -327,11 +332,17 @@ struct Reader {
         Color4B c;
         if (color(json, "textColor", c)) text->setTextColor(c);
         const std::string h = string(json, "hAlign", "left");
-        text->setTextHorizontalAlignment(h == "center" ? TextHAlignment::Center : h == "right" ? TextHAlignment::Right : TextHAlignment::Left);
+        text->setTextHorizontalAlignment(h == "center"  ? TextHAlignment::Center
+                                         : h == "right" ? TextHAlignment::Right
+                                                        : TextHAlignment::Left);
         const std::string v = string(json, "vAlign", "top");
-        text->setTextVerticalAlignment(v == "center" ? TextVAlignment::Center : v == "bottom" ? TextVAlignment::Bottom : TextVAlignment::Top);
+        text->setTextVerticalAlignment(v == "center"   ? TextVAlignment::Center
+                                       : v == "bottom" ? TextVAlignment::Bottom
+                                                       : TextVAlignment::Top);
         const std::string overflow = string(json, "overflow", "none");
-        text->setOverflow(overflow == "shrink" ? Text::Overflow::Shrink : overflow == "clamp" ? Text::Overflow::Clamp : Text::Overflow::None);
+        text->setOverflow(overflow == "shrink"  ? Text::Overflow::Shrink
+                          : overflow == "clamp" ? Text::Overflow::Clamp
+                                                : Text::Overflow::None);
         if (const Json* outline = member(json, "outline")) {
             Color4B oc{0, 0, 0, 255};
             color(*outline, "color", oc);
@@ -351,10 +362,7 @@ struct Reader {
         return text;
     }
 
-    void warnMissing(const std::string& image) const
-    {
-        logWarning("Layout %s: no picture '%s'", file.c_str(), image.c_str());
-    }
+    void warnMissing(const std::string& image) const { logWarning("Layout %s: no picture '%s'", file.c_str(), image.c_str()); }
 
     Node* makePanel(const Json& json, Panel* panel)
     {
@@ -365,8 +373,7 @@ struct Reader {
         }
         std::string image;
         TextureResType type;
-        if (picture(json, "backgroundImage", image, type) && !panel->setBackGroundImage(image, type))
-            warnMissing(image);
+        if (picture(json, "backgroundImage", image, type) && !panel->setBackGroundImage(image, type)) warnMissing(image);
         panel->setBackGroundImageScale9Enabled(boolean(json, "scale9", false));
         Rect insets;
         if (rect(json, "capInsets", insets)) panel->setBackGroundImageCapInsets(insets);
@@ -493,13 +500,24 @@ float (*easeNamed(const std::string& name))(float)
 {
     static const std::unordered_map<std::string, float (*)(float)> eases = {
         {"linear", nullptr},
-        {"quadIn", easing::quadIn}, {"quadOut", easing::quadOut}, {"quadInOut", easing::quadInOut},
-        {"cubicIn", easing::cubicIn}, {"cubicOut", easing::cubicOut}, {"cubicInOut", easing::cubicInOut},
-        {"sineIn", easing::sineIn}, {"sineOut", easing::sineOut}, {"sineInOut", easing::sineInOut},
-        {"exponentialIn", easing::exponentialIn}, {"exponentialOut", easing::exponentialOut},
+        {"quadIn", easing::quadIn},
+        {"quadOut", easing::quadOut},
+        {"quadInOut", easing::quadInOut},
+        {"cubicIn", easing::cubicIn},
+        {"cubicOut", easing::cubicOut},
+        {"cubicInOut", easing::cubicInOut},
+        {"sineIn", easing::sineIn},
+        {"sineOut", easing::sineOut},
+        {"sineInOut", easing::sineInOut},
+        {"exponentialIn", easing::exponentialIn},
+        {"exponentialOut", easing::exponentialOut},
         {"exponentialInOut", easing::exponentialInOut},
-        {"backIn", easing::backIn}, {"backOut", easing::backOut}, {"backInOut", easing::backInOut},
-        {"bounceIn", easing::bounceIn}, {"bounceOut", easing::bounceOut}, {"bounceInOut", easing::bounceInOut},
+        {"backIn", easing::backIn},
+        {"backOut", easing::backOut},
+        {"backInOut", easing::backInOut},
+        {"bounceIn", easing::bounceIn},
+        {"bounceOut", easing::bounceOut},
+        {"bounceInOut", easing::bounceInOut},
         {"elasticIn", [](float t) { return easing::elasticIn(t); }},
         {"elasticOut", [](float t) { return easing::elasticOut(t); }},
         {"elasticInOut", [](float t) { return easing::elasticInOut(t); }},
@@ -530,8 +548,7 @@ bool readKey(const Json& json, TimelineProperty property, TimelineKey& key)
     if (!v) return false;
     switch (property) {
     case TimelineProperty::Position:
-    case TimelineProperty::Scale:
-        return pair(json, "value", key.value[0], key.value[1]);
+    case TimelineProperty::Scale: return pair(json, "value", key.value[0], key.value[1]);
     case TimelineProperty::Rotation:
     case TimelineProperty::Opacity:
         if (!v->IsNumber()) return false;
@@ -583,8 +600,7 @@ ActionTimeline* LayoutReader::createTimeline(const std::string& file)
         if (const Json* named = member(*timeline, "clips"); named && named->IsObject()) {
             for (const auto& clip : named->GetObject()) {
                 int start = 0, end = 0;
-                if (clip.value.IsArray() && clip.value.Size() == 2 && toInt(clip.value[0], start) &&
-                    toInt(clip.value[1], end)) {
+                if (clip.value.IsArray() && clip.value.Size() == 2 && toInt(clip.value[0], start) && toInt(clip.value[1], end)) {
                     clips[clip.name.GetString()] = {start, end};
                 } else {
                     logWarning("Layout %s: clip '%s' is not [start, end]", file.c_str(), clip.name.GetString());
@@ -618,9 +634,6 @@ ActionTimeline* LayoutReader::createTimeline(const std::string& file)
     return ActionTimeline::create(std::move(tracks), std::move(clips));
 }
 
-void LayoutReader::clearCache()
-{
-    cache().clear();
-}
+void LayoutReader::clearCache() { cache().clear(); }
 
 } // namespace engine

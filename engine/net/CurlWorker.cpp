@@ -12,7 +12,7 @@ namespace {
 constexpr int kIdlePollMilliseconds = 1000;
 constexpr int kBusyPollMilliseconds = 100;
 constexpr long kMaxRedirects = 5;
-}
+} // namespace
 
 void CurlWorker::initCurl()
 {
@@ -20,8 +20,7 @@ void CurlWorker::initCurl()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CurlWorker::CurlWorker(std::size_t maxActive)
-    : m_maxActive(std::max<std::size_t>(1, maxActive))
+CurlWorker::CurlWorker(std::size_t maxActive) : m_maxActive(std::max<std::size_t>(1, maxActive))
 {
     initCurl();
     m_multi = curl_multi_init();

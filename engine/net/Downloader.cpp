@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -237,35 +237,35 @@ private:
     // is touched (it may be gone by then).
     void postCheckThenRename()
     {
-        MainThreadQueue::getInstance().post([state = m_state, key = m_key, task = m_task, progress = m_progress,
-                                             check = m_check, temp = m_tempPath] {
-            reportProgress(*state, key, task, *progress);
-            if (!state->isCurrent(task->storagePath, key)) {
-                FileUtils::getInstance().removeFile(temp);
-                return;
-            }
-            state->forget(task->storagePath, key);
-            const std::string refusal = check(temp);
-            int code = 0;
-            int internal = 0;
-            std::string message;
-            if (!refusal.empty()) {
-                code = static_cast<int>(DownloadError::Refused);
-                message = refusal;
-            } else if (!FileUtils::getInstance().renameFile(temp, task->storagePath)) {
-                code = static_cast<int>(DownloadError::FileOperation);
-                internal = errno;
-                message = "cannot rename onto " + task->storagePath + ": " + std::strerror(internal);
-            }
-            if (code != 0) {
-                FileUtils::getInstance().removeFile(temp);
-                Downloader::ErrorCallback callback = state->onError;
-                if (callback) callback(*task, code, internal, message);
-                return;
-            }
-            Downloader::SuccessCallback callback = state->onSuccess;
-            if (callback) callback(*task);
-        });
+        MainThreadQueue::getInstance().post(
+            [state = m_state, key = m_key, task = m_task, progress = m_progress, check = m_check, temp = m_tempPath] {
+                reportProgress(*state, key, task, *progress);
+                if (!state->isCurrent(task->storagePath, key)) {
+                    FileUtils::getInstance().removeFile(temp);
+                    return;
+                }
+                state->forget(task->storagePath, key);
+                const std::string refusal = check(temp);
+                int code = 0;
+                int internal = 0;
+                std::string message;
+                if (!refusal.empty()) {
+                    code = static_cast<int>(DownloadError::Refused);
+                    message = refusal;
+                } else if (!FileUtils::getInstance().renameFile(temp, task->storagePath)) {
+                    code = static_cast<int>(DownloadError::FileOperation);
+                    internal = errno;
+                    message = "cannot rename onto " + task->storagePath + ": " + std::strerror(internal);
+                }
+                if (code != 0) {
+                    FileUtils::getInstance().removeFile(temp);
+                    Downloader::ErrorCallback callback = state->onError;
+                    if (callback) callback(*task, code, internal, message);
+                    return;
+                }
+                Downloader::SuccessCallback callback = state->onSuccess;
+                if (callback) callback(*task);
+            });
     }
 
     // Flushed to the disk before the rename, so the name never points at a partial file.
@@ -300,12 +300,13 @@ private:
 
     void postError(DownloadError code, int internal, std::string message)
     {
-        MainThreadQueue::getInstance().post([state = m_state, key = m_key, task = m_task, code, internal, message = std::move(message)] {
-            if (!state->isCurrent(task->storagePath, key)) return;
-            state->forget(task->storagePath, key);
-            Downloader::ErrorCallback callback = state->onError;
-            if (callback) callback(*task, static_cast<int>(code), internal, message);
-        });
+        MainThreadQueue::getInstance().post(
+            [state = m_state, key = m_key, task = m_task, code, internal, message = std::move(message)] {
+                if (!state->isCurrent(task->storagePath, key)) return;
+                state->forget(task->storagePath, key);
+                Downloader::ErrorCallback callback = state->onError;
+                if (callback) callback(*task, static_cast<int>(code), internal, message);
+            });
     }
 
     void postSuccess()
@@ -345,8 +346,7 @@ private:
 
 } // namespace
 
-Downloader::Downloader(DownloaderSettings settings)
-    : m_settings(std::move(settings)), m_state(std::make_shared<State>())
+Downloader::Downloader(DownloaderSettings settings) : m_settings(std::move(settings)), m_state(std::make_shared<State>())
 {
     // Without a suffix a failed download would delete or truncate the very file it replaces.
     if (m_settings.tempFileSuffix.empty()) m_settings.tempFileSuffix = ".tmp";

@@ -46,8 +46,8 @@ public:
     using ProgressCallback = std::function<void(const DownloadTask& task, std::int64_t bytesReceived,
                                                 std::int64_t totalBytesReceived, std::int64_t totalBytesExpected)>;
     using SuccessCallback = std::function<void(const DownloadTask& task)>;
-    using ErrorCallback = std::function<void(const DownloadTask& task, int errorCode, int errorCodeInternal,
-                                             const std::string& errorStr)>;
+    using ErrorCallback =
+        std::function<void(const DownloadTask& task, int errorCode, int errorCodeInternal, const std::string& errorStr)>;
 
     explicit Downloader(DownloaderSettings settings = {});
     // Cancels every task and removes their temporary files; no callback runs afterwards.
@@ -65,8 +65,7 @@ public:
 
     // Main thread only. Missing folders of the storage path are created. A task for a storage
     // path that is still downloading replaces that one, which then reports nothing.
-    void createDownloadFileTask(const std::string& url, const std::string& storagePath,
-                                const std::string& identifier = "");
+    void createDownloadFileTask(const std::string& url, const std::string& storagePath, const std::string& identifier = "");
 
     // Main-thread state shared with events already queued; public for the transfer jobs.
     struct State;

@@ -24,8 +24,8 @@ namespace {
 class HttpJob final : public CurlJob {
 public:
     HttpJob(HttpRequest request, std::shared_ptr<HttpClient::State> state, std::uint64_t key, int connectTimeout, int readTimeout)
-        : m_request(std::move(request)), m_state(std::move(state)), m_key(key),
-          m_connectTimeout(connectTimeout), m_readTimeout(readTimeout)
+        : m_request(std::move(request)), m_state(std::move(state)), m_key(key), m_connectTimeout(connectTimeout),
+          m_readTimeout(readTimeout)
     {
     }
     ~HttpJob() override { curl_slist_free_all(m_headers); }
@@ -114,8 +114,7 @@ HttpClient& HttpClient::getInstance()
     return client;
 }
 
-HttpClient::HttpClient()
-    : m_state(std::make_shared<State>())
+HttpClient::HttpClient() : m_state(std::make_shared<State>())
 {
     // Made first, so the queue outlives a client that lives in a static.
     MainThreadQueue::getInstance();

@@ -36,9 +36,8 @@ bool hasScheme(const std::string& url)
 {
     const auto colon = url.find(':');
     if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) return false;
-    return std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon), [](unsigned char c) {
-        return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-    });
+    return std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon),
+                       [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
 }
 
 } // namespace
@@ -80,16 +79,33 @@ LanguageType Device::languageFor(const std::string& language, const std::string&
         return traditional ? LanguageType::ChineseTraditional : LanguageType::Chinese;
     }
     static const std::map<std::string, LanguageType> codes = {
-        {"fr", LanguageType::French},     {"it", LanguageType::Italian},    {"de", LanguageType::German},
-        {"es", LanguageType::Spanish},    {"nl", LanguageType::Dutch},      {"ru", LanguageType::Russian},
-        {"ko", LanguageType::Korean},     {"ja", LanguageType::Japanese},   {"hu", LanguageType::Hungarian},
-        {"pt", LanguageType::Portuguese}, {"ar", LanguageType::Arabic},     {"nb", LanguageType::Norwegian},
-        {"pl", LanguageType::Polish},     {"tr", LanguageType::Turkish},    {"uk", LanguageType::Ukrainian},
-        {"ro", LanguageType::Romanian},   {"bg", LanguageType::Bulgarian},  {"be", LanguageType::Belarusian},
-        {"vi", LanguageType::Vietnamese}, {"th", LanguageType::Thai},       {"in", LanguageType::Indonesian},
+        {"fr", LanguageType::French},
+        {"it", LanguageType::Italian},
+        {"de", LanguageType::German},
+        {"es", LanguageType::Spanish},
+        {"nl", LanguageType::Dutch},
+        {"ru", LanguageType::Russian},
+        {"ko", LanguageType::Korean},
+        {"ja", LanguageType::Japanese},
+        {"hu", LanguageType::Hungarian},
+        {"pt", LanguageType::Portuguese},
+        {"ar", LanguageType::Arabic},
+        {"nb", LanguageType::Norwegian},
+        {"pl", LanguageType::Polish},
+        {"tr", LanguageType::Turkish},
+        {"uk", LanguageType::Ukrainian},
+        {"ro", LanguageType::Romanian},
+        {"bg", LanguageType::Bulgarian},
+        {"be", LanguageType::Belarusian},
+        {"vi", LanguageType::Vietnamese},
+        {"th", LanguageType::Thai},
+        {"in", LanguageType::Indonesian},
         // Desktop locales spell Indonesian with today's ISO code.
-        {"id", LanguageType::Indonesian}, {"fa", LanguageType::Persian},    {"fi", LanguageType::Finnish},
-        {"hi", LanguageType::Hindi},      {"ms", LanguageType::Malay},
+        {"id", LanguageType::Indonesian},
+        {"fa", LanguageType::Persian},
+        {"fi", LanguageType::Finnish},
+        {"hi", LanguageType::Hindi},
+        {"ms", LanguageType::Malay},
     };
     const auto found = codes.find(language);
     return found == codes.end() ? LanguageType::English : found->second;
@@ -124,8 +140,7 @@ bool Device::openURL(const std::string& url)
 void Device::setClipboardText(const std::string& text)
 {
     m_clipboard = text;
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) != 0)
-        logWarning("clipboard: %s", SDL_GetError());
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) != 0) logWarning("clipboard: %s", SDL_GetError());
 }
 
 std::string Device::getClipboardText() const

@@ -38,10 +38,8 @@ void FileUtils::setSearchPaths(std::vector<std::string> paths)
 void FileUtils::addSearchPath(const std::string& path, bool front)
 {
     std::string p = withSlash(path);
-    if (front)
-        m_searchPaths.insert(m_searchPaths.begin(), p);
-    else
-        m_searchPaths.push_back(p);
+    if (front) m_searchPaths.insert(m_searchPaths.begin(), p);
+    else m_searchPaths.push_back(p);
 }
 
 void FileUtils::setWritablePath(const std::string& path) { m_writablePath = withSlash(path); }
@@ -115,8 +113,8 @@ bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) c
         return false;
     }
     // An empty vector may hold no buffer at all, which fwrite must not be given.
-    const bool written = (data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size()) &&
-                         std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    const bool written = (data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size()) && std::fflush(f) == 0 &&
+                         fsync(fileno(f)) == 0;
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed || std::rename(tmp.c_str(), fullPath.c_str()) != 0) {
         logWarning("cannot write %s: %s", fullPath.c_str(), std::strerror(errno));

@@ -24,14 +24,10 @@ void readMembers(const rapidjson::Value& object, ValueMap& into)
     for (auto& member : object.GetObject()) {
         const std::string key(member.name.GetString(), member.name.GetStringLength());
         const auto& v = member.value;
-        if (v.IsBool())
-            into[key] = v.GetBool();
-        else if (v.IsInt())
-            into[key] = v.GetInt();
-        else if (v.IsNumber())
-            into[key] = v.GetDouble();
-        else if (v.IsString())
-            into[key] = std::string(v.GetString(), v.GetStringLength());
+        if (v.IsBool()) into[key] = v.GetBool();
+        else if (v.IsInt()) into[key] = v.GetInt();
+        else if (v.IsNumber()) into[key] = v.GetDouble();
+        else if (v.IsString()) into[key] = std::string(v.GetString(), v.GetStringLength());
     }
 }
 
@@ -54,8 +50,7 @@ void Preferences::open(const std::string& fullPath)
     // A tutorial done, a language chosen, a first-launch time: what still reads is kept.
     carryReadableKeys(text);
     keepAside(fullPath);
-    logWarning("preferences file %s is damaged: %zu keys carried over, the file kept aside", fullPath.c_str(),
-               m_values.size());
+    logWarning("preferences file %s is damaged: %zu keys carried over, the file kept aside", fullPath.c_str(), m_values.size());
     save();
 }
 

@@ -12,10 +12,10 @@
 namespace engine {
 
 struct CapturedDraw {
-    RefPtr<Texture2D> picture;        // kept, so its upload outlives the frame
-    SDL_Texture* texture = nullptr;   // the upload, alive while the backend and picture are
+    RefPtr<Texture2D> picture;      // kept, so its upload outlives the frame
+    SDL_Texture* texture = nullptr; // the upload, alive while the backend and picture are
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    std::vector<SDL_Vertex> vertices;   // output pixels
+    std::vector<SDL_Vertex> vertices; // output pixels
     std::vector<int> indices;
 };
 

@@ -13,7 +13,10 @@ uint32_t big32(const uint8_t* p) { return big16(p) << 16 | big16(p + 2); }
 
 // SOF0-SOF15 hold the frame size; C4 (Huffman tables), C8 (reserved) and CC (arithmetic
 // conditioning) share the range and do not.
-bool isStartOfFrame(uint8_t marker) { return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC; }
+bool isStartOfFrame(uint8_t marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
 
 } // namespace
 

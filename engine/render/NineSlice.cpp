@@ -22,21 +22,21 @@ std::array<float, 4> gridLines(float first, float last, float target)
 
 } // namespace
 
-void appendNineSlice(const Rect& frameRect, Size textureSize, const CapInsets& insets, Size targetSize,
-                     Color4B color, std::vector<Vertex>& vertices, std::vector<uint16_t>& indices)
+void appendNineSlice(const Rect& frameRect, Size textureSize, const CapInsets& insets, Size targetSize, Color4B color,
+                     std::vector<Vertex>& vertices, std::vector<uint16_t>& indices)
 {
     // Columns run left to right; rows run top to bottom in the texture and in the target alike.
     const std::array<float, 4> xs = gridLines(insets.left, insets.right, targetSize.width);
     const std::array<float, 4> ys = gridLines(insets.top, insets.bottom, targetSize.height);
-    const std::array<float, 4> us = {frameRect.getMinX(), frameRect.getMinX() + insets.left,
-                                     frameRect.getMaxX() - insets.right, frameRect.getMaxX()};
-    const std::array<float, 4> vs = {frameRect.getMinY(), frameRect.getMinY() + insets.top,
-                                     frameRect.getMaxY() - insets.bottom, frameRect.getMaxY()};
+    const std::array<float, 4> us = {frameRect.getMinX(), frameRect.getMinX() + insets.left, frameRect.getMaxX() - insets.right,
+                                     frameRect.getMaxX()};
+    const std::array<float, 4> vs = {frameRect.getMinY(), frameRect.getMinY() + insets.top, frameRect.getMaxY() - insets.bottom,
+                                     frameRect.getMaxY()};
     const auto base = static_cast<uint16_t>(vertices.size());
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 4; ++col) {
-            vertices.push_back({{xs[col], targetSize.height - ys[row]}, color,
-                                {us[col] / textureSize.width, vs[row] / textureSize.height}});
+            vertices.push_back(
+                {{xs[col], targetSize.height - ys[row]}, color, {us[col] / textureSize.width, vs[row] / textureSize.height}});
         }
     }
     for (int row = 0; row < 3; ++row) {

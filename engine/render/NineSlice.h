@@ -21,7 +21,7 @@ struct CapInsets {
 // Appends 16 vertices and 9 quads (54 indices) covering (0, 0)-(targetSize) in local design
 // coordinates (origin bottom-left). frameRect is pixels in a texture of textureSize, origin
 // top-left. When the target is smaller than the caps, the caps shrink in proportion.
-void appendNineSlice(const Rect& frameRect, Size textureSize, const CapInsets& insets, Size targetSize,
-                     Color4B color, std::vector<Vertex>& vertices, std::vector<uint16_t>& indices);
+void appendNineSlice(const Rect& frameRect, Size textureSize, const CapInsets& insets, Size targetSize, Color4B color,
+                     std::vector<Vertex>& vertices, std::vector<uint16_t>& indices);
 
 } // namespace engine

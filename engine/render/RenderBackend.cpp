@@ -16,10 +16,7 @@ namespace {
 uint64_t g_nextGeneration = 1;
 uint64_t g_liveGeneration = 0;
 
-int pixels(float value)
-{
-    return std::max(1, static_cast<int>(value + 0.5f));
-}
+int pixels(float value) { return std::max(1, static_cast<int>(value + 0.5f)); }
 
 class WindowBackend final : public RenderBackend {
 public:
@@ -37,15 +34,13 @@ public:
             logError("Renderer: no video: %s", SDL_GetError());
             return false;
         }
-        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    pixels(framePixels.width), pixels(framePixels.height),
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixels(framePixels.width),
+                                    pixels(framePixels.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!m_window) {
             logError("Renderer: cannot open a window: %s", SDL_GetError());
             return false;
         }
-        SDL_Renderer* renderer =
-            SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        SDL_Renderer* renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer) {
             logWarning("Renderer: no accelerated renderer (%s), drawing in software", SDL_GetError());
             renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
@@ -82,8 +77,8 @@ public:
 
     bool open(Size framePixels)
     {
-        m_surface = SDL_CreateRGBSurfaceWithFormat(0, pixels(framePixels.width), pixels(framePixels.height),
-                                                   32, SDL_PIXELFORMAT_ARGB8888);
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, pixels(framePixels.width), pixels(framePixels.height), 32,
+                                                   SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* renderer = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
         if (!renderer) {
             logError("Renderer: cannot create an offscreen surface: %s", SDL_GetError());
@@ -94,10 +89,7 @@ public:
     }
 
     SDL_Surface* getFrameSurface() const override { return m_surface; }
-    Size getOutputSize() const override
-    {
-        return {static_cast<float>(m_surface->w), static_cast<float>(m_surface->h)};
-    }
+    Size getOutputSize() const override { return {static_cast<float>(m_surface->w), static_cast<float>(m_surface->h)}; }
     void resize(Size framePixels) override
     {
         if (pixels(framePixels.width) == m_surface->w && pixels(framePixels.height) == m_surface->h) return;
@@ -146,13 +138,9 @@ void RenderBackend::adoptRenderer(SDL_Renderer* renderer)
     g_liveGeneration = m_generation;
 }
 
-uint64_t RenderBackend::liveGeneration()
-{
-    return g_liveGeneration;
-}
+uint64_t RenderBackend::liveGeneration() { return g_liveGeneration; }
 
-std::unique_ptr<RenderBackend> RenderBackend::create(const std::string& name, Size framePixels,
-                                                     const std::string& windowTitle)
+std::unique_ptr<RenderBackend> RenderBackend::create(const std::string& name, Size framePixels, const std::string& windowTitle)
 {
     if (name == "none") return std::make_unique<NoneBackend>(framePixels);
     if (name == "offscreen") {

@@ -21,8 +21,7 @@ public:
     RenderBackend& operator=(const RenderBackend&) = delete;
 
     // Null when the name is unknown or the backend cannot start (logged).
-    static std::unique_ptr<RenderBackend> create(const std::string& name, Size framePixels,
-                                                 const std::string& windowTitle);
+    static std::unique_ptr<RenderBackend> create(const std::string& name, Size framePixels, const std::string& windowTitle);
     // The generation of the backend alive now; 0 when none has an SDL renderer.
     static uint64_t liveGeneration();
 

@@ -23,9 +23,9 @@ struct Renderer::Batch {
     BlendMode blend = BlendMode::Normal;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
-    int quads = 0;   // of them handed over as rectangle copies
-    float uploadScale = 1.f;   // upload pixels per picture pixel
-    Size texels;               // of the upload
+    int quads = 0;           // of them handed over as rectangle copies
+    float uploadScale = 1.f; // upload pixels per picture pixel
+    Size texels;             // of the upload
     // The draw being taken in: its vertices in output pixels, and where each went in the batch.
     std::vector<SDL_Vertex> incoming;
     std::vector<int> placed;
@@ -33,10 +33,7 @@ struct Renderer::Batch {
 
 namespace {
 
-SDL_BlendMode toSDL(BlendMode blend)
-{
-    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-}
+SDL_BlendMode toSDL(BlendMode blend) { return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
 Color4B pixelOf(const SDL_Surface* surface, int x, int y)
 {
@@ -57,10 +54,7 @@ Renderer& Renderer::getInstance()
     return instance;
 }
 
-Renderer::Renderer()
-    : m_backend(RenderBackend::create("none", {}, {})), m_batch(std::make_unique<Batch>())
-{
-}
+Renderer::Renderer() : m_backend(RenderBackend::create("none", {}, {})), m_batch(std::make_unique<Batch>()) {}
 
 Renderer::~Renderer() = default;
 
@@ -92,30 +86,15 @@ bool Renderer::start(const std::string& backend, Size framePixels, const std::st
     return started;
 }
 
-void Renderer::shutdown()
-{
-    start("none", m_framePixels, {});
-}
+void Renderer::shutdown() { start("none", m_framePixels, {}); }
 
-SDL_Renderer* Renderer::getSDLRenderer() const
-{
-    return m_backend->getSDLRenderer();
-}
+SDL_Renderer* Renderer::getSDLRenderer() const { return m_backend->getSDLRenderer(); }
 
-const std::string& Renderer::getBackendName() const
-{
-    return m_backend->getName();
-}
+const std::string& Renderer::getBackendName() const { return m_backend->getName(); }
 
-SDL_Window* Renderer::getWindow() const
-{
-    return m_backend->getWindow();
-}
+SDL_Window* Renderer::getWindow() const { return m_backend->getWindow(); }
 
-Size Renderer::getOutputSize() const
-{
-    return m_backend->getOutputSize();
-}
+Size Renderer::getOutputSize() const { return m_backend->getOutputSize(); }
 
 void Renderer::resizeFrame(Size framePixels)
 {
@@ -163,8 +142,8 @@ bool Renderer::isDrawingEnabled() const
     return m_drawingEnabled || m_frameRequested || !m_screenshots.empty();
 }
 
-void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
-                             const uint16_t* indices, size_t indexCount, BlendMode blend)
+void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
+                             size_t indexCount, BlendMode blend)
 {
     if (!m_backend->getSDLRenderer() || m_clippedAway || vertexCount == 0 || indexCount < 3) return;
     if (!m_inFrame) {
@@ -174,8 +153,8 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t 
     }
     for (size_t i = 0; i < indexCount; ++i) {
         if (indices[i] >= vertexCount) {
-            logWarning("Renderer: index %u out of %zu vertices, triangles dropped",
-                       static_cast<unsigned>(indices[i]), vertexCount);
+            logWarning("Renderer: index %u out of %zu vertices, triangles dropped", static_cast<unsigned>(indices[i]),
+                       vertexCount);
             return;
         }
     }
@@ -386,8 +365,8 @@ bool Renderer::saveScreenshot(const std::string& path)
     SDL_Surface* surface = m_backend->getFrameSurface();
     SDL_Surface* wrapped = nullptr;
     if (!surface && !m_lastFrame.empty()) {
-        wrapped = SDL_CreateRGBSurfaceWithFormatFrom(m_lastFrame.data(), m_lastFrameWidth, m_lastFrameHeight,
-                                                     32, m_lastFrameWidth * 4, SDL_PIXELFORMAT_RGBA32);
+        wrapped = SDL_CreateRGBSurfaceWithFormatFrom(m_lastFrame.data(), m_lastFrameWidth, m_lastFrameHeight, 32,
+                                                     m_lastFrameWidth * 4, SDL_PIXELFORMAT_RGBA32);
         surface = wrapped;
     }
     if (!surface) {

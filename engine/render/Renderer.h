@@ -38,7 +38,7 @@ public:
     struct FrameStats {
         int drawCalls = 0;
         int triangles = 0;
-        int quads = 0;   // upright quads among the triangles, handed over as rectangle copies
+        int quads = 0; // upright quads among the triangles, handed over as rectangle copies
     };
 
     static Renderer& getInstance();
@@ -65,13 +65,13 @@ public:
     void resizeFrame(Size framePixels);
 
     // texture null draws untextured colour
-    void drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
-                       const uint16_t* indices, size_t indexCount, BlendMode blend = BlendMode::Normal);
-    void pushClipRect(const Rect& designRect);   // intersects with the current clip
+    void drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount,
+                       BlendMode blend = BlendMode::Normal);
+    void pushClipRect(const Rect& designRect); // intersects with the current clip
     void popClipRect();
-    void beginFrame();                           // clears; Director calls around drawing
-    void endFrame();                             // flushes batches, presents
-    bool isDrawingEnabled() const;               // Director skips visiting/drawing when false
+    void beginFrame();             // clears; Director calls around drawing
+    void endFrame();               // flushes batches, presents
+    bool isDrawingEnabled() const; // Director skips visiting/drawing when false
     // Director calls this when the frame size or the fit changes. originPixels is where design
     // (0, 0) lands, in pixels from the frame's bottom-left corner.
     void setDesignMapping(Size framePixels, Size designSize, float scale, Vec2 originPixels);
@@ -130,8 +130,8 @@ private:
     Size m_framePixels;
     float m_scale = 1.f;
     Vec2 m_originPixels;
-    Vec2 m_outputScale{1.f, 1.f};   // output pixels per frame pixel
-    bool m_software = false;   // SDL draws on the CPU
+    Vec2 m_outputScale{1.f, 1.f}; // output pixels per frame pixel
+    bool m_software = false;      // SDL draws on the CPU
     bool m_drawingEnabled = true;
     bool m_frameRequested = false;
     bool m_inFrame = false;

@@ -37,8 +37,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     int clashes = 0;
     std::vector<std::string> added;
     for (const auto& [name, entry] : frames.asValueMap()) {
-        const Rect rect(entry["x"].asFloat(), entry["y"].asFloat(), entry["width"].asFloat(),
-                        entry["height"].asFloat());
+        const Rect rect(entry["x"].asFloat(), entry["y"].asFloat(), entry["width"].asFloat(), entry["height"].asFloat());
         // A frame outside its image would sample neighbours or nothing: better missing.
         if (rect.size.width <= 0 || rect.size.height <= 0 || rect.getMinX() < 0 || rect.getMinY() < 0 ||
             rect.getMaxX() > bounds.getMaxX() || rect.getMaxY() > bounds.getMaxY()) {
@@ -51,7 +50,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
         added.push_back(name);
     }
     if (skipped) logWarning("Atlas: %s: %d frames lie outside the image and were left out", plist.c_str(), skipped);
-    if (clashes) logWarning("Atlas: %s: %d frame names were already taken by another atlas; this one's win", plist.c_str(), clashes);
+    if (clashes)
+        logWarning("Atlas: %s: %d frame names were already taken by another atlas; this one's win", plist.c_str(), clashes);
     m_loadedFiles[plist] = LoadedAtlas{texture, std::move(added)};
     return true;
 }
@@ -67,10 +67,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == m_frames.end() ? nullptr : it->second.get();
 }
 
-bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const
-{
-    return m_loadedFiles.count(plist) != 0;
-}
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const { return m_loadedFiles.count(plist) != 0; }
 
 std::vector<std::string> SpriteFrameCache::ownFrameNames(const LoadedAtlas& atlas) const
 {

@@ -84,8 +84,8 @@ Texture2D* Texture2D::createWithRGBA(const uint8_t* pixels, int w, int h)
         return nullptr;
     }
     for (int y = 0; y < h; ++y) {
-        std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
-                    pixels + static_cast<size_t>(y) * w * 4, static_cast<size_t>(w) * 4);
+        std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, pixels + static_cast<size_t>(y) * w * 4,
+                    static_cast<size_t>(w) * 4);
     }
     auto* texture = new Texture2D(surface);
     texture->autorelease();

@@ -30,7 +30,8 @@ Texture2D* TextureCache::addImage(const std::string& file)
         return nullptr;
     }
     // Once uploaded the file's pixels are the renderer's to hold; the file has them again.
-    texture->setSource([path, file] { return Texture2D::createWithImageData(FileUtils::getInstance().getDataFromFile(path), file); });
+    texture->setSource(
+        [path, file] { return Texture2D::createWithImageData(FileUtils::getInstance().getDataFromFile(path), file); });
     m_textures[file] = texture;
     return texture;
 }

@@ -19,22 +19,18 @@ struct Polygon {
     int count = 0;
 };
 
-uint8_t mix(uint8_t a, uint8_t b, float t)
-{
-    return static_cast<uint8_t>(std::lround(a + (b - a) * t));
-}
+uint8_t mix(uint8_t a, uint8_t b, float t) { return static_cast<uint8_t>(std::lround(a + (b - a) * t)); }
 
 SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t)
 {
-    return {{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
-            {mix(a.color.r, b.color.r, t), mix(a.color.g, b.color.g, t), mix(a.color.b, b.color.b, t),
-             mix(a.color.a, b.color.a, t)},
-            {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+    return {
+        {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+        {mix(a.color.r, b.color.r, t), mix(a.color.g, b.color.g, t), mix(a.color.b, b.color.b, t), mix(a.color.a, b.color.a, t)},
+        {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
 }
 
 // Keeps the side where distance(v) >= 0; distance is linear in the position.
-template <typename Distance>
-Polygon clipSide(const Polygon& in, Distance distance)
+template <typename Distance> Polygon clipSide(const Polygon& in, Distance distance)
 {
     Polygon out;
     for (int i = 0; i < in.count; ++i) {

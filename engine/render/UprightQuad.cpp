@@ -16,10 +16,7 @@ constexpr int kBottom = 2;
 constexpr float kWholeTexel = 1e-3f;
 constexpr float kTexelNudge = 1e-2f;
 
-bool sameColor(const SDL_Color& a, const SDL_Color& b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
+bool sameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // The four distinct corners of the six indices, in order of appearance; false unless four.
 bool distinctCorners(const uint16_t six[6], uint16_t corners[4])
@@ -170,8 +167,7 @@ bool isCopyable(const UprightQuad& quad, Size texturePixels)
            std::abs(quad.texMax.y - quad.texMin.y) * texturePixels.height >= 1.f - kWholeTexel;
 }
 
-void appendUprightQuad(const UprightQuad& quad, Size texturePixels, std::vector<SDL_Vertex>& vertices,
-                       std::vector<int>& indices)
+void appendUprightQuad(const UprightQuad& quad, Size texturePixels, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices)
 {
     SDL_FPoint texMin = quad.texMin, texMax = quad.texMax;
     fitOneToOne(texMin.x, texMax.x, quad.right - quad.left, texturePixels.width);

@@ -16,8 +16,8 @@ namespace engine {
 // Output pixels, origin top-left: left < right, top < bottom.
 struct UprightQuad {
     float left = 0.f, top = 0.f, right = 0.f, bottom = 0.f;
-    SDL_FPoint texMin{};   // at (left, top)
-    SDL_FPoint texMax{};   // at (right, bottom); smaller than texMin where the picture is flipped
+    SDL_FPoint texMin{}; // at (left, top)
+    SDL_FPoint texMax{}; // at (right, bottom); smaller than texMin where the picture is flipped
     SDL_Color color{};
 };
 
@@ -39,8 +39,7 @@ bool isCopyable(const UprightQuad& quad, Size texturePixels);
 
 // Appends the quad as four new vertices and two triangles sharing the top-left to bottom-right
 // diagonal, the cut SDL copies as a rectangle.
-void appendUprightQuad(const UprightQuad& quad, Size texturePixels, std::vector<SDL_Vertex>& vertices,
-                       std::vector<int>& indices);
+void appendUprightQuad(const UprightQuad& quad, Size texturePixels, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices);
 
 // Appends it cut along the other diagonal, which SDL leaves as triangles.
 void appendUprightQuadAsTriangles(const UprightQuad& quad, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices);

@@ -48,10 +48,7 @@ Director& Director::getInstance()
     return *director;
 }
 
-Director::Director()
-{
-    m_frameSize = DesignSize;
-}
+Director::Director() { m_frameSize = DesignSize; }
 
 EventDispatcher& Director::getEventDispatcher() { return EventDispatcher::getInstance(); }
 
@@ -230,10 +227,7 @@ int Director::addFrameListener(std::function<void(float)> listener)
     return id;
 }
 
-void Director::removeFrameListener(int id)
-{
-    m_frameListeners.erase(id);
-}
+void Director::removeFrameListener(int id) { m_frameListeners.erase(id); }
 
 void Director::setOverlayNode(Node* node)
 {

@@ -1,8 +1,8 @@
 // Layers start at the window size; a colour layer draws one untextured quad.
 #include "engine/scene/Layer.h"
 
-#include "engine/scene/TexturedQuad.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/TexturedQuad.h"
 
 namespace engine {
 

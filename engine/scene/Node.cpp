@@ -11,8 +11,8 @@
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <numbers>
 #include <typeinfo>
 
@@ -40,10 +40,7 @@ Node::Callback keepingAlive(Node* node, Node::Callback callback)
 
 } // namespace
 
-Node* Node::create()
-{
-    return createAndInit(new Node());
-}
+Node* Node::create() { return createAndInit(new Node()); }
 
 Node::~Node()
 {
@@ -71,10 +68,7 @@ std::string Node::getClassName() const
     return name;
 }
 
-void Node::setPosition(const Vec2& position)
-{
-    m_position = position;
-}
+void Node::setPosition(const Vec2& position) { m_position = position; }
 
 Vec2 Node::getAnchorPointInPoints() const
 {
@@ -91,8 +85,7 @@ bool Node::isShown() const
 
 uint8_t Node::getDisplayedOpacity() const
 {
-    if (m_parent && m_parent->m_cascadeOpacity)
-        return static_cast<uint8_t>(m_opacity * m_parent->getDisplayedOpacity() / 255);
+    if (m_parent && m_parent->m_cascadeOpacity) return static_cast<uint8_t>(m_opacity * m_parent->getDisplayedOpacity() / 255);
     return m_opacity;
 }
 
@@ -193,15 +186,9 @@ void Node::removeFromParentAndCleanup(bool cleanup)
     if (m_parent) m_parent->removeChild(this, cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup)
-{
-    removeChild(getChildByTag(tag), cleanup);
-}
+void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
 
-void Node::removeChildByName(const std::string& name, bool cleanup)
-{
-    removeChild(getChildByName(name), cleanup);
-}
+void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
@@ -250,15 +237,9 @@ AffineTransform Node::getNodeToWorldTransform() const
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
-{
-    return getWorldToNodeTransform().apply(worldPoint);
-}
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
-{
-    return getNodeToWorldTransform().apply(nodePoint);
-}
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const
 {

@@ -53,8 +53,16 @@ public:
     float getScale() const { return m_scaleX; }
     virtual void setScaleX(float scale) { m_scaleX = scale; }
     virtual void setScaleY(float scale) { m_scaleY = scale; }
-    void setScale(float scale) { setScaleX(scale); setScaleY(scale); }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float scale)
+    {
+        setScaleX(scale);
+        setScaleY(scale);
+    }
+    void setScale(float sx, float sy)
+    {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     // Degrees, clockwise.
     float getRotation() const { return m_rotation; }
     virtual void setRotation(float degrees) { m_rotation = degrees; }
@@ -131,7 +139,7 @@ public:
     // --- scheduled callbacks, keyed by this node and the key
     using Callback = std::function<void(float)>;
     void schedule(Callback callback, const std::string& key);                 // every frame
-    void schedule(Callback callback, float interval, const std::string& key);  // forever
+    void schedule(Callback callback, float interval, const std::string& key); // forever
     // Fires repeat + 1 times; the first after delay (or interval when delay is 0).
     void schedule(Callback callback, float interval, unsigned repeat, float delay, const std::string& key);
     void scheduleOnce(Callback callback, float delay, const std::string& key);
@@ -158,8 +166,7 @@ protected:
     Node() = default;
     virtual bool init() { return true; }
     // Creates, initialises and autoreleases, as every create() does.
-    template <typename T>
-    static T* createAndInit(T* node)
+    template <typename T> static T* createAndInit(T* node)
     {
         if (!static_cast<Node*>(node)->init()) {
             delete node;

@@ -11,8 +11,8 @@ namespace {
 constexpr double Epsilon = 1e-6;
 } // namespace
 
-void Scheduler::schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
-                         bool paused, const std::string& key)
+void Scheduler::schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay, bool paused,
+                         const std::string& key)
 {
     if (!callback) return;
     unschedule(key, target);
@@ -34,9 +34,8 @@ void Scheduler::unschedule(const std::string& key, const void* target)
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const
 {
-    return std::any_of(m_timers.begin(), m_timers.end(), [&](const auto& t) {
-        return !t->removed && t->target == target && t->key == key;
-    });
+    return std::any_of(m_timers.begin(), m_timers.end(),
+                       [&](const auto& t) { return !t->removed && t->target == target && t->key == key; });
 }
 
 void Scheduler::scheduleUpdate(Callback callback, const void* target, int priority, bool paused)
@@ -48,8 +47,8 @@ void Scheduler::scheduleUpdate(Callback callback, const void* target, int priori
     timer->callback = std::move(callback);
     timer->repeat = RepeatForever;
     timer->priority = priority;
-    auto at = std::upper_bound(m_updates.begin(), m_updates.end(), priority,
-                               [](int p, const auto& t) { return p < t->priority; });
+    auto at =
+        std::upper_bound(m_updates.begin(), m_updates.end(), priority, [](int p, const auto& t) { return p < t->priority; });
     if (m_updating) {
         // Inserting mid-pass would shift indices; append and sort once the pass is over.
         m_updates.push_back(std::move(timer));

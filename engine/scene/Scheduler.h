@@ -24,8 +24,8 @@ public:
     // Fires repeat + 1 times (or forever): first after delay, or after interval when delay is 0;
     // an interval of 0 fires every frame. Scheduling a key again replaces it. paused pauses the
     // whole target, as a node off stage is.
-    void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+    void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay, bool paused,
+                  const std::string& key);
     void schedule(Callback callback, const void* target, float interval, bool paused, const std::string& key)
     {
         schedule(std::move(callback), target, interval, RepeatForever, 0.f, paused, key);
@@ -76,7 +76,7 @@ private:
     static void compact(TimerList& list);
 
     TimerList m_timers;
-    TimerList m_updates;   // sorted by priority, stable
+    TimerList m_updates; // sorted by priority, stable
     std::unordered_set<const void*> m_pausedTargets;
     bool m_updating = false;
     bool m_updatesUnsorted = false;

@@ -16,15 +16,9 @@ Rect wholeTexture(const Texture2D* texture)
 
 } // namespace
 
-Sprite::Sprite()
-{
-    setAnchorPoint({0.5f, 0.5f});
-}
+Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
-Sprite* Sprite::create()
-{
-    return createAndInit(new Sprite());
-}
+Sprite* Sprite::create() { return createAndInit(new Sprite()); }
 
 Sprite* Sprite::create(const std::string& file)
 {

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-void drawTexturedQuad(Texture2D* texture, const Rect& rect, Size size, const AffineTransform& nodeToWorld,
-                      Color4B color, bool flipX, bool flipY, BlendMode blend)
+void drawTexturedQuad(Texture2D* texture, const Rect& rect, Size size, const AffineTransform& nodeToWorld, Color4B color,
+                      bool flipX, bool flipY, BlendMode blend)
 {
     if (!texture || color.a == 0) return;
     const float texW = static_cast<float>(texture->getPixelsWide());
@@ -36,9 +36,8 @@ void drawColoredQuad(Size size, const AffineTransform& nodeToWorld, Color4B colo
     Renderer::getInstance().drawTriangles(nullptr, v, 4, indices, 6);
 }
 
-void drawNineSliceQuad(Texture2D* texture, const Rect& rect, const Rect& insets, Size size,
-                       const AffineTransform& nodeToWorld, Color4B color, std::vector<Vertex>& vertices,
-                       std::vector<uint16_t>& indices)
+void drawNineSliceQuad(Texture2D* texture, const Rect& rect, const Rect& insets, Size size, const AffineTransform& nodeToWorld,
+                       Color4B color, std::vector<Vertex>& vertices, std::vector<uint16_t>& indices)
 {
     if (!texture || color.a == 0) return;
     CapInsets caps;

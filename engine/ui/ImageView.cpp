@@ -83,10 +83,7 @@ void ImageView::setScale9Enabled(bool enabled)
     if (enabled) m_adaptToTexture = false;
 }
 
-void ImageView::setCapInsets(const Rect& insets)
-{
-    m_capInsets = insets;
-}
+void ImageView::setCapInsets(const Rect& insets) { m_capInsets = insets; }
 
 void ImageView::setContentSize(const Size& size)
 {

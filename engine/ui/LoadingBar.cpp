@@ -40,16 +40,13 @@ bool LoadingBar::loadTexture(const std::string& image, TextureResType type)
     return true;
 }
 
-void LoadingBar::setPercent(float percent)
-{
-    m_percent = std::clamp(percent, 0.f, 100.f);
-}
+void LoadingBar::setPercent(float percent) { m_percent = std::clamp(percent, 0.f, 100.f); }
 
 void LoadingBar::draw(const AffineTransform& nodeToWorld)
 {
     if (m_displayedOpacity == 0) return;
-    drawBarPart(m_texture.get(), m_rect, getContentSize(), m_percent / 100.f, m_direction == Direction::Right,
-                nodeToWorld, Color4B(m_displayedColor, m_displayedOpacity));
+    drawBarPart(m_texture.get(), m_rect, getContentSize(), m_percent / 100.f, m_direction == Direction::Right, nodeToWorld,
+                Color4B(m_displayedColor, m_displayedOpacity));
 }
 
 } // namespace engine

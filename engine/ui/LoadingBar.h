@@ -7,7 +7,7 @@ namespace engine {
 
 class LoadingBar : public Widget {
 public:
-    enum class Direction { Left, Right };   // the end the bar grows from
+    enum class Direction { Left, Right }; // the end the bar grows from
 
     static LoadingBar* create();
     static LoadingBar* create(const std::string& image, float percent = 0.f, TextureResType type = TextureResType::Local);

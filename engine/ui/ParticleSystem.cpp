@@ -49,10 +49,7 @@ void ParticleSystem::resetSystem()
     m_emitDebt = 0.f;
 }
 
-void ParticleSystem::stopSystem()
-{
-    m_active = false;
-}
+void ParticleSystem::stopSystem() { m_active = false; }
 
 float ParticleSystem::random(float var)
 {
@@ -74,7 +71,8 @@ void ParticleSystem::emit()
     const Color4F end = clampColor({c.endColor.r + random(c.endColorVar.r), c.endColor.g + random(c.endColorVar.g),
                                     c.endColor.b + random(c.endColorVar.b), c.endColor.a + random(c.endColorVar.a)});
     p.color = start;
-    p.colorDelta = {(end.r - start.r) / p.life, (end.g - start.g) / p.life, (end.b - start.b) / p.life, (end.a - start.a) / p.life};
+    p.colorDelta = {(end.r - start.r) / p.life, (end.g - start.g) / p.life, (end.b - start.b) / p.life,
+                    (end.a - start.a) / p.life};
     p.size = std::max(0.f, c.startSize + random(c.startSizeVar));
     const float endSize = c.endSize < 0.f ? p.size : std::max(0.f, c.endSize + random(c.endSizeVar));
     p.sizeDelta = (endSize - p.size) / p.life;
@@ -106,8 +104,8 @@ void ParticleSystem::update(float dt)
         }
         p.velocity += c.gravity * dt;
         p.position += p.velocity * dt;
-        p.color = clampColor({p.color.r + p.colorDelta.r * dt, p.color.g + p.colorDelta.g * dt,
-                              p.color.b + p.colorDelta.b * dt, p.color.a + p.colorDelta.a * dt});
+        p.color = clampColor({p.color.r + p.colorDelta.r * dt, p.color.g + p.colorDelta.g * dt, p.color.b + p.colorDelta.b * dt,
+                              p.color.a + p.colorDelta.a * dt});
         p.size = std::max(0.f, p.size + p.sizeDelta * dt);
         p.spin += p.spinDelta * dt;
         ++i;
@@ -123,11 +121,14 @@ void ParticleSystem::draw(const AffineTransform& nodeToWorld)
     const float opacity = m_displayedOpacity / 255.f;
     for (const Particle& p : m_particles) {
         if (m_vertices.size() + 4 > 65535) break;
-        const Color4B color(static_cast<uint8_t>(p.color.r * m_displayedColor.r), static_cast<uint8_t>(p.color.g * m_displayedColor.g),
-                            static_cast<uint8_t>(p.color.b * m_displayedColor.b), static_cast<uint8_t>(p.color.a * opacity * 255.f));
+        const Color4B color(
+            static_cast<uint8_t>(p.color.r * m_displayedColor.r), static_cast<uint8_t>(p.color.g * m_displayedColor.g),
+            static_cast<uint8_t>(p.color.b * m_displayedColor.b), static_cast<uint8_t>(p.color.a * opacity * 255.f));
         const float h = p.size / 2.f;
         const float cs = std::cos(-p.spin * Radians), sn = std::sin(-p.spin * Radians);
-        auto corner = [&](float x, float y) { return nodeToWorld.apply({p.position.x + x * cs - y * sn, p.position.y + x * sn + y * cs}); };
+        auto corner = [&](float x, float y) {
+            return nodeToWorld.apply({p.position.x + x * cs - y * sn, p.position.y + x * sn + y * cs});
+        };
         const auto base = static_cast<uint16_t>(m_vertices.size());
         m_vertices.push_back({corner(-h, h), color, {0.f, 0.f}});
         m_vertices.push_back({corner(h, h), color, {1.f, 0.f}});

@@ -15,14 +15,14 @@ namespace engine {
 
 struct ParticleConfig {
     int maxParticles = 100;
-    float duration = -1.f;        // seconds of emission; -1 forever
-    float emissionRate = 0.f;     // per second; 0 means maxParticles / life
+    float duration = -1.f;    // seconds of emission; -1 forever
+    float emissionRate = 0.f; // per second; 0 means maxParticles / life
     float life = 1.f, lifeVar = 0.f;
     float startSize = 16.f, startSizeVar = 0.f;
-    float endSize = -1.f, endSizeVar = 0.f;   // -1: keep the start size
+    float endSize = -1.f, endSizeVar = 0.f; // -1: keep the start size
     Color4F startColor{1.f, 1.f, 1.f, 1.f}, startColorVar{0.f, 0.f, 0.f, 0.f};
     Color4F endColor{1.f, 1.f, 1.f, 0.f}, endColorVar{0.f, 0.f, 0.f, 0.f};
-    float angle = 90.f, angleVar = 0.f;       // degrees, anticlockwise from +x; 90 is up
+    float angle = 90.f, angleVar = 0.f; // degrees, anticlockwise from +x; 90 is up
     float speed = 100.f, speedVar = 0.f;
     Vec2 gravity;
     Vec2 positionVar;
@@ -63,7 +63,7 @@ private:
         float spin = 0.f, spinDelta = 0.f;
         float life = 0.f;
     };
-    float random(float var);   // uniform in [-var, var]
+    float random(float var); // uniform in [-var, var]
     void emit();
 
     ParticleConfig m_config;

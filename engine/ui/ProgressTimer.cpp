@@ -52,10 +52,7 @@ bool ProgressTimer::loadTexture(const std::string& image, TextureResType type)
     return true;
 }
 
-void ProgressTimer::setPercentage(float percent)
-{
-    m_percent = std::clamp(percent, 0.f, 100.f);
-}
+void ProgressTimer::setPercentage(float percent) { m_percent = std::clamp(percent, 0.f, 100.f); }
 
 void ProgressTimer::radialPolygon(std::vector<Vec2>& fan) const
 {

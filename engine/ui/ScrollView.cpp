@@ -12,8 +12,8 @@ namespace engine {
 
 namespace {
 
-constexpr float Deceleration = 0.95f;     // per 60th of a second
-constexpr float StopSpeed = 5.f;          // points per second
+constexpr float Deceleration = 0.95f; // per 60th of a second
+constexpr float StopSpeed = 5.f;      // points per second
 constexpr float BounceDuration = 0.15f;
 
 } // namespace
@@ -52,15 +52,9 @@ void ScrollView::onEnter()
     if (!m_wheel->isRegistered()) EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(m_wheel.get(), this);
 }
 
-void ScrollView::setViewSize(const Size& size)
-{
-    Panel::setContentSize(size);
-}
+void ScrollView::setViewSize(const Size& size) { Panel::setContentSize(size); }
 
-void ScrollView::setContainerSize(const Size& size)
-{
-    m_container->setContentSize(size);
-}
+void ScrollView::setContainerSize(const Size& size) { m_container->setContentSize(size); }
 
 Size ScrollView::getContainerSize() const { return m_container->getContentSize(); }
 
@@ -92,10 +86,7 @@ Vec2 ScrollView::clamped(const Vec2& offset) const
     return {std::clamp(offset.x, low.x, std::max(low.x, high.x)), std::clamp(offset.y, low.y, std::max(low.y, high.y))};
 }
 
-bool ScrollView::outOfRange(const Vec2& offset) const
-{
-    return !(clamped(offset) == offset);
-}
+bool ScrollView::outOfRange(const Vec2& offset) const { return !(clamped(offset) == offset); }
 
 Vec2 ScrollView::getContentOffset() const { return m_container->getPosition(); }
 
@@ -209,12 +200,10 @@ bool ScrollView::interceptTouch(TouchEventType phase, Widget*, Touch* touch)
     case TouchEventType::Began:
         if (m_trackId < 0) beginTrack(touch);
         return false;
-    case TouchEventType::Moved:
-        return moveTrack(touch);
+    case TouchEventType::Moved: return moveTrack(touch);
     // A tap on a widget inside is the widget's, not the view's.
     case TouchEventType::Ended:
-    case TouchEventType::Cancelled:
-        return endTrack(touch, false);
+    case TouchEventType::Cancelled: return endTrack(touch, false);
     }
     return false;
 }
@@ -227,10 +216,8 @@ bool ScrollView::onWheel(const ScrollEvent& event)
     const float distance = event.notches * WheelStep;
     Vec2 offset = getContentOffset();
     // Up shows what lies above: the top of a vertical list, the start of a horizontal one.
-    if (m_direction == Direction::Horizontal)
-        offset.x += distance;
-    else
-        offset.y -= distance;
+    if (m_direction == Direction::Horizontal) offset.x += distance;
+    else offset.y -= distance;
     setContentOffset(offset, false);
     return true;
 }

@@ -9,10 +9,7 @@
 
 namespace engine {
 
-Slider::Slider()
-{
-    setTouchEnabled(true);
-}
+Slider::Slider() { setTouchEnabled(true); }
 
 Slider* Slider::create() { return createAndInit(new Slider()); }
 
@@ -33,10 +30,7 @@ bool Slider::loadSlidBallTextures(const std::string& image, TextureResType type)
     return loadPicture(image, type, m_ball.texture, m_ball.rect);
 }
 
-void Slider::setPercent(int percent)
-{
-    m_percent = std::clamp(percent, 0, 100);
-}
+void Slider::setPercent(int percent) { m_percent = std::clamp(percent, 0, 100); }
 
 bool Slider::hitTest(const Vec2& worldPoint) const
 {

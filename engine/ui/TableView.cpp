@@ -115,10 +115,7 @@ void TableView::place(int idx)
     m_live.emplace_back(cell);
 }
 
-void TableView::onScrolled()
-{
-    layoutCells();
-}
+void TableView::onScrolled() { layoutCells(); }
 
 void TableView::layoutCells()
 {

@@ -101,7 +101,7 @@ private:
     TableViewDataSource* m_dataSource = nullptr;
     TableViewDelegate* m_tableDelegate = nullptr;
     VerticalFillOrder m_fillOrder = VerticalFillOrder::TopDown;
-    std::vector<float> m_starts{0.f};   // rows + 1 entries
+    std::vector<float> m_starts{0.f}; // rows + 1 entries
     std::vector<RefPtr<TableViewCell>> m_live;
     std::vector<RefPtr<TableViewCell>> m_free;
     bool m_loaded = false;

@@ -42,7 +42,8 @@ bool coversText(TTF_Font* font, const std::string& text)
         const auto lead = static_cast<unsigned char>(text[i]);
         const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
         Uint32 code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (int k = 1; k < length && i + k < text.size(); ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         i += static_cast<size_t>(length);
         if (code >= 0x20 && !TTF_GlyphIsProvided32(font, code)) return false;
     }
@@ -54,8 +55,8 @@ Rendered renderText(TTF_Font* font, const std::string& text, int wrapWidth, Text
 {
     if (!font || text.empty()) return {};
     TTF_SetFontWrappedAlign(font, wrappedAlign(alignment));
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255},
-                                                          static_cast<Uint32>(std::max(0, wrapWidth)));
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(std::max(0, wrapWidth)));
     if (!surface) {
         logWarning("Cannot render text: %s", TTF_GetError());
         return {};
@@ -81,8 +82,8 @@ Rendered renderText(TTF_Font* font, const std::string& text, int wrapWidth, Text
 Size measureText(TTF_Font* font, const std::string& text, int wrapWidth)
 {
     if (!font || text.empty()) return {};
-    SDL_Surface* surface = TTF_RenderUTF8_Solid_Wrapped(font, text.c_str(), {255, 255, 255, 255},
-                                                        static_cast<Uint32>(std::max(0, wrapWidth)));
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Solid_Wrapped(font, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(std::max(0, wrapWidth)));
     if (!surface) return {};
     const Size size(static_cast<float>(surface->w), static_cast<float>(surface->h));
     SDL_FreeSurface(surface);
@@ -236,17 +237,17 @@ void Text::rebuild()
             int high = size - 1;
             while (low < high) {
                 const int middle = (low + high + 1) / 2;
-                if (fits(middle))
-                    low = middle;
-                else
-                    high = middle - 1;
+                if (fits(middle)) low = middle;
+                else high = middle - 1;
             }
             size = low;
         }
     }
     // Text can be rendered again, so its pixels need not stay beside its upload.
     const auto renderAgain = [file, text = m_text, align = m_hAlign](int fontPixels, int outline, int width) {
-        return [=] { return renderText(FontLibrary::getInstance().getFont(file, fontPixels, outline), text, width, align).texture.get(); };
+        return [=] {
+            return renderText(FontLibrary::getInstance().getFont(file, fontPixels, outline), text, width, align).texture.get();
+        };
     };
     Rendered fill = renderText(fonts.getFont(file, pixels(size)), m_text, wrap, m_hAlign);
     if (fill.texture) fill.texture->setSource(renderAgain(pixels(size), 0, wrap));

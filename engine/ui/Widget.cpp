@@ -110,10 +110,7 @@ void Widget::onTouchCancelled(Touch* touch)
     if (!takenOver) emit(TouchEventType::Cancelled);
 }
 
-bool Widget::interceptTouch(TouchEventType, Widget*, Touch*)
-{
-    return false;
-}
+bool Widget::interceptTouch(TouchEventType, Widget*, Touch*) { return false; }
 
 void Widget::forward(TouchEventType phase, Touch* touch)
 {

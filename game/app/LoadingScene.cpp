@@ -113,7 +113,8 @@ void LoadingScene::waitForData(float dt)
     const bool read = m_failedStep == 0 ? readPlayer() : runStep(m_failedStep);
     if (!read) {
         if (++m_failedTries == ReadTriesBeforeTelling) {
-            engine::logError("Vantor the player's data cannot be opened: %s", LocalDataManager::getInstance().getDatabasePath().c_str());
+            engine::logError("Vantor the player's data cannot be opened: %s",
+                             LocalDataManager::getInstance().getDatabasePath().c_str());
             const JsonManager& json = JsonManager::getInstance();
             showTipFrame(TipType::Dialog, json.getMultyLanString("data_error_open"), json.getMultyLanString("data_error_title"),
                          nullptr);
@@ -122,7 +123,8 @@ void LoadingScene::waitForData(float dt)
     }
     m_waitingForData = false;
     if (m_failedTries >= ReadTriesBeforeTelling && m_tipFrame && m_tipFrame->isVisible())
-        onCloseTipBtnClick(nullptr, dynamic_cast<engine::ImageView*>(UIHelper::getInstance().seekNodeByName(m_tipFrame, "Img_TipBg2")));
+        onCloseTipBtnClick(nullptr,
+                           dynamic_cast<engine::ImageView*>(UIHelper::getInstance().seekNodeByName(m_tipFrame, "Img_TipBg2")));
     m_failedTries = 0;
 }
 

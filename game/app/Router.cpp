@@ -23,8 +23,7 @@ namespace melodrift {
 void registerScenes()
 {
     Navigation& nav = Navigation::getInstance();
-    nav.registerScene(Destination::Animals,
-                      [](const NavigationArgs& args) { return AnimalScene::createScene(args.countryId); });
+    nav.registerScene(Destination::Animals, [](const NavigationArgs& args) { return AnimalScene::createScene(args.countryId); });
     nav.registerScene(Destination::Calibration, [](const NavigationArgs&) { return CalibrationScene::createScene(); });
     nav.registerScene(Destination::Challenge, [](const NavigationArgs& args) {
         // Back from a challenge song the calendar shows that day and awards its medal.
@@ -46,9 +45,8 @@ void registerScenes()
                       [](const NavigationArgs& args) { return GameRewardScene::createScene(args.starDelay); });
     nav.registerScene(Destination::TileShop, [](const NavigationArgs&) { return TileSelectScene::createScene(); });
     nav.registerScene(Destination::Tutorial, [](const NavigationArgs&) { return NoviceScene::createScene(); });
-    nav.registerScene(Destination::WorldMap, [](const NavigationArgs& args) {
-        return WorldScene::createScene(WorldScene::fromNumber(args.from));
-    });
+    nav.registerScene(Destination::WorldMap,
+                      [](const NavigationArgs& args) { return WorldScene::createScene(WorldScene::fromNumber(args.from)); });
 }
 
 } // namespace melodrift

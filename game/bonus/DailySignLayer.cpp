@@ -98,8 +98,8 @@ void DailySignLayer::initRes()
         ui().initImageView(m_root, "Img_FrameTitle");
     }
 
-    m_closeBtn = ui().initBtnImageView(m_root, "ImgBtn_Close", [this](Ref* sender) { onCloseBtnClick(sender); },
-                                       "popup_close.mp3");
+    m_closeBtn = ui().initBtnImageView(
+        m_root, "ImgBtn_Close", [this](Ref* sender) { onCloseBtnClick(sender); }, "popup_close.mp3");
     m_adBtn = ui().initBtnImageView(m_root, "ImgBtn_AD", [this](Ref* sender) { onAdBtnClick(sender); });
     m_signBtn = ui().initBtnImageView(m_root, "ImgBtn_Sign", [this](Ref* sender) { onSignBtnClick(sender); });
     for (auto [button, key] : {std::pair{m_adBtn, "sign_text1"}, std::pair{m_signBtn, "sign_claim"}}) {
@@ -196,7 +196,7 @@ void DailySignLayer::screenAdaptation()
     m_mask = ui().scale9MaskImg(m_root, true);
     struct Piece {
         const char* name;
-        engine::Size size;   // a zero height keeps the picture's own
+        engine::Size size; // a zero height keeps the picture's own
         bool fullHeightCaps;
     };
     for (const Piece& piece : {Piece{"Img_Bg1", {580.f, 840.f}, false}, Piece{"Img_Bg2", {565.f, 830.f}, false},
@@ -309,8 +309,9 @@ void DailySignLayer::dailySign(int multiplier)
     }
     engine::Vec2 start;
     if (item && item->getParent()) start = item->getParent()->convertToWorldSpace(item->getPosition());
-    CoinManager::getInstance().showStoredCoin("sign_img_coin.png", this, coins, start, m_coinTarget.get(),
-                                              m_coinLabel.get(), [this] { onCloseBtnClick(nullptr); }, before.Coin);
+    CoinManager::getInstance().showStoredCoin(
+        "sign_img_coin.png", this, coins, start, m_coinTarget.get(), m_coinLabel.get(), [this] { onCloseBtnClick(nullptr); },
+        before.Coin);
 }
 
 void DailySignLayer::onAnimalSpriteShow() { onCloseBtnClick(nullptr); }

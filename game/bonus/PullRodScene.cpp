@@ -80,8 +80,7 @@ PullRodReward kindOfDraw(int draw)
 }
 
 // One uniformly chosen entry, or null when there is none.
-template <typename T>
-const T* pickOne(const std::vector<T>& list)
+template <typename T> const T* pickOne(const std::vector<T>& list)
 {
     if (list.empty()) return nullptr;
     return &list[static_cast<size_t>(RandomValue(static_cast<int>(list.size()), 0))];
@@ -132,7 +131,8 @@ void PullRodScene::initRewardData()
 {
     m_rewardType = kindOfDraw(RandomValue(100, 1));
     getRewardId();
-    for (int slot = 0; slot < ResultSlot; ++slot) m_reelStrip[static_cast<size_t>(slot)] = static_cast<PullRodReward>(RandomValue(5, 1));
+    for (int slot = 0; slot < ResultSlot; ++slot)
+        m_reelStrip[static_cast<size_t>(slot)] = static_cast<PullRodReward>(RandomValue(5, 1));
     for (int slot = ResultSlot; slot < SlotCount; ++slot) m_reelStrip[static_cast<size_t>(slot)] = m_rewardType;
     engine::log("Vantor RewardType: %d, RewardId: %d", static_cast<int>(m_rewardType), m_rewardId);
 }
@@ -167,8 +167,8 @@ void PullRodScene::initRes()
     m_rewardNode = ui().seekNodeByName(m_root, "Node_Reward");
     ui().initImageView(m_root, "Img_CoinBg", [this](Ref* sender) { onCoinImgClick(sender); });
     ui().initBtnImageView(m_root, "ImgBtn_Close", [this](Ref* sender) { onCloseBtnClick(sender); });
-    if (ImageView* close = ui().initBtnImageView(m_root, "ImgBtn_RewardClose",
-                                                 [this](Ref* sender) { onCloseBtnClick(sender); })) {
+    if (ImageView* close =
+            ui().initBtnImageView(m_root, "ImgBtn_RewardClose", [this](Ref* sender) { onCloseBtnClick(sender); })) {
         close->setPositionY(engine::Director::getInstance().getWinSize().height * 0.5f - 31.f);
     }
     ui().initBtnImageView(m_root, "ImgBtn_Coin", [this](Ref* sender) { onCoinBtnClick(sender); });
@@ -180,7 +180,8 @@ void PullRodScene::initRes()
         ui().initImageView(m_root, "Img_SceneTitle");
     }
     for (int slot = 0; slot < SlotCount; ++slot)
-        m_slots[static_cast<size_t>(slot)] = dynamic_cast<ImageView*>(ui().seekNodeByName(m_root, "Img_Icon" + std::to_string(slot + 1)));
+        m_slots[static_cast<size_t>(slot)] =
+            dynamic_cast<ImageView*>(ui().seekNodeByName(m_root, "Img_Icon" + std::to_string(slot + 1)));
     for (int column = 0; column < Columns; ++column)
         if (ImageView* slot = m_slots[static_cast<size_t>(column)]) m_columnX[static_cast<size_t>(column)] = slot->getPositionX();
     showRewardIcons();
@@ -224,7 +225,8 @@ void PullRodScene::showSlot(int slot, PullRodReward kind, int id)
         view->setPositionX(view->getPositionX() + fit.shiftX);
         break;
     }
-    default: ui().loadImageTexture(view, picture("pullrod_img_reward_%d.png", static_cast<int>(kind)), true, TextureResType::Plist);
+    default:
+        ui().loadImageTexture(view, picture("pullrod_img_reward_%d.png", static_cast<int>(kind)), true, TextureResType::Plist);
     }
 }
 
@@ -346,10 +348,9 @@ void PullRodScene::onRewardRollActionDone()
         engine::Vec2 start;
         if (Node* pos = ui().seekNodeByName(m_root, "Node_Pos"); pos && pos->getParent())
             start = pos->getParent()->convertToWorldSpace(pos->getPosition());
-        CoinManager::getInstance().showStoredCoin("pullrod_img_coin.png", m_root, coins, start,
-                                                  ui().seekNodeByName(m_root, "Img_IconCoin"),
-                                                  ui().initText(m_root, "Text_Coin"), [this] { onGetCoinActionDone(); },
-                                                  m_coinsBeforePrize);
+        CoinManager::getInstance().showStoredCoin(
+            "pullrod_img_coin.png", m_root, coins, start, ui().seekNodeByName(m_root, "Img_IconCoin"),
+            ui().initText(m_root, "Text_Coin"), [this] { onGetCoinActionDone(); }, m_coinsBeforePrize);
         return;
     }
     if (m_sceneTouchMask) m_sceneTouchMask->setVisible(false);
@@ -409,7 +410,8 @@ void PullRodScene::onCloseBtnClick(Ref*)
     if (m_rewardNode && m_rewardNode->isVisible()) {
         m_rewardNode->setVisible(false);
         for (int kind = 1; kind <= 3; ++kind)
-            if (Node* element = ui().seekNodeByName(m_rewardNode, "Node_Element" + std::to_string(kind))) element->setVisible(false);
+            if (Node* element = ui().seekNodeByName(m_rewardNode, "Node_Element" + std::to_string(kind)))
+                element->setVisible(false);
         return;
     }
     Navigation::getInstance().replaceScene(Destination::Home);

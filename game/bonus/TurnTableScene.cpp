@@ -38,7 +38,7 @@ constexpr int kLastHeadId = 11;
 
 struct RewardRow {
     TurnTableReward kind;
-    int lastDraw;       // draws 1..100 up to this one win the kind
+    int lastDraw; // draws 1..100 up to this one win the kind
     int coins;
     float speedOffset;
 };
@@ -127,12 +127,11 @@ void TurnTableScene::initRes()
     m_rewardNode = ui().seekNodeByName(m_root, "Node_Reward");
     ui().initImageView(m_root, "Img_CoinBg", [this](Ref* sender) { onCoinImgClick(sender); });
     ui().initBtnImageView(m_root, "ImgBtn_Close", [this](Ref* sender) { onCloseBtnClick(sender); });
-    if (ImageView* close = ui().initBtnImageView(m_root, "ImgBtn_RewardClose",
-                                                 [this](Ref* sender) { onCloseBtnClick(sender); })) {
+    if (ImageView* close =
+            ui().initBtnImageView(m_root, "ImgBtn_RewardClose", [this](Ref* sender) { onCloseBtnClick(sender); })) {
         close->setPositionY(engine::Director::getInstance().getWinSize().height * 0.5f - 31.f);
     }
-    showCaption(ui().initBtnImageView(m_root, "ImgBtn_Spin", [this](Ref* sender) { onTurnTableClick(sender); }),
-                "text_spin");
+    showCaption(ui().initBtnImageView(m_root, "ImgBtn_Spin", [this](Ref* sender) { onTurnTableClick(sender); }), "text_spin");
     if (!isEnglish()) {
         if (engine::Text* title = ui().initText(m_root, "Text_SceneTitle"))
             title->setString(JsonManager::getInstance().getMultyLanString("turntable_title"));
@@ -149,8 +148,7 @@ void TurnTableScene::showSegmentHead()
     int headId = m_rewardId;
     if (m_rewardType != TurnTableReward::TileHead) {
         const std::vector<ElementData> locked = LocalDataManager::getInstance().getLockedElementList(ElementTypeHead);
-        headId = locked.empty() ? kLastHeadId
-                                : locked[static_cast<size_t>(RandomValue(static_cast<int>(locked.size()), 0))].eId;
+        headId = locked.empty() ? kLastHeadId : locked[static_cast<size_t>(RandomValue(static_cast<int>(locked.size()), 0))].eId;
     }
     ui().loadImageTexture(icon, headPicture(headId), true, TextureResType::Plist);
 }
@@ -229,10 +227,9 @@ void TurnTableScene::onLightActionDone()
         engine::Vec2 start;
         if (Node* pos = ui().seekNodeByName(m_root, "Node_Pos"); pos && pos->getParent())
             start = pos->getParent()->convertToWorldSpace(pos->getPosition());
-        CoinManager::getInstance().showStoredCoin("turntable_img_coin.png", m_root, rewardCoins(m_rewardType), start,
-                                                  ui().seekNodeByName(m_root, "Img_IconCoin"),
-                                                  ui().initText(m_root, "Text_Coin"), [this] { onGetCoinActionDone(); },
-                                                  m_coinsBefore);
+        CoinManager::getInstance().showStoredCoin(
+            "turntable_img_coin.png", m_root, rewardCoins(m_rewardType), start, ui().seekNodeByName(m_root, "Img_IconCoin"),
+            ui().initText(m_root, "Text_Coin"), [this] { onGetCoinActionDone(); }, m_coinsBefore);
         return;
     }
     if (!m_rewardNode) return;

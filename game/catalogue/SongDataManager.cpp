@@ -210,7 +210,8 @@ bool SongDataManager::loadTileData(SongData& song)
         tile.Height = tile.IsLong ? static_cast<float>(hold / (row / speed) * row) : row;
         // Tolerated: such a row still plays, so this is a note for the chart's author, not a warning.
         if (tile.Height < row) engine::log("Vantor error long tile height: %d-%f", i, static_cast<double>(tile.Height));
-        for (int lane = 0; lane < 4; ++lane) tile.Lanes[static_cast<size_t>(lane)] = std::atoi(csv.getData(i, 3u + static_cast<unsigned>(lane)));
+        for (int lane = 0; lane < 4; ++lane)
+            tile.Lanes[static_cast<size_t>(lane)] = std::atoi(csv.getData(i, 3u + static_cast<unsigned>(lane)));
         song.TileList.push_back(std::move(tile));
     }
     song.TileCount = static_cast<int>(song.TileList.size());

@@ -223,12 +223,12 @@ void CHLGRewardScene::onRewardAdViewed()
     const Vec2 start = pos && pos->getParent() ? pos->getParent()->convertToWorldSpace(pos->getPosition()) : Vec2();
     const int coins = GameManager::getInstance().getCoinNum();
     WeakRef<CHLGRewardScene> self(this);
-    CoinManager::getInstance().showAddCoin("challenge_img_coin.png", m_root, 2 * coins, start, find("Img_CoinIcon"),
-                                           ui().initText(m_root, "Text_CoinValue"),
-                                           [self] {
-                                               if (CHLGRewardScene* scene = self.get()) scene->onCoinAddActionDone();
-                                           },
-                                           coins);
+    CoinManager::getInstance().showAddCoin(
+        "challenge_img_coin.png", m_root, 2 * coins, start, find("Img_CoinIcon"), ui().initText(m_root, "Text_CoinValue"),
+        [self] {
+            if (CHLGRewardScene* scene = self.get()) scene->onCoinAddActionDone();
+        },
+        coins);
     // The video pays once.
     if (m_adBtn) m_adBtn->setTouchEnabled(false);
 }

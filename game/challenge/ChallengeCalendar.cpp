@@ -17,10 +17,7 @@ LocalDate localDate(int64_t unixSeconds)
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
 }
 
-bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int monthDayNum(int year, int month)
 {
@@ -75,10 +72,7 @@ std::string medalCountKey(int year, int month)
     return key;
 }
 
-std::string boxProgressKey(int year, int month)
-{
-    return medalCountKey(year, month) + "_progress";
-}
+std::string boxProgressKey(int year, int month) { return medalCountKey(year, month) + "_progress"; }
 
 std::map<int, int> parseBoxStates(const std::string& text)
 {
@@ -106,8 +100,7 @@ std::string formatBoxStates(const std::map<int, int>& states)
     return text;
 }
 
-std::vector<ChallengeData> generateMonth(int year, int month, std::vector<SongData> locked,
-                                         std::vector<SongData> unlocked)
+std::vector<ChallengeData> generateMonth(int year, int month, std::vector<SongData> locked, std::vector<SongData> unlocked)
 {
     const int days = monthDayNum(year, month);
     std::vector<SongData>& pool = locked;

@@ -3,8 +3,8 @@
 // a new month gives its days.
 #pragma once
 
-#include "game/storage/SongData.h"
 #include "game/storage/ChallengeData.h"
+#include "game/storage/SongData.h"
 
 #include <cstdint>
 #include <map>
@@ -52,7 +52,6 @@ std::string formatBoxStates(const std::map<int, int>& states);
 
 // The days of a new month: locked songs first, then unlocked ones picked at random until every
 // day has a song or none is left; each song once, in random order over the days.
-std::vector<ChallengeData> generateMonth(int year, int month, std::vector<SongData> locked,
-                                         std::vector<SongData> unlocked);
+std::vector<ChallengeData> generateMonth(int year, int month, std::vector<SongData> locked, std::vector<SongData> unlocked);
 
 } // namespace melodrift::challenge

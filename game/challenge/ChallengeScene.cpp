@@ -87,8 +87,8 @@ void ChallengeScene::initData()
     const ChallengeData played = GDataManager::getInstance().getCurChallengeData();
     // A day of another year, or of a month not yet begun (the clock went back), cannot be shown:
     // the calendar opens on today instead.
-    const bool shownable = played.Year == m_year && played.Month >= 1 && played.Month <= m_thisMonth &&
-                           played.Day >= 1 && played.Day <= getMonthDayNum(m_year, played.Month);
+    const bool shownable = played.Year == m_year && played.Month >= 1 && played.Month <= m_thisMonth && played.Day >= 1 &&
+                           played.Day <= getMonthDayNum(m_year, played.Month);
     if (s_fromPlay == 1 && shownable) {
         m_shownMonth = played.Month;
         m_selectedDay = played.Day;
@@ -130,8 +130,8 @@ ChallengeData ChallengeScene::getChallengeSongData(int year, int month, int day)
 
 int ChallengeScene::earnedMedals() const
 {
-    return static_cast<int>(std::count_if(m_daysByDate.begin(), m_daysByDate.end(),
-                                          [](const auto& entry) { return entry.second.IsEarned; }));
+    return static_cast<int>(
+        std::count_if(m_daysByDate.begin(), m_daysByDate.end(), [](const auto& entry) { return entry.second.IsEarned; }));
 }
 
 // ---- layout
@@ -270,14 +270,15 @@ void ChallengeScene::showChallengeSong(int year, int month, int day)
     const int country = song.CountryId;
     setFrame(findImage("Img_CellBg"), format("challenge_img_cell_bg%d.png", country), true);
     setFrame(findImage("Img_Country"), format("challenge_img_country_cd%d.png", country), true);
-    setFrame(findImage("Img_Difficulty"), format("challenge_img_difficulty%d.png", SongDataManager::getInstance().getSongDifficulty(song)), true);
+    setFrame(findImage("Img_Difficulty"),
+             format("challenge_img_difficulty%d.png", SongDataManager::getInstance().getSongDifficulty(song)), true);
     for (int i = 1; i <= 3; ++i) {
         ImageView* star = findImage(format("Img_Star%d", i));
         if (record.BestStar >= i) setFrame(star, "challenge_img_star.png", false);
         else setFrame(star, format("challenge_img_star_bg%d.png", country), true);
     }
-    ui().initImageView(m_root, "ImgBtn_Play", [this, song, record](Ref*) { onPlayBtnClick(song, record); }, false,
-                       "game_start.mp3");
+    ui().initImageView(
+        m_root, "ImgBtn_Play", [this, song, record](Ref*) { onPlayBtnClick(song, record); }, false, "game_start.mp3");
     if (Text* name = ui().initText(m_root, "Text_SongName")) {
         name->setString(song.SongName);
         name->setTextColor(songNameColor(country));
@@ -344,8 +345,7 @@ void ChallengeScene::playGetMedalAction()
 {
     ChallengeData day = medalDue();
     const int cell = m_firstWeekday + day.Day - 1;
-    if (!m_medalNode || day.Day < 1 || cell < 0 || cell >= challenge::GridCells || !m_dateBgs[static_cast<size_t>(cell)])
-        return;
+    if (!m_medalNode || day.Day < 1 || cell < 0 || cell >= challenge::GridCells || !m_dateBgs[static_cast<size_t>(cell)]) return;
     // The medal is the player's from now on; the calendar shows it once it has flown in.
     day.IsEarned = true;
     LocalDataManager& store = LocalDataManager::getInstance();
@@ -374,8 +374,8 @@ void ChallengeScene::onMedalStudioActionDone(int cell)
     m_medalNode->stopAllActions();
     WeakRef<ChallengeScene> self(this);
     m_medalNode->runAction(Sequence::create(MoveTo::create(kMedalFlyTime, target), CallFunc::create([self, cell] {
-        if (ChallengeScene* scene = self.get()) scene->onMedalActionDone(cell);
-    })));
+                                                if (ChallengeScene* scene = self.get()) scene->onMedalActionDone(cell);
+                                            })));
     if (Node* medal = ui().seekNodeByName(m_medalNode, "Img_Medal")) medal->runAction(ScaleTo::create(kMedalFlyTime, 1.f));
     AudioManager::getInstance().playAudio("medal_down.mp3", false, -1);
 }

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
-#include "game/storage/SongData.h"
 #include "game/challenge/ChallengeCalendar.h"
 #include "game/core/GDataManager.h"
 #include "game/storage/ChallengeData.h"
+#include "game/storage/SongData.h"
 #include "game/ui/BaseScene.h"
 #include "game/ui/TabBar.h"
 
@@ -22,9 +22,9 @@ namespace melodrift {
 
 // What tapping a medal box can do.
 enum class BoxEarnType {
-    Opened = 1,   // already opened
-    CanOpen = 2,  // enough medals
-    Ahead = 3,    // threshold still ahead
+    Opened = 1,  // already opened
+    CanOpen = 2, // enough medals
+    Ahead = 3,   // threshold still ahead
 };
 
 class ChallengeScene : public BaseScene {

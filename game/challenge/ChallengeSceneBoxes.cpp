@@ -105,12 +105,12 @@ void ChallengeScene::showMedalProgress()
         ImageView* image = findImage(numbered("Img_Box", box));
         if (!image) continue;
         setFrame(image, boxFrame(box, state), false);
-        const BoxEarnType type = state != 0                 ? BoxEarnType::Opened
+        const BoxEarnType type = state != 0                  ? BoxEarnType::Opened
                                  : m_medalCount >= threshold ? BoxEarnType::CanOpen
                                                              : BoxEarnType::Ahead;
         // The click sound depends on what the tap does: the handler plays it.
-        ui().initImageView(m_root, numbered("Img_Box", box), [this, box, type](Ref*) { onProgressBoxClick(box, type); },
-                           true, "");
+        ui().initImageView(
+            m_root, numbered("Img_Box", box), [this, box, type](Ref*) { onProgressBoxClick(box, type); }, true, "");
         // Drawn again after a month switch: the wobble starts from the resting scale.
         image->stopAllActions();
         image->setScale(1.f);
@@ -203,12 +203,12 @@ void ChallengeScene::onBoxClaimClick(int multiplier)
     // The coins and the note that the box is open land together or not at all.
     const bool paid = store.runTransaction([&] {
         store.insertChallengeBoxRecord(m_year, m_shownMonth, box);
-        CoinManager::getInstance().showAddCoin("challenge_img_coin.png", this, coins, start, find("Img_IconCoin"),
-                                               ui().initText(m_root, "Text_Coin"),
-                                               [self] {
-                                                   if (ChallengeScene* scene = self.get()) scene->onGetCoinActionDone();
-                                               },
-                                               -1);
+        CoinManager::getInstance().showAddCoin(
+            "challenge_img_coin.png", this, coins, start, find("Img_IconCoin"), ui().initText(m_root, "Text_Coin"),
+            [self] {
+                if (ChallengeScene* scene = self.get()) scene->onGetCoinActionDone();
+            },
+            -1);
         return true;
     });
     // Unpaid, the box stays closed and can be opened again.

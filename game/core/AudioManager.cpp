@@ -47,10 +47,7 @@ float AudioManager::audioCurrentTime(int id) { return audio().getCurrentTime(id)
 
 float AudioManager::audioDuration(int id) { return audio().getDuration(id); }
 
-std::optional<engine::PlaybackReading> AudioManager::audioPlaybackReading(int id)
-{
-    return audio().getPlaybackReading(id);
-}
+std::optional<engine::PlaybackReading> AudioManager::audioPlaybackReading(int id) { return audio().getPlaybackReading(id); }
 
 float AudioManager::audioOutputLatency() { return audio().getOutputLatency(); }
 

@@ -33,9 +33,6 @@ void GDataManager::init()
     m_IsChallenge = false;
 }
 
-bool GDataManager::getIsNovice() const
-{
-    return LocalDataManager::getInstance().getUserIntValue("novice_step", 1) < 2;
-}
+bool GDataManager::getIsNovice() const { return LocalDataManager::getInstance().getUserIntValue("novice_step", 1) < 2; }
 
 } // namespace melodrift

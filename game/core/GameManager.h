@@ -10,18 +10,18 @@
 namespace melodrift {
 
 enum GameState : int {
-    GameStateNew = 0,         // preparing, until the first stop
-    GameStateBonusIntro = 1,  // after a three-star finish
-    GameStateStopped = 3,     // background, miss or song end; a relived run plays on with it
-    GameStateResumed = 4,     // back from the background; waits for a tap on the marked row
+    GameStateNew = 0,        // preparing, until the first stop
+    GameStateBonusIntro = 1, // after a three-star finish
+    GameStateStopped = 3,    // background, miss or song end; a relived run plays on with it
+    GameStateResumed = 4,    // back from the background; waits for a tap on the marked row
     GameStateBonus = 5,
-    GameStateBonusOver = 7,   // the next frame finishes the run
+    GameStateBonusOver = 7, // the next frame finishes the run
 };
 
 enum GamePlayState : int {
     GamePlayStateNone = 0,
-    GamePlayStateBest = 1,  // within a sixteenth of the screen height
-    GamePlayStateGood = 2,  // within three thirty-seconds
+    GamePlayStateBest = 1, // within a sixteenth of the screen height
+    GamePlayStateGood = 2, // within three thirty-seconds
     GamePlayStateOther = 3,
 };
 

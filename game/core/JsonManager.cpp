@@ -89,10 +89,11 @@ const char* pluralCategory(int languageId, int count)
         if (n % 10 == 1 && n % 100 != 11) return "_one";
         if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) return "_few";
         return "_many";
-    case 0: case 6: case 12: // English, Spanish, Portuguese
+    case 0:
+    case 6:
+    case 12: // English, Spanish, Portuguese
         return n == 1 ? "_one" : "";
-    default:
-        return "";
+    default: return "";
     }
 }
 

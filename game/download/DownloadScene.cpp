@@ -33,8 +33,7 @@ constexpr float CreepLimit = 20.f;
 constexpr float ErrorPanelAt = 5.f;
 
 // Runs the handler only while the screen is alive and on stage.
-template <typename... Args, typename Handler>
-auto whileOnStage(DownloadScene* scene, Handler handler)
+template <typename... Args, typename Handler> auto whileOnStage(DownloadScene* scene, Handler handler)
 {
     WeakRef<DownloadScene> weak(scene);
     return [weak, handler](Args... args) {
@@ -78,10 +77,12 @@ void DownloadScene::initRes()
     addChild(m_root);
 
     m_loadingBar = dynamic_cast<LoadingBar*>(ui.seekNodeByName(m_root, "LoadingBar"));
-    m_returnBtn = ui.initBtnImageView(m_root, "ImgBtn_Return", [this](Ref* sender) { onReturnBtnClick(sender); },
-                                      UIHelper::DefaultClickSound, ClickAction::Scale);
-    m_retryBtn = ui.initBtnImageView(m_root, "ImgBtn_Retry", [this](Ref* sender) { onRetryBtnClick(sender); },
-                                     UIHelper::DefaultClickSound, ClickAction::Scale);
+    m_returnBtn = ui.initBtnImageView(
+        m_root, "ImgBtn_Return", [this](Ref* sender) { onReturnBtnClick(sender); }, UIHelper::DefaultClickSound,
+        ClickAction::Scale);
+    m_retryBtn = ui.initBtnImageView(
+        m_root, "ImgBtn_Retry", [this](Ref* sender) { onRetryBtnClick(sender); }, UIHelper::DefaultClickSound,
+        ClickAction::Scale);
     if (m_retryBtn) {
         m_retryScaleX = m_retryBtn->getScaleX();
         m_retryScaleY = m_retryBtn->getScaleY();
@@ -111,8 +112,8 @@ void DownloadScene::screenAdaptation()
     if (!m_root || !sdk.isBannerAdLoaded()) return;
     // The error panel and Retry rise with the bar, so they keep their room above it.
     const float banner = sdk.getBannerAdHeight();
-    for (Node* node : {UIHelper::getInstance().seekNodeByName(m_root, "Node_Bottom"), m_infoNode,
-                       static_cast<Node*>(m_retryBtn)}) {
+    for (Node* node :
+         {UIHelper::getInstance().seekNodeByName(m_root, "Node_Bottom"), m_infoNode, static_cast<Node*>(m_retryBtn)}) {
         if (node) node->setPositionY(node->getPositionY() + banner);
     }
 }
@@ -157,14 +158,14 @@ void DownloadScene::onExitTransitionDidStart()
 
 DownFileData DownloadScene::chartDownload() const
 {
-    return {HttpManager::getInstance().getContentBaseUrl() + "Tiles/" + m_song.TileFile, m_song.TilePath + m_song.TileFile,
-            "", DownFileTile};
+    return {HttpManager::getInstance().getContentBaseUrl() + "Tiles/" + m_song.TileFile, m_song.TilePath + m_song.TileFile, "",
+            DownFileTile};
 }
 
 DownFileData DownloadScene::musicDownload() const
 {
-    return {HttpManager::getInstance().getContentBaseUrl() + "Songs/" + m_song.MusicFile,
-            m_song.MusicPath + m_song.MusicFile, "", DownFileMusic};
+    return {HttpManager::getInstance().getContentBaseUrl() + "Songs/" + m_song.MusicFile, m_song.MusicPath + m_song.MusicFile, "",
+            DownFileMusic};
 }
 
 void DownloadScene::downloadSongFile()
@@ -172,10 +173,8 @@ void DownloadScene::downloadSongFile()
     if (m_downloadQueue.empty()) {
         // Nothing left to fetch: check the chart and play, or, with no song at all, leave Return
         // as the way out instead of a bar that stops at the end of its creep.
-        if (m_hasSong)
-            m_progress = 100.f;
-        else
-            m_error = true;
+        if (m_hasSong) m_progress = 100.f;
+        else m_error = true;
         return;
     }
     HttpManager& http = HttpManager::getInstance();

@@ -18,8 +18,7 @@ namespace {
 constexpr int64_t kTimeZoneShift = 28800;
 
 // Callers may replace or clear a stored callback from inside it: call a copy.
-template <typename Callback, typename... Args>
-void report(const Callback& stored, Args&&... args)
+template <typename Callback, typename... Args> void report(const Callback& stored, Args&&... args)
 {
     Callback callback = stored;
     if (callback) callback(std::forward<Args>(args)...);
@@ -72,13 +71,12 @@ void HttpManager::downloadFile(const DownFileData& item, DownCheck check)
     settings.maxBytes = check.maxBytes;
     settings.checkBeforeRename = std::move(check.check);
     m_downloader = std::make_shared<engine::Downloader>(settings);
-    m_downloader->setOnTaskProgress([this](const engine::DownloadTask&, int64_t, int64_t totalReceived,
-                                           int64_t totalExpected) { onTaskProgress(totalReceived, totalExpected); });
+    m_downloader->setOnTaskProgress([this](const engine::DownloadTask&, int64_t, int64_t totalReceived, int64_t totalExpected) {
+        onTaskProgress(totalReceived, totalExpected);
+    });
     m_downloader->setOnFileTaskSuccess([this](const engine::DownloadTask& task) { onFileTaskSuccess(task); });
     m_downloader->setOnTaskError([this](const engine::DownloadTask&, int errorCode, int errorCodeInternal,
-                                        const std::string& errorStr) {
-        onTaskError(errorCode, errorCodeInternal, errorStr);
-    });
+                                        const std::string& errorStr) { onTaskError(errorCode, errorCodeInternal, errorStr); });
     m_downloader->createDownloadFileTask(item.url, item.storagePath, item.identifier);
 }
 
@@ -95,10 +93,7 @@ void HttpManager::onTaskProgress(int64_t totalReceived, int64_t totalExpected)
     report(m_downProgressCallback, progressPercent(totalReceived, totalExpected));
 }
 
-void HttpManager::onFileTaskSuccess(const engine::DownloadTask& task)
-{
-    report(m_downCompleteCallback, task.storagePath);
-}
+void HttpManager::onFileTaskSuccess(const engine::DownloadTask& task) { report(m_downCompleteCallback, task.storagePath); }
 
 void HttpManager::onTaskError(int errorCode, int errorCodeInternal, const std::string& errorStr)
 {

@@ -72,7 +72,6 @@ bool usesLabels() { return LocalDataManager::getInstance().getCurUserData().Lang
 
 std::string lan(const char* key) { return JsonManager::getInstance().getMultyLanString(key); }
 
-
 } // namespace
 
 ReliveType GameReliveLayer::getReliveType() { return s_type; }
@@ -156,7 +155,8 @@ void GameReliveLayer::initRes()
     m_timeLabel = seek(m_root, "AtlasLabel_Time");
     setText(m_root, "AtlasLabel_Time", "5");
     m_timeRing = addRing(seek(m_root, "Img_TimeProgress"), "relive_img_time_progress.png", true, 100.f);
-    UIHelper::getInstance().initBtnImageView(m_root, "ImgBtn_Cancel", [this](engine::Ref*) { onCancelBtnClick(); }, "");
+    UIHelper::getInstance().initBtnImageView(
+        m_root, "ImgBtn_Cancel", [this](engine::Ref*) { onCancelBtnClick(); }, "");
 }
 
 void GameReliveLayer::screenAdaptation()
@@ -266,7 +266,8 @@ void GameReliveLayer::close(bool finish)
     stopCountDown();
     setVisible(false);
     // Hidden, it must not keep taking touches from the field.
-    for (engine::Node* name : {seek(m_root, "Img_Mask"), seek(m_root, "ImgBtn_AD"), seek(m_root, "ImgBtn_Coin"), seek(m_root, "ImgBtn_Cancel")}) {
+    for (engine::Node* name :
+         {seek(m_root, "Img_Mask"), seek(m_root, "ImgBtn_AD"), seek(m_root, "ImgBtn_Coin"), seek(m_root, "ImgBtn_Cancel")}) {
         if (auto* widget = dynamic_cast<engine::Widget*>(name)) widget->setTouchEnabled(false);
     }
     CloseCallback callback = std::move(m_closeCallback);
@@ -304,7 +305,8 @@ void GameReliveLayer::onCancelBtnClick()
     engine::Node* panel = seek(m_root, "Panel_Container");
     if (label && sign && panel) {
         const float labelWidth = label->getContentSize().width * label->getScaleX();
-        panel->setContentSize(engine::Size(labelWidth + sign->getContentSize().width * sign->getScaleX(), panel->getContentSize().height));
+        panel->setContentSize(
+            engine::Size(labelWidth + sign->getContentSize().width * sign->getScaleX(), panel->getContentSize().height));
         panel->setPositionX(0.f);
         label->setPositionX(0.f);
         sign->setPositionX(labelWidth);

@@ -29,8 +29,8 @@
 #include "game/ui/UIHelper.h"
 
 #include <algorithm>
-#include <memory>
 #include <cstdio>
+#include <memory>
 
 namespace melodrift {
 
@@ -58,10 +58,7 @@ struct OneTimeReward {
 };
 constexpr OneTimeReward Rewards[] = {{2, ElementTypeColor, "Tiles_color_id"}, {4, ElementTypeHead, "Tiles_dog_id"}};
 
-bool isEnglish()
-{
-    return LocalDataManager::getInstance().getCurUserData().LanguageId == 0;
-}
+bool isEnglish() { return LocalDataManager::getInstance().getCurUserData().LanguageId == 0; }
 
 void logPosition(const char* event, const char* position)
 {
@@ -79,14 +76,10 @@ void logReward(const char* event, int rewardIndex)
     SdkTools::getInstance().logFBParamsEvent(event, {FirebaseEventParam(reward.param, reward.eId)});
 }
 
-std::string localised(const char* key)
-{
-    return JsonManager::getInstance().getMultyLanString(key);
-}
+std::string localised(const char* key) { return JsonManager::getInstance().getMultyLanString(key); }
 
 // Picks count songs at random from pool into list, skipping those skip() refuses.
-template <typename Skip>
-void pickSongs(std::vector<SongData>& list, std::vector<SongData> pool, size_t count, Skip skip)
+template <typename Skip> void pickSongs(std::vector<SongData>& list, std::vector<SongData> pool, size_t count, Skip skip)
 {
     while (list.size() < count && !pool.empty()) {
         const size_t i = static_cast<size_t>(RandomValue(static_cast<int>(pool.size()), 0));
@@ -103,15 +96,9 @@ GameRewardScene* GameRewardScene::createScene(float starDelay)
     return create();
 }
 
-GameRewardScene* GameRewardScene::create()
-{
-    return createAndInit(new GameRewardScene());
-}
+GameRewardScene* GameRewardScene::create() { return createAndInit(new GameRewardScene()); }
 
-Node* GameRewardScene::find(const std::string& name) const
-{
-    return UIHelper::getInstance().seekNodeByName(m_root, name);
-}
+Node* GameRewardScene::find(const std::string& name) const { return UIHelper::getInstance().seekNodeByName(m_root, name); }
 
 void GameRewardScene::initData()
 {
@@ -134,8 +121,8 @@ void GameRewardScene::initData()
     // this screen neither forgets the run nor pays it twice. Should the disk refuse, the same
     // writes are tried again later, so they hold copies, not this screen.
     auto outcome = std::make_shared<RunOutcome>();
-    const bool stored = LocalDataManager::getInstance().runTransactionOrRetry(
-        [played = m_playedSong, coins = m_coinNum, playedIdx, outcome] {
+    const bool stored =
+        LocalDataManager::getInstance().runTransactionOrRetry([played = m_playedSong, coins = m_coinNum, playedIdx, outcome] {
             // No catalogue song behind the index: nothing of it to keep.
             if (played.SongId > 0) SongDataManager::getInstance().saveSongRecord(played);
             outcome->starUnlockSongs = checkStarUnlock();
@@ -286,8 +273,7 @@ void GameRewardScene::onEnterTransitionDidFinish()
     std::snprintf(percent, sizeof percent, "%.1f", std::max(game.getCurPercent(), 1) / 100.0);
     sdk.logFBParamsEvent("show_Settlement",
                          {FirebaseEventParam("Song_id", m_playedSong.SongId), FirebaseEventParam("Coin_num", m_coinNum),
-                          FirebaseEventParam("percent", std::string(percent)),
-                          FirebaseEventParam("Stars", game.getStarNum())});
+                          FirebaseEventParam("percent", std::string(percent)), FirebaseEventParam("Stars", game.getStarNum())});
 
     GDataManager& session = GDataManager::getInstance();
     if (session.getIsNovice()) LocalDataManager::getInstance().updateNoviceStep();
@@ -338,8 +324,8 @@ void GameRewardScene::showGetStar(float)
     const int stars = GameManager::getInstance().getStarNum();
     for (int i = 1; i <= 3; ++i)
         if (stars >= i)
-            UIHelper::getInstance().playStudioAnimation(find("Node_Star" + std::to_string(i)), LayoutFile, "RewardStars",
-                                                        false, nullptr);
+            UIHelper::getInstance().playStudioAnimation(find("Node_Star" + std::to_string(i)), LayoutFile, "RewardStars", false,
+                                                        nullptr);
     if (stars >= 3) scheduleOnce([this](float dt) { delayStarParticle(dt); }, StarParticleDelay, "delayStarParticle");
 }
 
@@ -369,8 +355,9 @@ void GameRewardScene::updateLight(float dt)
     const Size win = Director::getInstance().getWinSize();
     bubble->stopAllActions();
     bubble->setOpacity(0);
-    bubble->setPosition(static_cast<float>(RandomValue(static_cast<int>(win.width * 0.8f), static_cast<int>(win.width * 0.1f))),
-                        static_cast<float>(RandomValue(static_cast<int>(win.height * 0.8f), static_cast<int>(win.height * 0.1f))));
+    bubble->setPosition(
+        static_cast<float>(RandomValue(static_cast<int>(win.width * 0.8f), static_cast<int>(win.width * 0.1f))),
+        static_cast<float>(RandomValue(static_cast<int>(win.height * 0.8f), static_cast<int>(win.height * 0.1f))));
     bubble->setScale(static_cast<float>(RandomValue(51, 100)) / 100.f);
     const Vec2 drift(static_cast<float>(RandomValue(101, -50)), static_cast<float>(RandomValue(201, -100)));
     bubble->runAction(Spawn::create(Sequence::create(FadeIn::create(1.f), FadeOut::create(2.f)), MoveBy::create(3.f, drift)));
@@ -475,10 +462,7 @@ void GameRewardScene::onNextAdSuccessCallback(SongData song)
     enterGameScene(song);
 }
 
-void GameRewardScene::enterGameScene(const SongData& song)
-{
-    startSongOrSayWhy(song);
-}
+void GameRewardScene::enterGameScene(const SongData& song) { startSongOrSayWhy(song); }
 
 void GameRewardScene::onBestEnterCallback()
 {
@@ -496,8 +480,7 @@ void GameRewardScene::onTabBtnEnterCallback()
     SongDataManager& songs = SongDataManager::getInstance();
     const int curSongIdx = songs.getCurSongIdx();
     UIHelper& ui = UIHelper::getInstance();
-    if (GameManager::getInstance().getStarNum() >= 3 &&
-        curSongIdx < static_cast<int>(songs.getAllSongList().size()) - 1) {
+    if (GameManager::getInstance().getStarNum() >= 3 && curSongIdx < static_cast<int>(songs.getAllSongList().size()) - 1) {
         ui.playStudioAnimation(m_replayBtn, LayoutFile, "NextLight", true, nullptr);
         ui.playStudioAnimation(find("Node_EffectStar"), LayoutFile, "NextStar", true, nullptr);
     }
@@ -509,8 +492,8 @@ void GameRewardScene::onTabBtnEnterCallback()
     }
     LocalDataManager& store = LocalDataManager::getInstance();
     const UserData user = store.getCurUserData();
-    if (!store.getUserBoolValue("rate_flag", false) && user.PlayCount >= 2 &&
-        GameManager::getInstance().getStarNum() > 0 && m_starUnlockSongs.empty()) {
+    if (!store.getUserBoolValue("rate_flag", false) && user.PlayCount >= 2 && GameManager::getInstance().getStarNum() > 0 &&
+        m_starUnlockSongs.empty()) {
         if (RateLayer* rate = RateLayer::createLayer()) addChild(rate);
     }
     showStarUnlockView();
@@ -564,10 +547,10 @@ void GameRewardScene::onGetRewardShown(Node* node, int rewardIndex)
         light->setVisible(true);
         ui.playStudioAnimation(light, LayoutFile, "ElementLight", true, nullptr);
     }
-    ui.initBtnImageView(node, "ImgBtn_Claim", [this, rewardIndex](Ref* sender) { onRewardClaimClick(sender, rewardIndex); },
-                        "select_tile.mp3");
-    ImageView* close = ui.initBtnImageView(
-        node, "ImgBtn_Close", [this, rewardIndex](Ref* sender) { onRewardCloseClick(sender, rewardIndex); });
+    ui.initBtnImageView(
+        node, "ImgBtn_Claim", [this, rewardIndex](Ref* sender) { onRewardClaimClick(sender, rewardIndex); }, "select_tile.mp3");
+    ImageView* close =
+        ui.initBtnImageView(node, "ImgBtn_Close", [this, rewardIndex](Ref* sender) { onRewardCloseClick(sender, rewardIndex); });
     if (close) {
         // Its top edge 35 points below the window's (and below a notch), so none of it is cut.
         const float top = Director::getInstance().getWinSize().height -
@@ -625,8 +608,8 @@ void GameRewardScene::createTableView()
     SdkTools& sdk = SdkTools::getInstance();
     const float bannerHeight = sdk.isBannerAdLoaded() ? sdk.getBannerAdHeight() : 0.f;
     const Size size = panel->getContentSize();
-    const Size viewSize(size.width, size.height + 2.f * session.getOffset() - bannerHeight -
-                                        static_cast<float>(session.getTopNotchHeight()));
+    const Size viewSize(size.width,
+                        size.height + 2.f * session.getOffset() - bannerHeight - static_cast<float>(session.getTopNotchHeight()));
     m_tableView = TableView::create(this, viewSize);
     m_tableView->setDelegate(this);
     m_tableView->setVerticalFillOrder(TableView::VerticalFillOrder::TopDown);
@@ -635,15 +618,9 @@ void GameRewardScene::createTableView()
     m_tableView->reloadData();
 }
 
-int GameRewardScene::numberOfCellsInTableView(TableView*)
-{
-    return RecommendCount;
-}
+int GameRewardScene::numberOfCellsInTableView(TableView*) { return RecommendCount; }
 
-Size GameRewardScene::tableCellSizeForIndex(TableView* table, int)
-{
-    return Size(table->getViewSize().width, RowHeight);
-}
+Size GameRewardScene::tableCellSizeForIndex(TableView* table, int) { return Size(table->getViewSize().width, RowHeight); }
 
 TableViewCell* GameRewardScene::tableCellAtIndex(TableView* table, int idx)
 {

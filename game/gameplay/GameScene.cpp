@@ -98,9 +98,8 @@ void GameScene::onEnterTransitionDidFinish()
 
     const UserData user = LocalDataManager::getInstance().getCurUserData();
     SdkTools& sdk = SdkTools::getInstance();
-    sdk.logFBParamsEvent("show_Ingame", {{"Song_id", m_song.SongId},
-                                         {"Tiles_color_id", user.BlockColorId},
-                                         {"Tiles_dog_id", user.BlockHeadId}});
+    sdk.logFBParamsEvent("show_Ingame",
+                         {{"Song_id", m_song.SongId}, {"Tiles_color_id", user.BlockColorId}, {"Tiles_dog_id", user.BlockHeadId}});
     createStartTile();
     placeStartTip();
     refillRows();
@@ -151,9 +150,8 @@ bool GameScene::reliveOfferShown() const
 {
     // Every miss adds an offer and earlier ones stay hidden: any shown one counts.
     const auto& children = getChildren();
-    return std::any_of(children.begin(), children.end(), [](const engine::Node* child) {
-        return child->getTag() == kReliveLayerTag && child->isVisible();
-    });
+    return std::any_of(children.begin(), children.end(),
+                       [](const engine::Node* child) { return child->getTag() == kReliveLayerTag && child->isVisible(); });
 }
 
 bool GameScene::recordsInput() const
@@ -247,8 +245,10 @@ void GameScene::initRes()
     m_tileLayer = seek(m_root, "Node_Tile");
     if (engine::Node* score = seek(m_root, "AtlasLabel_Score")) m_scoreScale = score->getScale();
     if (engine::Node* coin = seek(m_root, "Img_BonusCoin")) m_coinScale = coin->getScale();
-    m_returnBtn = UIHelper::getInstance().initBtnImageView(m_root, "ImgBtn_Return", [this](engine::Ref* sender) { onReturnBtnClick(sender); });
-    m_pauseBtn = UIHelper::getInstance().initBtnImageView(m_root, "ImgBtn_Pause", [this](engine::Ref* sender) { onPauseBtnClick(sender); });
+    m_returnBtn = UIHelper::getInstance().initBtnImageView(m_root, "ImgBtn_Return",
+                                                           [this](engine::Ref* sender) { onReturnBtnClick(sender); });
+    m_pauseBtn = UIHelper::getInstance().initBtnImageView(m_root, "ImgBtn_Pause",
+                                                          [this](engine::Ref* sender) { onPauseBtnClick(sender); });
     showPauseButton(false);
     m_progress = seek(m_root, "Slider_Progress");
     if (auto* slider = dynamic_cast<engine::Widget*>(m_progress)) slider->setTouchEnabled(false);
@@ -291,7 +291,8 @@ void GameScene::initRes()
     }
     SdkTools& sdk = SdkTools::getInstance();
     if (sdk.isBannerAdLoaded() && !GDataManager::getInstance().getIsNovice()) {
-        if (engine::Node* bottom = seek(m_root, "Node_Bottom")) bottom->setPositionY(bottom->getPositionY() + sdk.getBannerAdHeight());
+        if (engine::Node* bottom = seek(m_root, "Node_Bottom"))
+            bottom->setPositionY(bottom->getPositionY() + sdk.getBannerAdHeight());
     }
 }
 
@@ -432,7 +433,8 @@ void GameScene::onColumnKey(int column, bool pressed, double eventTime)
     const float x = playfield::columnX(column);
     if (GameManager::getInstance().getCurGameState() == GameStateBonus) {
         // Falling coin blocks are caught on the line, like a touch there.
-        engine::Touch touch(-1, engine::Vec2(x + playfield::tileWidth() * 0.5f, GameManager::getInstance().getPitchLineY()), eventTime);
+        engine::Touch touch(-1, engine::Vec2(x + playfield::tileWidth() * 0.5f, GameManager::getInstance().getPitchLineY()),
+                            eventTime);
         onBonusTouchBegan(&touch);
         return;
     }
@@ -560,8 +562,7 @@ GameScene::LowestRow GameScene::checkLowestRow()
         result.windBack = GameManager::getInstance().getPitchLineY() - playfield::rowHeight() * 0.5f -
                           GDataManager::getInstance().getOffset() - y;
         for (const TileRow& row : m_rows) {
-            for (const auto& tile : row)
-                tile->runAction(engine::MoveBy::create(0.5f, engine::Vec2(0.f, result.windBack)));
+            for (const auto& tile : row) tile->runAction(engine::MoveBy::create(0.5f, engine::Vec2(0.f, result.windBack)));
         }
     } else if (allPlayed && y < -first->getTotalHeight()) {
         for (const auto& tile : lowest) tile->removeFromParent();
@@ -574,8 +575,7 @@ GameScene::LowestRow GameScene::checkLowestRow()
 void GameScene::refillRows()
 {
     const float sceneHeight = getContentSize().height;
-    while ((lastRowY() < sceneHeight * 1.5f || m_rows.size() < 6) && createNormalTile()) {
-    }
+    while ((lastRowY() < sceneHeight * 1.5f || m_rows.size() < 6) && createNormalTile()) {}
 }
 
 void GameScene::stopForMiss(float windBack)
@@ -640,10 +640,7 @@ void GameScene::placeProgress(float percent)
         m_progressHead->setPositionX(slider->getContentSize().width * static_cast<float>(slider->getPercent()) / 100.f);
 }
 
-void GameScene::setLabel(const char* name, const std::string& text) const
-{
-    setNumberText(seek(m_root, name), text);
-}
+void GameScene::setLabel(const char* name, const std::string& text) const { setNumberText(seek(m_root, name), text); }
 
 int GameScene::playedPercent() const
 {
@@ -816,7 +813,8 @@ void GameScene::gameProgressStar()
     engine::Node* to = seek(m_root, format("Img_CurStar%d", GameManager::getInstance().getStarNum()));
     engine::Sprite* star = engine::Sprite::createWithSpriteFrameName("game_img_star.png");
     if (!star) star = engine::Sprite::create();
-    const engine::Vec2 start = from ? from->convertToWorldSpace(engine::Vec2()) : engine::Vec2(playfield::width() * 0.5f, playfield::height() * 0.5f);
+    const engine::Vec2 start =
+        from ? from->convertToWorldSpace(engine::Vec2()) : engine::Vec2(playfield::width() * 0.5f, playfield::height() * 0.5f);
     const engine::Vec2 end = to ? to->convertToWorldSpaceAR(engine::Vec2()) : start;
     star->setScale(0.f);
     star->setPosition(start);
@@ -869,13 +867,14 @@ void GameScene::updateAnimation(float)
     sprite->setRotation(0.f);
 
     engine::Sprite* raw = sprite.get();
-    auto* fade = engine::Sequence::create(engine::FadeIn::create(3.f), engine::FadeOut::create(10.f), engine::CallFunc::create([this, raw] {
-        auto it = std::find_if(m_effectsInUse.begin(), m_effectsInUse.end(), [raw](const auto& s) { return s.get() == raw; });
-        if (it == m_effectsInUse.end()) return;
-        m_effectPool.push_back(*it);
-        m_effectsInUse.erase(it);
-        raw->stopAllActions();
-    }));
+    auto* fade = engine::Sequence::create(
+        engine::FadeIn::create(3.f), engine::FadeOut::create(10.f), engine::CallFunc::create([this, raw] {
+            auto it = std::find_if(m_effectsInUse.begin(), m_effectsInUse.end(), [raw](const auto& s) { return s.get() == raw; });
+            if (it == m_effectsInUse.end()) return;
+            m_effectPool.push_back(*it);
+            m_effectsInUse.erase(it);
+            raw->stopAllActions();
+        }));
     engine::FiniteTimeAction* move = nullptr;
     if (GameManager::getInstance().getStarNum() == 1) {
         move = engine::Sequence::create(engine::DelayTime::create(1.f),
@@ -1124,8 +1123,8 @@ void GameScene::onGameBonus(float step)
         coin->setScale(engine::Director::getInstance().getContentScaleFactor());
         coin->setPosition(block->getPosition() + engine::Vec2(0.f, block->getContentSize().height * 0.5f));
         if (parent) parent->addChild(coin, 10);
-        const engine::Vec2 end = target && parent ? parent->convertToNodeSpace(target->convertToWorldSpaceAR(engine::Vec2()))
-                                                  : coin->getPosition();
+        const engine::Vec2 end =
+            target && parent ? parent->convertToNodeSpace(target->convertToWorldSpaceAR(engine::Vec2())) : coin->getPosition();
         coin->runAction(GameBonusCoinAction(end, [this, coin] { onCoinFlyActionDone(coin); }));
     }
     for (const auto& block : m_bonusBlocks) {
@@ -1137,8 +1136,7 @@ void GameScene::onGameBonus(float step)
         }
     }
     // Counted against the blocks that exist: a song too short to make them all still ends.
-    if (m_bonusCounted >= static_cast<int>(m_bonusBlocks.size()))
-        GameManager::getInstance().setCurGameState(GameStateBonusOver);
+    if (m_bonusCounted >= static_cast<int>(m_bonusBlocks.size())) GameManager::getInstance().setCurGameState(GameStateBonusOver);
 }
 
 void GameScene::onCoinFlyActionDone(engine::Node* sprite)

@@ -37,8 +37,7 @@ std::string frameName(const char* pattern, int id)
     return name;
 }
 
-template <typename T>
-T* seek(engine::Node* root, const char* name)
+template <typename T> T* seek(engine::Node* root, const char* name)
 {
     return root ? dynamic_cast<T*>(engine::seekNodeByName(root, name)) : nullptr;
 }
@@ -54,7 +53,6 @@ void setNineSlice(engine::ImageView* view, const std::string& frame, float top, 
     view->ignoreContentAdaptWithSize(false);
     view->setContentSize(size);
 }
-
 
 bool usesLabels() { return LocalDataManager::getInstance().getCurUserData().LanguageId != 0; }
 
@@ -96,7 +94,8 @@ bool TileNode::buildBody(const char* bodyFrame, float capWidth, float capHeight,
     if (!m_root) return false;
     const UserData user = LocalDataManager::getInstance().getCurUserData();
     const engine::Size size = getContentSize();
-    setNineSlice(seek<engine::ImageView>(m_root, "Img_TileBg"), frameName(bodyFrame, user.BlockColorId), capWidth, capHeight, size);
+    setNineSlice(seek<engine::ImageView>(m_root, "Img_TileBg"), frameName(bodyFrame, user.BlockColorId), capWidth, capHeight,
+                 size);
     addChild(m_root);
     headHeight = 0.f;
     if (auto* head = seek<engine::ImageView>(m_root, "Img_TileHead")) {

@@ -51,16 +51,17 @@ bool TimingResultPanel::build(const TimingStats& run)
         if (apply) apply->setVisible(false);
         return true;
     }
-    setLabel(m_root, "Text_Timing", m_meanMs > 0 ? strings.getCountString("timing_late", m_meanMs)
-                                                 : strings.getCountString("timing_early", -m_meanMs));
+    setLabel(m_root, "Text_Timing",
+             m_meanMs > 0 ? strings.getCountString("timing_late", m_meanMs) : strings.getCountString("timing_early", -m_meanMs));
     return true;
 }
 
 void TimingResultPanel::onApplyBtnClick(engine::Ref*)
 {
     TimingOffsets::setVisualMs(TimingOffsets::getVisualMs() + m_meanMs);
-    setLabel(m_root, "Text_Timing", JsonManager::getInstance().getMultyLanString("timing_applied") + ": " +
-                                        TimingOffsets::describeMs(TimingOffsets::getVisualMs()));
+    setLabel(m_root, "Text_Timing",
+             JsonManager::getInstance().getMultyLanString("timing_applied") + ": " +
+                 TimingOffsets::describeMs(TimingOffsets::getVisualMs()));
     if (engine::Node* apply = ui().seekNodeByName(m_root, "ImgBtn_Apply")) apply->setVisible(false);
     centreText();
 }

@@ -60,8 +60,7 @@ void CalibrationScene::initRes()
     engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(m_touches.get(), this);
     m_keys = engine::EventListenerKeyboard::create();
     m_keys->onKey = [this](const engine::KeyEvent& event) {
-        if (event.pressed && event.code != engine::KeyCode::Back && event.code != engine::KeyCode::Escape)
-            onTap(event.timestamp);
+        if (event.pressed && event.code != engine::KeyCode::Back && event.code != engine::KeyCode::Escape) onTap(event.timestamp);
     };
     engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(m_keys.get(), this);
 }
@@ -82,8 +81,8 @@ void CalibrationScene::setLabel(const char* name, const std::string& text) const
 
 void CalibrationScene::showCurrent() const
 {
-    setLabel("Text_Current", strings().getMultyLanString("timing_current") + ": " +
-                                 TimingOffsets::describeMs(TimingOffsets::getAudioMs()));
+    setLabel("Text_Current",
+             strings().getMultyLanString("timing_current") + ": " + TimingOffsets::describeMs(TimingOffsets::getAudioMs()));
 }
 
 void CalibrationScene::onReturnBtnClick(Ref*) { Navigation::getInstance().popScene(); }

@@ -6,8 +6,8 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/input/EventListener.h"
-#include "game/core/TimingStats.h"
 #include "game/core/GameClock.h"
+#include "game/core/TimingStats.h"
 #include "game/ui/BaseScene.h"
 
 namespace melodrift {

@@ -38,8 +38,8 @@ void LanguageLayer::initRes()
         mask->setPosition(win.width / 2.f, win.height / 2.f);
         mask->setContentSize(win);
     }
-    ui().initBtnImageView(m_root, "ImgBtn_Close", [this](Ref* sender) { onCloseBtnClick(sender); },
-                          UIHelper::DefaultClickSound);
+    ui().initBtnImageView(
+        m_root, "ImgBtn_Close", [this](Ref* sender) { onCloseBtnClick(sender); }, UIHelper::DefaultClickSound);
     showTitle();
 }
 
@@ -51,12 +51,11 @@ void LanguageLayer::onEnterTransitionDidFinish()
     const int current = currentLanguage();
     for (int index = 0; index < static_cast<int>(LanguageIds.size()); ++index) {
         const std::string name = "Img_Language" + std::to_string(index + 1);
-        ImageView* entry = ui().initBtnImageView(m_root, name, [this, index](Ref*) { onBgImgClick(index); },
-                                                 UIHelper::DefaultClickSound);
+        ImageView* entry = ui().initBtnImageView(
+            m_root, name, [this, index](Ref*) { onBgImgClick(index); }, UIHelper::DefaultClickSound);
         if (!entry) continue;
         auto* label = dynamic_cast<ImageView*>(ui().seekNodeByName(entry, "Img_Name"));
-        ui().loadImageTexture(label, "lan_img_lan_" + std::to_string(LanguageIds[index]) + ".png", false,
-                              TextureResType::Plist);
+        ui().loadImageTexture(label, "lan_img_lan_" + std::to_string(LanguageIds[index]) + ".png", false, TextureResType::Plist);
         const bool selected = LanguageIds[index] == current;
         if (selected) m_selected = index;
         showEntry(index, selected);
@@ -68,8 +67,7 @@ void LanguageLayer::showEntry(int index, bool selected)
     if (index < 0) return;
     auto* entry = dynamic_cast<ImageView*>(ui().seekNodeByName(m_root, "Img_Language" + std::to_string(index + 1)));
     if (!entry) return;
-    ui().loadImageTexture(entry, selected ? "lan_img_cell_select.png" : "lan_img_cell_normal.png", false,
-                          TextureResType::Plist);
+    ui().loadImageTexture(entry, selected ? "lan_img_cell_select.png" : "lan_img_cell_normal.png", false, TextureResType::Plist);
     auto* check = dynamic_cast<ImageView*>(ui().seekNodeByName(entry, "Img_Check"));
     ui().loadImageTexture(check, selected ? "lan_img_select.png" : "lan_img_check.png", false, TextureResType::Plist);
 }

@@ -20,10 +20,7 @@ namespace melodrift {
 
 using namespace engine;
 
-NoviceScene* NoviceScene::createScene()
-{
-    return createAndInit(new NoviceScene());
-}
+NoviceScene* NoviceScene::createScene() { return createAndInit(new NoviceScene()); }
 
 void NoviceScene::initRes()
 {
@@ -31,7 +28,8 @@ void NoviceScene::initRes()
     m_root = ui.getUIRootNode(LayoutFile);
     if (!m_root) return;
     addChild(m_root);
-    ui.initBtnImageView(m_root, "ImgBtn_Play", [this](Ref* sender) { onPlayBtnClick(sender); }, "game_start.mp3");
+    ui.initBtnImageView(
+        m_root, "ImgBtn_Play", [this](Ref* sender) { onPlayBtnClick(sender); }, "game_start.mp3");
     if (Text* name = ui.initText(m_root, "Text_SongName")) name->setString(PlatformFunc::getFirstSongName());
     const bool english = LocalDataManager::getInstance().getCurUserData().LanguageId == 0;
     if (Node* en = ui.seekNodeByName(m_root, "Node_EN")) en->setVisible(english);
@@ -60,7 +58,8 @@ void NoviceScene::playEnterAction()
         onPointerActionDone();
         return;
     }
-    pointer->runAction(Sequence::create(RotateTo::create(PointerDuration, 0.f), CallFunc::create([this] { onPointerActionDone(); })));
+    pointer->runAction(
+        Sequence::create(RotateTo::create(PointerDuration, 0.f), CallFunc::create([this] { onPointerActionDone(); })));
 }
 
 void NoviceScene::onPointerActionDone()

@@ -24,10 +24,7 @@ constexpr int StepCount = 3;
 
 } // namespace
 
-RateLayer* RateLayer::createLayer()
-{
-    return createAndInit(new RateLayer());
-}
+RateLayer* RateLayer::createLayer() { return createAndInit(new RateLayer()); }
 
 void RateLayer::initRes()
 {
@@ -42,7 +39,8 @@ void RateLayer::initRes()
         mask->setContentSize(win);
     }
     m_frame = ui.seekNodeByName(m_root, "Node_Frame");
-    ui.initBtnImageView(m_root, "ImgBtn_Close", [this](Ref* sender) { onCloseBtnClick(sender); }, "popup_close.mp3");
+    ui.initBtnImageView(
+        m_root, "ImgBtn_Close", [this](Ref* sender) { onCloseBtnClick(sender); }, "popup_close.mp3");
     for (int step = 1; step <= StepCount; ++step) {
         Node* node = ui.seekNodeByName(m_root, "Node_" + std::to_string(step));
         ui.initBtnImageView(node, "ImgBtn_Confirm", [this](Ref* sender) { onConfirmBtnClick(sender); });
@@ -94,8 +92,7 @@ void RateLayer::showStep(int step)
     set("Text_Title", "rate_title");
     if (step == 1) set("Text_Content", "rate_content");
     if (step == 2)
-        for (int i = 1; i <= ChoiceCount; ++i)
-            set("Text_Content" + std::to_string(i), ("rate_text" + std::to_string(i)).c_str());
+        for (int i = 1; i <= ChoiceCount; ++i) set("Text_Content" + std::to_string(i), ("rate_text" + std::to_string(i)).c_str());
     if (step == 3) {
         set("Text_Content", "rate_content3");
         set("Text_BtnTitle", "rate_close");
@@ -137,9 +134,7 @@ void RateLayer::onConfirmBtnClick(Ref*)
             removeFromParent();
         }
         return;
-    case 2:
-        showStep(3);
-        return;
+    case 2: showStep(3); return;
     default:
         store.setUserBoolValue("rate_flag", true);
         closePopup();

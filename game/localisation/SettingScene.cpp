@@ -38,13 +38,20 @@ void SettingScene::buildLayout()
     if (!m_root) return;
     addChild(m_root);
     const std::string click = UIHelper::DefaultClickSound;
-    ui().initBtnImageView(m_root, "ImgBtn_Return", [this](Ref* sender) { onReturnBtnClick(sender); }, click);
-    ui().initBtnImageView(m_root, "ImgBtn_Effect", [this](Ref* sender) { onEffectBtnClick(sender); }, click);
-    ui().initBtnImageView(m_root, "ImgBtn_Vibration", [this](Ref* sender) { onVibrationBtnClick(sender); }, click);
-    ui().initBtnImageView(m_root, "ImgBtn_Rate", [this](Ref* sender) { onRateBtnClick(sender); }, "");
-    ui().initBtnImageView(m_root, "ImgBtn_Privacy", [this](Ref* sender) { onPrivacyBtnClick(sender); }, click);
-    ui().initBtnImageView(m_root, "ImgBtn_Language", [this](Ref* sender) { onLanguageBtnClick(sender); }, click);
-    ui().initBtnImageView(m_root, "ImgBtn_CMP", [this](Ref* sender) { onCmpBtnClick(sender); }, click);
+    ui().initBtnImageView(
+        m_root, "ImgBtn_Return", [this](Ref* sender) { onReturnBtnClick(sender); }, click);
+    ui().initBtnImageView(
+        m_root, "ImgBtn_Effect", [this](Ref* sender) { onEffectBtnClick(sender); }, click);
+    ui().initBtnImageView(
+        m_root, "ImgBtn_Vibration", [this](Ref* sender) { onVibrationBtnClick(sender); }, click);
+    ui().initBtnImageView(
+        m_root, "ImgBtn_Rate", [this](Ref* sender) { onRateBtnClick(sender); }, "");
+    ui().initBtnImageView(
+        m_root, "ImgBtn_Privacy", [this](Ref* sender) { onPrivacyBtnClick(sender); }, click);
+    ui().initBtnImageView(
+        m_root, "ImgBtn_Language", [this](Ref* sender) { onLanguageBtnClick(sender); }, click);
+    ui().initBtnImageView(
+        m_root, "ImgBtn_CMP", [this](Ref* sender) { onCmpBtnClick(sender); }, click);
     const UserData user = LocalDataManager::getInstance().getCurUserData();
     showSwitch("ImgBtn_Effect", user.EffectEnable);
     showSwitch("ImgBtn_Vibration", user.Vibration);

@@ -133,7 +133,8 @@ void AnimalScene::showCurCountryAnimal()
     const int country = shownCountry();
     if (country >= 1) {
         if (engine::ImageView* picture = ui().initImageView(m_root, "Img_Country"))
-            ui().loadImageTexture(picture, numbered("animaltile_img_country%d.jpg", country), true, engine::TextureResType::Local);
+            ui().loadImageTexture(picture, numbered("animaltile_img_country%d.jpg", country), true,
+                                  engine::TextureResType::Local);
     }
     const int animal = local().getCurUserData().AnimalId;
     if (animal < 1 || !m_animalImage) return;
@@ -282,9 +283,11 @@ void AnimalScene::onADUnlockClick(int index)
         return;
     }
     engine::WeakRef<AnimalScene> self(this);
-    sdk.showRewardAd([self, index] {
-        if (AnimalScene* scene = self.get()) scene->onAdSuccessCallback(index);
-    }, nullptr);
+    sdk.showRewardAd(
+        [self, index] {
+            if (AnimalScene* scene = self.get()) scene->onAdSuccessCallback(index);
+        },
+        nullptr);
 }
 
 void AnimalScene::onAdSuccessCallback(int index)

@@ -113,10 +113,7 @@ void FavoriteScene::showSongList()
     m_tableView->reloadData();
 }
 
-void FavoriteScene::cellEnterInOrder(float)
-{
-    SongDataCell::enterInOrder(m_enteringCells, m_tableView);
-}
+void FavoriteScene::cellEnterInOrder(float) { SongDataCell::enterInOrder(m_enteringCells, m_tableView); }
 
 int FavoriteScene::numberOfCellsInTableView(engine::TableView*) { return static_cast<int>(m_songs.size()); }
 
@@ -137,9 +134,9 @@ engine::TableViewCell* FavoriteScene::tableCellAtIndex(engine::TableView* table,
     if (idx < 0 || idx >= songs) return cell;
     cell->setIsLastCell(idx == songs - 1 && songs > 1);
     cell->setIsCnyLastCell(false);
-    cell->initCell(m_songs[static_cast<size_t>(idx)], table, SongListScene::Favorite,
-                   [this](const SongData& song) { onSongDataChanged(song); },
-                   [this](Ref* sender) { onCoinImgClick(sender); });
+    cell->initCell(
+        m_songs[static_cast<size_t>(idx)], table, SongListScene::Favorite,
+        [this](const SongData& song) { onSongDataChanged(song); }, [this](Ref* sender) { onCoinImgClick(sender); });
     const bool entering = !table->isTouchEnabled();
     if (entering && std::find(m_enteringCells.begin(), m_enteringCells.end(), cell) == m_enteringCells.end())
         m_enteringCells.emplace_back(cell);
@@ -154,8 +151,8 @@ void FavoriteScene::scrollViewDidScroll(engine::ScrollView* view)
 
 void FavoriteScene::onSongDataChanged(const SongData& song)
 {
-    const auto found = std::find_if(m_songs.begin(), m_songs.end(),
-                                    [&](const SongData& entry) { return entry.SongId == song.SongId; });
+    const auto found =
+        std::find_if(m_songs.begin(), m_songs.end(), [&](const SongData& entry) { return entry.SongId == song.SongId; });
     if (found == m_songs.end()) return;
     // Only un-liking takes a song off this list; other changes are kept for the row.
     if (song.IsLike) {
@@ -172,8 +169,8 @@ void FavoriteScene::showNoneData()
     if (m_tableView) m_tableView->setVisible(false);
     if (!m_root) return;
     if (engine::Node* none = ui().seekNodeByName(m_root, "Node_None")) none->setVisible(true);
-    ui().initBtnImageView(m_root, "ImgBtn_Go", [this](Ref* sender) { onGoBtnClick(sender); },
-                          UIHelper::DefaultClickSound);
+    ui().initBtnImageView(
+        m_root, "ImgBtn_Go", [this](Ref* sender) { onGoBtnClick(sender); }, UIHelper::DefaultClickSound);
 }
 
 void FavoriteScene::onGoBtnClick(Ref*) { Navigation::getInstance().replaceScene(Destination::Home); }

@@ -171,10 +171,7 @@ void MainScene::showSongList()
     schedule([this](float dt) { cellEnterInOrder(dt); }, kEnterKey);
 }
 
-void MainScene::cellEnterInOrder(float)
-{
-    SongDataCell::enterInOrder(m_enteringCells, m_tableView);
-}
+void MainScene::cellEnterInOrder(float) { SongDataCell::enterInOrder(m_enteringCells, m_tableView); }
 
 int MainScene::calcCurOffset()
 {
@@ -224,14 +221,14 @@ engine::TableViewCell* MainScene::tableCellAtIndex(engine::TableView* table, int
         });
         return cell;
     }
-    const int songIndex = idx >= static_cast<int>(m_songs.size()) + 3 ? static_cast<int>(m_songs.size()) - 1
-                                                                       : songIndexForRow(idx);
+    const int songIndex =
+        idx >= static_cast<int>(m_songs.size()) + 3 ? static_cast<int>(m_songs.size()) - 1 : songIndexForRow(idx);
     if (songIndex < 0 || songIndex >= static_cast<int>(m_songs.size())) return cell;
     cell->setIsLastCell(songIndex == static_cast<int>(m_songs.size()) - 1);
     cell->setIsCnyLastCell(songIndex % SongsPerCountry == SongsPerCountry - 1);
-    cell->initCell(m_songs[static_cast<size_t>(songIndex)], table, SongListScene::Main,
-                   [this](const SongData& song) { onSongDataChanged(song); },
-                   [this](Ref* sender) { onCoinImgClick(sender); });
+    cell->initCell(
+        m_songs[static_cast<size_t>(songIndex)], table, SongListScene::Main,
+        [this](const SongData& song) { onSongDataChanged(song); }, [this](Ref* sender) { onCoinImgClick(sender); });
     return cell;
 }
 
@@ -244,10 +241,9 @@ void MainScene::onStarBoxClaimClick(int amount, std::function<void()> done)
 {
     const engine::Size win = engine::Director::getInstance().getWinSize();
     const float offset = GDataManager::getInstance().getOffset();
-    CoinManager::getInstance().showAddCoin("main_img_coin.png", this, amount,
-                                           engine::Vec2(win.width * 0.5f, win.height * 0.5f + offset),
-                                           ui().seekNodeByName(m_root, "Img_IconCoin"),
-                                           ui().initText(m_root, "Text_Coin"), std::move(done), -1);
+    CoinManager::getInstance().showAddCoin(
+        "main_img_coin.png", this, amount, engine::Vec2(win.width * 0.5f, win.height * 0.5f + offset),
+        ui().seekNodeByName(m_root, "Img_IconCoin"), ui().initText(m_root, "Text_Coin"), std::move(done), -1);
 }
 
 void MainScene::onSongDataChanged(const SongData& song)

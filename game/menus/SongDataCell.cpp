@@ -20,8 +20,8 @@
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/BaseScene.h"
 #include "game/ui/CoinManager.h"
-#include "game/ui/CountryColors.h"
 #include "game/ui/CommonActions.h"
+#include "game/ui/CountryColors.h"
 #include "game/ui/SongStart.h"
 #include "game/ui/UIHelper.h"
 
@@ -61,10 +61,7 @@ std::string format(const char* pattern, int a, int b)
 
 UIHelper& ui() { return UIHelper::getInstance(); }
 
-ImageView* findImage(Node* root, const std::string& name)
-{
-    return dynamic_cast<ImageView*>(ui().seekNodeByName(root, name));
-}
+ImageView* findImage(Node* root, const std::string& name) { return dynamic_cast<ImageView*>(ui().seekNodeByName(root, name)); }
 
 void setImage(Node* root, const std::string& name, const std::string& frame, bool adaptSize = true)
 {
@@ -107,10 +104,10 @@ void SongDataCell::placeRow(float y)
 void SongDataCell::cellEnterAction(int order)
 {
     if (!m_rowRoot) return;
-    m_rowRoot->runAction(engine::Sequence::create(
-        engine::DelayTime::create(static_cast<float>(order) * kEnterStep),
-        engine::Spawn::create(engine::FadeIn::create(kEnterTime),
-                              engine::MoveBy::create(kEnterTime, engine::Vec2(0.f, kEnterDrop)))));
+    m_rowRoot->runAction(
+        engine::Sequence::create(engine::DelayTime::create(static_cast<float>(order) * kEnterStep),
+                                 engine::Spawn::create(engine::FadeIn::create(kEnterTime),
+                                                       engine::MoveBy::create(kEnterTime, engine::Vec2(0.f, kEnterDrop)))));
 }
 
 void SongDataCell::enterInOrder(std::vector<engine::RefPtr<SongDataCell>>& cells, engine::TableView* table)
@@ -229,8 +226,8 @@ void SongDataCell::showCellSong()
         else setImage(root, format("Img_Star%d", i), format("main_img_star_bg%d.png", country));
     }
 
-    if (ImageView* like = ui().initBtnImageView(root, "ImgBtn_Like", [this](Ref* sender) { onLikeBtnClick(sender); },
-                                                "like_click.mp3")) {
+    if (ImageView* like = ui().initBtnImageView(
+            root, "ImgBtn_Like", [this](Ref* sender) { onLikeBtnClick(sender); }, "like_click.mp3")) {
         like->setVisible(m_song.IsUnlock);
         like->setSwallowTouches(false);
         ui().loadImageTexture(like, format("main_btn_like%d.png", m_song.IsLike ? 1 : 0), true, TextureResType::Plist);
@@ -239,14 +236,13 @@ void SongDataCell::showCellSong()
         name->setString(m_song.SongName);
         if (country >= 1 && country <= 4) name->setTextColor(songNameColor(country));
     }
-
 }
 
 void SongDataCell::showCellOffer()
 {
     Node* root = m_rowRoot;
-    ImageView* play = ui().initBtnImageView(root, "ImgBtn_Play", [this](Ref* sender) { onPlayBtnClick(sender); },
-                                            "game_start.mp3");
+    ImageView* play = ui().initBtnImageView(
+        root, "ImgBtn_Play", [this](Ref* sender) { onPlayBtnClick(sender); }, "game_start.mp3");
     ImageView* ad = ui().initBtnImageView(root, "ImgBtn_AD", [this](Ref* sender) { onADBtnClick(sender); });
     ImageView* coin = ui().initBtnImageView(root, "ImgBtn_Coin", [this](Ref* sender) { onCoinBtnClick(sender); });
     for (ImageView* button : {play, ad, coin}) {
@@ -284,7 +280,8 @@ void SongDataCell::showCellOffer()
     case SongUnlockStars: {
         const bool short_ = LocalDataManager::getInstance().getCurUserData().TotalStarNum < m_song.UnlockValue;
         // A tap on the lock says how many stars are still missing.
-        lockBanner = ui().initImageView(root, "Img_Unlock_Bg", [this](Ref* sender) { onStarLockClick(sender); }, false);
+        lockBanner = ui().initImageView(
+            root, "Img_Unlock_Bg", [this](Ref* sender) { onStarLockClick(sender); }, false);
         if (lockBanner) lockBanner->setVisible(short_);
         if (engine::Text* stars = ui().initText(root, "Text_Unlock_Star")) {
             stars->setVisible(short_);
@@ -321,8 +318,8 @@ void SongDataCell::showOfferStars(Node* adButton)
 void SongDataCell::setLikeBtnVisible(bool visible)
 {
     if (!m_rowRoot) return;
-    if (ImageView* like = ui().initBtnImageView(m_rowRoot, "ImgBtn_Like", [this](Ref* sender) { onLikeBtnClick(sender); },
-                                                "like_click.mp3"))
+    if (ImageView* like = ui().initBtnImageView(
+            m_rowRoot, "ImgBtn_Like", [this](Ref* sender) { onLikeBtnClick(sender); }, "like_click.mp3"))
         like->setVisible(visible);
     for (const char* name : {"Img_RedPoint", "Img_Unlock_Bg"})
         if (Node* node = ui().seekNodeByName(m_rowRoot, name)) node->setVisible(visible);
@@ -331,8 +328,8 @@ void SongDataCell::setLikeBtnVisible(bool visible)
 void SongDataCell::showPlayBtnAction()
 {
     if (!m_rowRoot) return;
-    ImageView* play = ui().initBtnImageView(m_rowRoot, "ImgBtn_Play", [this](Ref* sender) { onPlayBtnClick(sender); },
-                                            "game_start.mp3");
+    ImageView* play = ui().initBtnImageView(
+        m_rowRoot, "ImgBtn_Play", [this](Ref* sender) { onPlayBtnClick(sender); }, "game_start.mp3");
     if (!play) return;
     play->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::ScaleTo::create(0.75f, 1.1f), engine::ScaleTo::create(0.75f, 1.f))));
@@ -395,9 +392,11 @@ void SongDataCell::showRewardVideo(const char* position, void (SongDataCell::*on
     }
     // The row may have scrolled away or the scene changed by the time the video ends.
     engine::WeakRef<SongDataCell> self(this);
-    sdk.showRewardAd([self, onViewed] {
-        if (SongDataCell* cell = self.get()) (cell->*onViewed)();
-    }, nullptr);
+    sdk.showRewardAd(
+        [self, onViewed] {
+            if (SongDataCell* cell = self.get()) (cell->*onViewed)();
+        },
+        nullptr);
 }
 
 void SongDataCell::onRewardAdViewCallback()
@@ -477,8 +476,7 @@ engine::Action* SongDataCell::boxWobbleAction()
 {
     return engine::RepeatForever::create(engine::Sequence::create(
         engine::ScaleTo::create(0.15f, 1.2f, 0.8f), engine::ScaleTo::create(0.1f, 1.f, 1.f),
-        engine::ScaleTo::create(0.15f, 1.1f, 0.9f), engine::ScaleTo::create(0.1f, 1.f, 1.f),
-        engine::DelayTime::create(0.5f)));
+        engine::ScaleTo::create(0.15f, 1.1f, 0.9f), engine::ScaleTo::create(0.1f, 1.f, 1.f), engine::DelayTime::create(0.5f)));
 }
 
 void SongDataCell::showCountryData()
@@ -508,7 +506,8 @@ void SongDataCell::showCountryData()
         if (state != 0) {
             box = ui().initImageView(root, name);
         } else if (stars >= BoxStarThresholds[static_cast<size_t>(i)]) {
-            box = ui().initImageView(root, name, [this, i](Ref*) { onBoxClick(i); }, true, "box_click.mp3");
+            box = ui().initImageView(
+                root, name, [this, i](Ref*) { onBoxClick(i); }, true, "box_click.mp3");
             if (box) box->runAction(boxWobbleAction());
         } else {
             box = ui().initImageView(root, name, [this, i](Ref*) { onBoxTipClick(i); });
@@ -588,7 +587,8 @@ void SongDataCell::onBoxClick(int box)
     });
     const JsonManager& json = JsonManager::getInstance();
     if (!isEnglish()) {
-        if (engine::Text* title = ui().initText(claim3, "Text_Title")) title->setString(json.getMultyLanString("coin_claim") + " x3");
+        if (engine::Text* title = ui().initText(claim3, "Text_Title"))
+            title->setString(json.getMultyLanString("coin_claim") + " x3");
         if (claim) claim->setOpacity(0);
         if (engine::Text* text = ui().initText(popup, "Text_Claim")) text->setString(json.getMultyLanString("coin_claim"));
     } else {
@@ -598,10 +598,7 @@ void SongDataCell::onBoxClick(int box)
     logPosition("adv_btn_exposure", "StarBox");
 }
 
-void SongDataCell::onBoxTripleClaimClick(Ref*)
-{
-    showRewardVideo("StarBox", &SongDataCell::onRewardAdViewCallback2);
-}
+void SongDataCell::onBoxTripleClaimClick(Ref*) { showRewardVideo("StarBox", &SongDataCell::onRewardAdViewCallback2); }
 
 void SongDataCell::onRewardAdViewCallback2()
 {

@@ -20,7 +20,7 @@ namespace melodrift {
 // Which list a song row is drawn in.
 enum class SongListScene {
     Main = 1,
-    Favorite = 2,   // the favourites list and the star-unlock pop-up
+    Favorite = 2, // the favourites list and the star-unlock pop-up
 };
 
 class SongDataCell : public engine::TableViewCell {
@@ -38,8 +38,8 @@ public:
 
     static SongDataCell* create();
 
-    void initCell(const SongData& song, engine::TableView* tableView, SongListScene listKind,
-                  SongChangedCallback songChanged, NoCoinsCallback noCoins);
+    void initCell(const SongData& song, engine::TableView* tableView, SongListScene listKind, SongChangedCallback songChanged,
+                  NoCoinsCallback noCoins);
     void initCell(engine::Node* popupParent, int countryNumber, engine::TableView* tableView, BoxClaimCallback boxClaim);
     void showSongData();
     // The steps of showSongData: the row's band and card, the song's texts and stars, and the

@@ -24,10 +24,7 @@ namespace melodrift {
 
 using namespace engine;
 
-StarUnlockLayer* StarUnlockLayer::create()
-{
-    return createAndInit(new StarUnlockLayer());
-}
+StarUnlockLayer* StarUnlockLayer::create() { return createAndInit(new StarUnlockLayer()); }
 
 bool StarUnlockLayer::init()
 {
@@ -49,7 +46,8 @@ void StarUnlockLayer::initRes()
     m_root->setAnchorPoint({0.5f, 0.5f});
     m_root->setPosition(getContentSize().width / 2.f, getContentSize().height / 2.f - GDataManager::getInstance().getOffset());
     addChild(m_root);
-    ui.initBtnImageView(m_root, "btn_ok", [this](Ref* sender) { onOKBtnClick(sender); }, "popup_close.mp3");
+    ui.initBtnImageView(
+        m_root, "btn_ok", [this](Ref* sender) { onOKBtnClick(sender); }, "popup_close.mp3");
     // The title: the English picture, or the label in the player's language.
     const bool english = LocalDataManager::getInstance().getCurUserData().LanguageId == 0;
     if (Node* picture = ui.seekNodeByName(m_root, "Img_Title")) picture->setVisible(english);
@@ -103,10 +101,7 @@ void StarUnlockLayer::reloadSongs(const std::vector<SongData>& songs)
     m_tableView->setContentOffset(m_tableView->minContainerOffset());
 }
 
-int StarUnlockLayer::numberOfCellsInTableView(TableView*)
-{
-    return static_cast<int>(m_songs.size());
-}
+int StarUnlockLayer::numberOfCellsInTableView(TableView*) { return static_cast<int>(m_songs.size()); }
 
 Size StarUnlockLayer::tableCellSizeForIndex(TableView* table, int idx)
 {

@@ -129,7 +129,8 @@ void TileSelectScene::showCurBlock()
     if (engine::ImageView* head = ui().initImageView(m_root, "Img_Head"))
         ui().loadImageTexture(head, numbered("animaltile_img_head%d.png", user.BlockHeadId), true, engine::TextureResType::Plist);
     if (engine::ImageView* body = ui().initImageView(m_root, "Img_Body"))
-        ui().loadImageTexture(body, numbered("animaltile_img_color%d.png", user.BlockColorId), false, engine::TextureResType::Plist);
+        ui().loadImageTexture(body, numbered("animaltile_img_color%d.png", user.BlockColorId), false,
+                              engine::TextureResType::Plist);
 }
 
 void TileSelectScene::showColorList()
@@ -140,8 +141,8 @@ void TileSelectScene::showColorList()
         const int index = eId - 1;
         const ElementData color = local().getElementData(eId, ElementTypeColor, 0);
         m_colors.push_back(color);
-        Node* item = ui().initImageView(m_root, numbered("Img_Color%d", eId), [this, index](Ref*) { onColorImgClick(index); },
-                                        true, "");
+        Node* item = ui().initImageView(
+            m_root, numbered("Img_Color%d", eId), [this, index](Ref*) { onColorImgClick(index); }, true, "");
         m_colorItems.push_back(item);
         const bool selected = color.IsUnlock && color.eId == inUse;
         if (selected) m_selectedColor = index;
@@ -156,8 +157,8 @@ void TileSelectScene::showHeadList()
     if (!panel) return;
     const GDataManager& session = GDataManager::getInstance();
     const engine::Size size = panel->getContentSize();
-    const engine::Size viewSize(size.width, size.height + 2.f * session.getOffset() -
-                                                static_cast<float>(session.getTopNotchHeight()));
+    const engine::Size viewSize(size.width,
+                                size.height + 2.f * session.getOffset() - static_cast<float>(session.getTopNotchHeight()));
     panel->setContentSize(viewSize);
     m_headTable = ui().addVerticalTableView(panel, this, this, viewSize);
     m_headTable->reloadData();
@@ -209,7 +210,7 @@ void TileSelectScene::initHeadItem(Node* rowRoot, int row, int column)
 // ---- colours and heads: both kinds go through the same steps
 
 struct TileSelectScene::KindLook {
-    const char* param;       // the analytics parameter naming the item
+    const char* param; // the analytics parameter naming the item
     ElementItemLook item;
     const char* selectSound;
     const char* previewNode; // the part of the preview tile the item changes
@@ -269,7 +270,8 @@ void TileSelectScene::onItemImgClick(ItemKind kind, int index)
     selectedOf(kind) = index;
     setItemSelected(kind);
     showCurBlock();
-    if (m_root) ui().playStudioAnimation(ui().seekNodeByName(m_root, look.previewNode), LayoutFile, look.animation, false, nullptr);
+    if (m_root)
+        ui().playStudioAnimation(ui().seekNodeByName(m_root, look.previewNode), LayoutFile, look.animation, false, nullptr);
 }
 
 void TileSelectScene::setItemUnSelected(ItemKind kind)

@@ -27,8 +27,7 @@ UIHelper& ui() { return UIHelper::getInstance(); }
 std::string numbered(const char* prefix, int i) { return prefix + std::to_string(i); }
 
 // A picture of the ring at the place of the country's ring track.
-template <typename T>
-T* placeAtTrack(T* node, engine::Node* track)
+template <typename T> T* placeAtTrack(T* node, engine::Node* track)
 {
     node->setAnchorPoint({0.5f, 0.5f});
     node->setPosition(track->getPosition());
@@ -68,10 +67,10 @@ void WorldScene::initRes()
     m_root = ui().getUIRootNode(LayoutFile);
     if (!m_root) return;
     addChild(m_root);
-    ui().initBtnImageView(m_root, "ImgBtn_Return", [this](Ref* sender) { onReturnBtnClick(sender); },
-                          UIHelper::DefaultClickSound);
-    ui().initBtnImageView(m_root, "ImgBtn_Set", [this](Ref* sender) { onSetBtnClick(sender); },
-                          UIHelper::DefaultClickSound);
+    ui().initBtnImageView(
+        m_root, "ImgBtn_Return", [this](Ref* sender) { onReturnBtnClick(sender); }, UIHelper::DefaultClickSound);
+    ui().initBtnImageView(
+        m_root, "ImgBtn_Set", [this](Ref* sender) { onSetBtnClick(sender); }, UIHelper::DefaultClickSound);
     showTexts();
 }
 

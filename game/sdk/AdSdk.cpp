@@ -1,8 +1,8 @@
 // Stored one-shot ad callbacks and the static calls into the Java ad SDK.
 #include "game/sdk/AdSdk.h"
 
-#include "game/sdk/JavaBridge.h"
 #include "engine/scene/Director.h"
+#include "game/sdk/JavaBridge.h"
 
 namespace melodrift {
 
@@ -11,8 +11,7 @@ namespace {
 const char* const kAdClass = "com/qorv/gamesdk/core/ad/AdSdk";
 
 // Emptied before the call, so the callback may store a new one in the same place.
-template <typename F, typename... Args>
-void fireOnce(F& slot, Args&&... args)
+template <typename F, typename... Args> void fireOnce(F& slot, Args&&... args)
 {
     F callback = std::move(slot);
     slot = nullptr;
@@ -97,10 +96,7 @@ void AdSdk::showBannerAd(bool visible, TextCallback clicked, Callback shown, Tex
 
 bool AdSdk::isBannerAdVisible() { return JavaBridge::callBool(kAdClass, "isBannerAdVisible", "()Z"); }
 
-float AdSdk::getBannerAdHeightWithScale()
-{
-    return JavaBridge::callFloat(kAdClass, "getBannerAdHeightWithScale", "()F");
-}
+float AdSdk::getBannerAdHeightWithScale() { return JavaBridge::callFloat(kAdClass, "getBannerAdHeightWithScale", "()F"); }
 
 void AdSdk::onRewardAdLoaded()
 {

@@ -17,12 +17,15 @@ struct FirebaseEventParam {
     {
     }
     FirebaseEventParam(std::string paramName, const char* value)
-        : type(TypeString), name(std::move(paramName)), stringValue(value ? value : "") {}
+        : type(TypeString), name(std::move(paramName)), stringValue(value ? value : "")
+    {
+    }
     FirebaseEventParam(std::string paramName, std::string value)
-        : type(TypeString), name(std::move(paramName)), stringValue(std::move(value)) {}
+        : type(TypeString), name(std::move(paramName)), stringValue(std::move(value))
+    {
+    }
     FirebaseEventParam(std::string paramName, bool value) : type(TypeBool), name(std::move(paramName)), boolValue(value) {}
-    FirebaseEventParam(std::string paramName, double value)
-        : type(TypeDouble), name(std::move(paramName)), doubleValue(value) {}
+    FirebaseEventParam(std::string paramName, double value) : type(TypeDouble), name(std::move(paramName)), doubleValue(value) {}
 
     bool operator==(const FirebaseEventParam&) const = default;
 

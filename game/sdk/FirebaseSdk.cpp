@@ -22,8 +22,7 @@ void FirebaseSdk::logEvent(const std::string& name)
 
 void FirebaseSdk::logEvent(const std::string& name, const std::vector<FirebaseEventParam>& params)
 {
-    JavaBridge::callVoid(kFirebaseClass, "logEvent", "(Ljava/lang/String;Landroid/os/Bundle;)V",
-                         {name, JavaBundle(params)});
+    JavaBridge::callVoid(kFirebaseClass, "logEvent", "(Ljava/lang/String;Landroid/os/Bundle;)V", {name, JavaBundle(params)});
 }
 
 bool FirebaseSdk::getBoolRemoteConfig(const std::string& key)

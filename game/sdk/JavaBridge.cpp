@@ -12,8 +12,7 @@ std::unique_ptr<JavaBridge>& installed()
 }
 
 template <typename T>
-T call(const std::string& classPath, const std::string& method, const std::string& signature,
-       const std::vector<JavaArg>& args)
+T call(const std::string& classPath, const std::string& method, const std::string& signature, const std::vector<JavaArg>& args)
 {
     JavaValue result;
     auto* bridge = JavaBridge::getInstance();
@@ -52,8 +51,7 @@ const char* descriptorOf(const JavaArg& arg)
 
 } // namespace
 
-bool JavaBridge::fitsSignature(const std::string& signature, const std::vector<JavaArg>& args,
-                               std::string& returnType)
+bool JavaBridge::fitsSignature(const std::string& signature, const std::vector<JavaArg>& args, std::string& returnType)
 {
     if (signature.empty() || signature[0] != '(') return false;
     size_t i = 1;
@@ -66,8 +64,7 @@ bool JavaBridge::fitsSignature(const std::string& signature, const std::vector<J
     if (i >= signature.size() || count != args.size()) return false;
     ++i;
     if (!readType(signature, i, returnType) || i != signature.size()) return false;
-    return returnType == "V" || returnType == "Z" || returnType == "I" || returnType == "F" ||
-           returnType == "Ljava/lang/String;";
+    return returnType == "V" || returnType == "Z" || returnType == "I" || returnType == "F" || returnType == "Ljava/lang/String;";
 }
 
 void JavaBridge::setInstance(std::unique_ptr<JavaBridge> bridge) { installed() = std::move(bridge); }
@@ -98,8 +95,8 @@ float JavaBridge::callFloat(const std::string& classPath, const std::string& met
     return call<float>(classPath, method, signature, args);
 }
 
-std::string JavaBridge::callString(const std::string& classPath, const std::string& method,
-                                   const std::string& signature, const std::vector<JavaArg>& args)
+std::string JavaBridge::callString(const std::string& classPath, const std::string& method, const std::string& signature,
+                                   const std::vector<JavaArg>& args)
 {
     return call<std::string>(classPath, method, signature, args);
 }

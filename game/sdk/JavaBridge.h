@@ -23,9 +23,8 @@ public:
 
     // False when the class or the method is missing, the arguments do not fit the signature
     // or the method failed: the caller then gets the default answer.
-    virtual bool callStaticMethod(const std::string& classPath, const std::string& method,
-                                  const std::string& signature, const std::vector<JavaArg>& args,
-                                  JavaValue& result) = 0;
+    virtual bool callStaticMethod(const std::string& classPath, const std::string& method, const std::string& signature,
+                                  const std::vector<JavaArg>& args, JavaValue& result) = 0;
 
     // The implementation every call goes through; with none installed every look-up fails.
     static void setInstance(std::unique_ptr<JavaBridge> bridge);
@@ -33,8 +32,7 @@ public:
 
     // True when the arguments match the signature's parameters one for one and its return
     // type is void, boolean, int, float or String; `returnType` receives that descriptor.
-    static bool fitsSignature(const std::string& signature, const std::vector<JavaArg>& args,
-                              std::string& returnType);
+    static bool fitsSignature(const std::string& signature, const std::vector<JavaArg>& args, std::string& returnType);
 
     // Typed calls; a failed look-up answers false, 0, 0.0 or the empty text.
     static void callVoid(const std::string& classPath, const std::string& method, const std::string& signature,
@@ -45,8 +43,8 @@ public:
                        const std::vector<JavaArg>& args = {});
     static float callFloat(const std::string& classPath, const std::string& method, const std::string& signature,
                            const std::vector<JavaArg>& args = {});
-    static std::string callString(const std::string& classPath, const std::string& method,
-                                  const std::string& signature, const std::vector<JavaArg>& args = {});
+    static std::string callString(const std::string& classPath, const std::string& method, const std::string& signature,
+                                  const std::vector<JavaArg>& args = {});
 };
 
 } // namespace melodrift

@@ -21,10 +21,7 @@ PlatformFunc& PlatformFunc::getInstance()
     return *instance;
 }
 
-int64_t PlatformFunc::getUnixTimeSecond()
-{
-    return static_cast<int64_t>(std::floor(engine::Clock::getInstance().now()));
-}
+int64_t PlatformFunc::getUnixTimeSecond() { return static_cast<int64_t>(std::floor(engine::Clock::getInstance().now())); }
 
 int64_t PlatformFunc::getUnixTimeMicroSeconds()
 {
@@ -35,10 +32,7 @@ int64_t PlatformFunc::getUnixTimeMicroSeconds()
     return static_cast<int64_t>(seconds) * 1000000 + micros;
 }
 
-int64_t PlatformFunc::getZeroUnixTimeSecond()
-{
-    return getUnixTimeSecond() / 86400 * 86400;
-}
+int64_t PlatformFunc::getZeroUnixTimeSecond() { return getUnixTimeSecond() / 86400 * 86400; }
 
 std::string PlatformFunc::getLocalTime()
 {
@@ -46,8 +40,8 @@ std::string PlatformFunc::getLocalTime()
     struct tm local {};
     localtime_r(&seconds, &local);
     char text[64];
-    std::snprintf(text, sizeof text, "%d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    std::snprintf(text, sizeof text, "%d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour, local.tm_min, local.tm_sec);
     return text;
 }
 

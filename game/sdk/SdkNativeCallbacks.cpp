@@ -31,8 +31,8 @@ void onBannerAdShownNative() { AdSdk::getInstance().onBannerAdShown(); }
 void onBannerAdClickedNative(const std::string& info) { AdSdk::getInstance().onBannerAdClicked(info); }
 void onBannerAdImpressionNative(const std::string& info) { AdSdk::getInstance().onBannerAdImpression(info); }
 
-void onPaidEventNative(const std::string&, const std::string&, const std::string&, const std::string&,
-                       const std::string&, double, const std::string&)
+void onPaidEventNative(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&, double,
+                       const std::string&)
 {
 }
 

@@ -31,8 +31,7 @@ void onBannerAdClickedNative(const std::string& info);
 void onBannerAdImpressionNative(const std::string& info);
 // Revenue reports are accepted; nothing in the game listens to them.
 void onPaidEventNative(const std::string& adUnit, const std::string& network, const std::string& format,
-                       const std::string& placement, const std::string& currency, double value,
-                       const std::string& precision);
+                       const std::string& placement, const std::string& currency, double value, const std::string& precision);
 void onRemoteConfigLoadedNative(bool success);
 void onGDPRShowedNative(bool shown, int level);
 // Height of the screen's top cut-out in pixels. The session state above the bridge installs the

@@ -194,19 +194,13 @@ void SdkTools::loadAllAdsInOrder()
 {
     engine::log("Vantor loadAllAdsInOrder: %d", m_loadStep);
     switch (m_loadStep) {
-    case 0:
-        AdSdk::getInstance().loadFullAd(nullptr, nullptr);
-        break;
-    case 1:
-        AdSdk::getInstance().loadRewardAd(nullptr, nullptr);
-        break;
+    case 0: AdSdk::getInstance().loadFullAd(nullptr, nullptr); break;
+    case 1: AdSdk::getInstance().loadRewardAd(nullptr, nullptr); break;
     case 2:
         AdSdk::getInstance().loadBannerAd(nullptr, nullptr);
         setBannerAdVisible(false, nullptr);
         break;
-    default:
-        scheduler().unschedule("loadAllAdsInOrder", this);
-        break;
+    default: scheduler().unschedule("loadAllAdsInOrder", this); break;
     }
     ++m_loadStep;
 }

@@ -53,17 +53,14 @@ void CsvHelper::fieldSplit(std::vector<std::string>& fields, std::string line) c
     std::string::size_type c = 0;
     while (c < line.size()) {
         std::string field;
-        if (i < line.size() && line[i] == '"')
-            c = getFieldWithQuoted(line, field, i);
-        else
-            c = getFieldNoQuoted(line, field, i);
+        if (i < line.size() && line[i] == '"') c = getFieldWithQuoted(line, field, i);
+        else c = getFieldNoQuoted(line, field, i);
         fields.push_back(std::move(field));
         i = c + 1;
     }
 }
 
-std::string::size_type CsvHelper::getFieldWithQuoted(const std::string& line, std::string& field,
-                                                     std::string::size_type i) const
+std::string::size_type CsvHelper::getFieldWithQuoted(const std::string& line, std::string& field, std::string::size_type i) const
 {
     // A doubled quote inside stands for one quote; the field runs on to the next separator, so a
     // quoted title with commas stays one column.
@@ -86,8 +83,7 @@ std::string::size_type CsvHelper::getFieldWithQuoted(const std::string& line, st
     return c;
 }
 
-std::string::size_type CsvHelper::getFieldNoQuoted(const std::string& line, std::string& field,
-                                                   std::string::size_type i) const
+std::string::size_type CsvHelper::getFieldNoQuoted(const std::string& line, std::string& field, std::string::size_type i) const
 {
     if (i >= line.size()) return line.size();
     const std::string::size_type end = line.find_first_of(m_separator, i);

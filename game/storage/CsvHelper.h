@@ -21,10 +21,8 @@ public:
     void rowSplit(std::vector<std::string>& rows, const std::string& text, char delimiter) const;
     void fieldSplit(std::vector<std::string>& fields, std::string line) const;
     // Each reads one field starting at i into field and returns where that field ended.
-    std::string::size_type getFieldWithQuoted(const std::string& line, std::string& field,
-                                              std::string::size_type i) const;
-    std::string::size_type getFieldNoQuoted(const std::string& line, std::string& field,
-                                            std::string::size_type i) const;
+    std::string::size_type getFieldWithQuoted(const std::string& line, std::string& field, std::string::size_type i) const;
+    std::string::size_type getFieldNoQuoted(const std::string& line, std::string& field, std::string::size_type i) const;
 
 private:
     std::string m_separator = ",";

@@ -56,8 +56,8 @@ KnownTables readSchema(sqlite3* db)
 {
     KnownTables tables;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "select name, sql from sqlite_master where type='table' and name not like 'sqlite_%'",
-                           -1, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "select name, sql from sqlite_master where type='table' and name not like 'sqlite_%'", -1, &stmt,
+                           nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
         return tables;
     }
@@ -94,8 +94,8 @@ void copyRows(sqlite3* from, sqlite3* to, const std::string& table, SalvageRepor
                     names += (i > 1 ? ", " : "") + quoted(sqlite3_column_name(read, i));
                     marks += i > 1 ? ", ?" : "?";
                 }
-                const std::string insert = "insert or ignore into " + quoted(table) + " (rowid, " + names +
-                                           ") values (?, " + marks + ")";
+                const std::string insert =
+                    "insert or ignore into " + quoted(table) + " (rowid, " + names + ") values (?, " + marks + ")";
                 if (sqlite3_prepare_v2(to, insert.c_str(), -1, &write, nullptr) != SQLITE_OK) break;
             }
             for (int i = 0; i < columns; ++i) sqlite3_bind_value(write, i + 1, sqlite3_column_value(read, i));

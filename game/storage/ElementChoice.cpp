@@ -12,10 +12,7 @@ namespace {
 
 constexpr int kElementCountry = 0;
 
-bool listed(const ElementData& element, int eId, int eType)
-{
-    return element.eId == eId && element.eType == eType && eId > 0;
-}
+bool listed(const ElementData& element, int eId, int eType) { return element.eId == eId && element.eType == eType && eId > 0; }
 
 // The user record's field naming the element of this type in use; null for other types.
 int* fieldInUse(UserData& user, int eType)

@@ -23,10 +23,9 @@ const char* const kUserTableSql =
     "BlockHeadId integer, BlockColorId integer, AnimalId integer, LastSignTime long, SingCount integer, "
     "IsGetSignAnimal integer, UsedStarNum integer, EffectEnable integer, CreateTime text, UpdateTime text, "
     "AverageRate double, Vibration integer);";
-const char* const kSongTableSql =
-    "create table SongRecord (id integer primary key autoincrement, SongId integer, SongName text, "
-    "AuthorName text, BestStarNum integer, BestScore integer, IsLike integer, IsUnlock integer, "
-    "CreateTime text, UpdateTime text);";
+const char* const kSongTableSql = "create table SongRecord (id integer primary key autoincrement, SongId integer, SongName text, "
+                                  "AuthorName text, BestStarNum integer, BestScore integer, IsLike integer, IsUnlock integer, "
+                                  "CreateTime text, UpdateTime text);";
 const char* const kElementTableSql =
     "create table ElementRecord (id integer primary key autoincrement, eId integer, eType integer, "
     "CountryId integer, IsUnlock integer, IsInUse integer, CreateTime text, UpdateTime text);";
@@ -57,10 +56,7 @@ std::string format(const char* fmt, ...)
 // How long a statement waits for another connection's lock before it fails.
 constexpr int kBusyTimeoutMs = 500;
 
-int column(char** values, int columns, int index)
-{
-    return index < columns && values[index] ? std::atoi(values[index]) : 0;
-}
+int column(char** values, int columns, int index) { return index < columns && values[index] ? std::atoi(values[index]) : 0; }
 
 double columnDouble(char** values, int columns, int index)
 {
@@ -185,15 +181,17 @@ LocalDataManager::FileState LocalDataManager::checkDatabase()
     const std::string path = getDatabasePath();
     const std::string fresh = path + ".salvage";
     const std::string aside = format("%s.corrupt-%lld", path.c_str(), static_cast<long long>(PlatformFunc::getUnixTimeSecond()));
-    const KnownTables known = {{"UserRecord", kUserTableSql},       {"SongRecord", kSongTableSql},
-                               {"ElementRecord", kElementTableSql}, {"ChallengeRecord", kChallengeTableSql},
+    const KnownTables known = {{"UserRecord", kUserTableSql},
+                               {"SongRecord", kSongTableSql},
+                               {"ElementRecord", kElementTableSql},
+                               {"ChallengeRecord", kChallengeTableSql},
                                {"ChallengeBoxRecord", kChallengeBoxTableSql}};
     SalvageReport report;
     const bool salvaged = salvageDatabase(path, fresh, known, report);
     engine::logError("LocalData.db is damaged (error code %d: %s); %d rows of %d tables saved, %d unreadable "
                      "stretches stepped over; the damaged file is kept as %s",
-                     rc, rc == SQLITE_OK ? verdict.c_str() : sqlite3_errstr(rc), report.rows, report.tables,
-                     report.unreadable, aside.c_str());
+                     rc, rc == SQLITE_OK ? verdict.c_str() : sqlite3_errstr(rc), report.rows, report.tables, report.unreadable,
+                     aside.c_str());
     auto& files = engine::FileUtils::getInstance();
     if (!files.renameFile(path, aside)) return FileState::Unusable;
     // A journal left by a kill belongs to the damaged file and stays with it.
@@ -241,8 +239,7 @@ bool LocalDataManager::runTransaction(const std::function<bool()>& body)
     char* error = nullptr;
     int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        engine::logError("implement: %s failed，error code:%d ，error msg:%s\n", "Begin transaction", rc,
-                         error ? error : "");
+        engine::logError("implement: %s failed，error code:%d ，error msg:%s\n", "Begin transaction", rc, error ? error : "");
         sqlite3_free(error);
         closeDatabase();
         return false;
@@ -360,10 +357,8 @@ int LocalDataManager::rowCallback(void* self, int columns, char** values, char**
         s.BestScore = col(5);
         s.IsLike = col(6) != 0;
         s.IsUnlock = col(7) != 0;
-        if (manager->m_getDataType == GetDataSong)
-            manager->m_songBuffer = s;
-        else
-            manager->m_songList.push_back(std::move(s));
+        if (manager->m_getDataType == GetDataSong) manager->m_songBuffer = s;
+        else manager->m_songList.push_back(std::move(s));
         break;
     }
     case GetDataElement: {
@@ -388,10 +383,8 @@ int LocalDataManager::rowCallback(void* self, int columns, char** values, char**
         c.IsUnlock = col(8) != 0;
         c.IsFinish = col(9) != 0;
         c.IsEarned = col(10) != 0;
-        if (manager->m_getDataType == GetDataChallenge)
-            manager->m_challengeBuffer = c;
-        else
-            manager->m_challengeList.push_back(c);
+        if (manager->m_getDataType == GetDataChallenge) manager->m_challengeBuffer = c;
+        else manager->m_challengeList.push_back(c);
         break;
     }
     case GetDataChallengeBoxList: manager->m_challengeBoxList.push_back(col(3)); break;
@@ -438,10 +431,7 @@ void LocalDataManager::createUserRecordTable() { ensureTable("UserRecord", kUser
 void LocalDataManager::createSongRecordTable() { ensureTable("SongRecord", kSongTableSql, false); }
 void LocalDataManager::createElementRecordTable() { ensureTable("ElementRecord", kElementTableSql, false); }
 void LocalDataManager::createChallengeRecordTable() { ensureTable("ChallengeRecord", kChallengeTableSql, false); }
-void LocalDataManager::createChallengeBoxRecordTable()
-{
-    ensureTable("ChallengeBoxRecord", kChallengeBoxTableSql, false);
-}
+void LocalDataManager::createChallengeBoxRecordTable() { ensureTable("ChallengeBoxRecord", kChallengeBoxTableSql, false); }
 
 UserData LocalDataManager::loadUserRecordById(int id)
 {
@@ -460,28 +450,31 @@ bool LocalDataManager::insertUserRecord(const UserData& user)
     if (m_readFailures != failures) return trackWrite(key, false, retry);
     if (exists) return updateUserRecord(user);
     const std::string now = PlatformFunc::getLocalTime();
-    const bool stored = openDatabase() && execute(format("insert into UserRecord (Coin, CountryId, BlockHeadId, BlockColorId, AnimalId, LastSignTime, "
-                   "SingCount, IsGetSignAnimal, UsedStarNum, EffectEnable, AverageRate, Vibration, CreateTime, "
-                   "UpdateTime) values (%d, %d, %d, %d, %d, %lld, %d, %d, %d, %d, %f, '%d', '%s', '%s')",
-                   user.Coin, user.CountryId, user.BlockHeadId, user.BlockColorId, user.AnimalId,
-                   static_cast<long long>(user.LastSignTime), user.SingCount, user.IsGetSignAnimal ? 1 : 0,
-                   user.UsedStarNum, user.EffectEnable, static_cast<double>(user.AverageRate), user.Vibration,
-                   now.c_str(), now.c_str()),
-            "Insert UserData");
+    const bool stored =
+        openDatabase() &&
+        execute(format("insert into UserRecord (Coin, CountryId, BlockHeadId, BlockColorId, AnimalId, LastSignTime, "
+                       "SingCount, IsGetSignAnimal, UsedStarNum, EffectEnable, AverageRate, Vibration, CreateTime, "
+                       "UpdateTime) values (%d, %d, %d, %d, %d, %lld, %d, %d, %d, %d, %f, '%d', '%s', '%s')",
+                       user.Coin, user.CountryId, user.BlockHeadId, user.BlockColorId, user.AnimalId,
+                       static_cast<long long>(user.LastSignTime), user.SingCount, user.IsGetSignAnimal ? 1 : 0, user.UsedStarNum,
+                       user.EffectEnable, static_cast<double>(user.AverageRate), user.Vibration, now.c_str(), now.c_str()),
+                "Insert UserData");
     closeDatabase();
     return trackWrite(key, stored, retry);
 }
 
 bool LocalDataManager::updateUserRecord(const UserData& user)
 {
-    const bool stored = openDatabase() && execute(format("update UserRecord set Coin=%d, CountryId=%d, BlockHeadId=%d, BlockColorId=%d, AnimalId=%d, "
-                   "LastSignTime=%lld, SingCount=%d, IsGetSignAnimal=%d, UsedStarNum=%d, EffectEnable=%d, "
-                   "AverageRate=%f, Vibration=%d, UpdateTime='%s' where id=%d",
-                   user.Coin, user.CountryId, user.BlockHeadId, user.BlockColorId, user.AnimalId,
-                   static_cast<long long>(user.LastSignTime), user.SingCount, user.IsGetSignAnimal ? 1 : 0,
-                   user.UsedStarNum, user.EffectEnable, static_cast<double>(user.AverageRate), user.Vibration,
-                   PlatformFunc::getLocalTime().c_str(), user.id),
-            "Update UserData");
+    const bool stored =
+        openDatabase() &&
+        execute(format("update UserRecord set Coin=%d, CountryId=%d, BlockHeadId=%d, BlockColorId=%d, AnimalId=%d, "
+                       "LastSignTime=%lld, SingCount=%d, IsGetSignAnimal=%d, UsedStarNum=%d, EffectEnable=%d, "
+                       "AverageRate=%f, Vibration=%d, UpdateTime='%s' where id=%d",
+                       user.Coin, user.CountryId, user.BlockHeadId, user.BlockColorId, user.AnimalId,
+                       static_cast<long long>(user.LastSignTime), user.SingCount, user.IsGetSignAnimal ? 1 : 0, user.UsedStarNum,
+                       user.EffectEnable, static_cast<double>(user.AverageRate), user.Vibration,
+                       PlatformFunc::getLocalTime().c_str(), user.id),
+                "Update UserData");
     closeDatabase();
     return trackWrite(format("user %d", user.id), stored, [this, user] { updateUserRecord(user); });
 }
@@ -512,22 +505,26 @@ bool LocalDataManager::insertSongRecord(const SongData& song)
     if (m_readFailures != failures) return trackWrite(key, false, retry);
     if (exists) return updateSongRecord(song);
     const std::string now = PlatformFunc::getLocalTime();
-    const bool stored = openDatabase() && execute(format("insert into SongRecord (SongId, SongName, AuthorName, BestStarNum, BestScore, IsLike, IsUnlock, "
-                   "CreateTime, UpdateTime) values (%d, '%s', '%s', %d, %d, %d, %d, '%s', '%s')",
-                   song.SongId, "", "", song.BestStarNum, song.BestScore, song.IsLike ? 1 : 0, song.IsUnlock ? 1 : 0,
-                   now.c_str(), now.c_str()),
-            "Insert SongData");
+    const bool stored =
+        openDatabase() &&
+        execute(format("insert into SongRecord (SongId, SongName, AuthorName, BestStarNum, BestScore, IsLike, IsUnlock, "
+                       "CreateTime, UpdateTime) values (%d, '%s', '%s', %d, %d, %d, %d, '%s', '%s')",
+                       song.SongId, "", "", song.BestStarNum, song.BestScore, song.IsLike ? 1 : 0, song.IsUnlock ? 1 : 0,
+                       now.c_str(), now.c_str()),
+                "Insert SongData");
     closeDatabase();
     return trackWrite(key, stored, retry);
 }
 
 bool LocalDataManager::updateSongRecord(const SongData& song)
 {
-    const bool stored = openDatabase() && execute(format("update SongRecord set SongName='%s', AuthorName='%s', BestStarNum=%d, BestScore=%d, IsLike=%d, "
-                   "IsUnlock=%d, UpdateTime='%s' where SongId=%d",
-                   "", "", song.BestStarNum, song.BestScore, song.IsLike ? 1 : 0, song.IsUnlock ? 1 : 0,
-                   PlatformFunc::getLocalTime().c_str(), song.SongId),
-            "Update SongData");
+    const bool stored =
+        openDatabase() &&
+        execute(format("update SongRecord set SongName='%s', AuthorName='%s', BestStarNum=%d, BestScore=%d, IsLike=%d, "
+                       "IsUnlock=%d, UpdateTime='%s' where SongId=%d",
+                       "", "", song.BestStarNum, song.BestScore, song.IsLike ? 1 : 0, song.IsUnlock ? 1 : 0,
+                       PlatformFunc::getLocalTime().c_str(), song.SongId),
+                "Update SongData");
     closeDatabase();
     return trackWrite(format("song %d", song.SongId), stored, [this, song] { updateSongRecord(song); });
 }
@@ -536,8 +533,9 @@ ElementData LocalDataManager::loadElementRecord(int eId, int eType, int countryI
 {
     m_elementBuffer = ElementData();
     m_elementBuffer.UnlockType = 0;
-    selectFrom("ElementRecord", kElementTableSql, false, format("select * from ElementRecord where eId = %d and eType=%d and CountryId=%d", eId, eType, countryId),
-           GetDataElement);
+    selectFrom("ElementRecord", kElementTableSql, false,
+               format("select * from ElementRecord where eId = %d and eType=%d and CountryId=%d", eId, eType, countryId),
+               GetDataElement);
     return m_elementBuffer;
 }
 
@@ -550,22 +548,26 @@ bool LocalDataManager::insertElementRecord(const ElementData& element)
     if (m_readFailures != failures) return trackWrite(key, false, retry);
     if (exists) return updateElementRecord(element);
     const std::string now = PlatformFunc::getLocalTime();
-    const bool stored = openDatabase() && execute(format("insert into ElementRecord (eId, eType, CountryId, IsUnlock, IsInUse, CreateTime, UpdateTime) "
-                   "values (%d, %d, %d, %d, %d, '%s', '%s')",
-                   element.eId, element.eType, element.CountryId, element.IsUnlock, element.IsInUse, now.c_str(),
-                   now.c_str()),
-            "Insert ElementData");
+    const bool stored =
+        openDatabase() &&
+        execute(format("insert into ElementRecord (eId, eType, CountryId, IsUnlock, IsInUse, CreateTime, UpdateTime) "
+                       "values (%d, %d, %d, %d, %d, '%s', '%s')",
+                       element.eId, element.eType, element.CountryId, element.IsUnlock, element.IsInUse, now.c_str(),
+                       now.c_str()),
+                "Insert ElementData");
     closeDatabase();
     return trackWrite(key, stored, retry);
 }
 
 bool LocalDataManager::updateElementRecord(const ElementData& element)
 {
-    const bool stored = openDatabase() && execute(format("update ElementRecord set IsUnlock=%d, IsInUse=%d, UpdateTime='%s' where eId=%d and eType=%d and "
-                   "CountryId=%d",
-                   element.IsUnlock, element.IsInUse, PlatformFunc::getLocalTime().c_str(), element.eId,
-                   element.eType, element.CountryId),
-            "Update ElementData");
+    const bool stored =
+        openDatabase() &&
+        execute(format("update ElementRecord set IsUnlock=%d, IsInUse=%d, UpdateTime='%s' where eId=%d and eType=%d and "
+                       "CountryId=%d",
+                       element.IsUnlock, element.IsInUse, PlatformFunc::getLocalTime().c_str(), element.eId, element.eType,
+                       element.CountryId),
+                "Update ElementData");
     closeDatabase();
     return trackWrite(format("element %d %d %d", element.eId, element.eType, element.CountryId), stored,
                       [this, element] { updateElementRecord(element); });
@@ -574,8 +576,9 @@ bool LocalDataManager::updateElementRecord(const ElementData& element)
 ChallengeData LocalDataManager::loadChallengeRecordByDate(int year, int month, int day)
 {
     m_challengeBuffer = ChallengeData();
-    selectFrom("ChallengeRecord", kChallengeTableSql, false, format("select * from ChallengeRecord where Year = %d and Month=%d and Day=%d", year, month, day),
-           GetDataChallenge);
+    selectFrom("ChallengeRecord", kChallengeTableSql, false,
+               format("select * from ChallengeRecord where Year = %d and Month=%d and Day=%d", year, month, day),
+               GetDataChallenge);
     return m_challengeBuffer;
 }
 
@@ -588,24 +591,27 @@ bool LocalDataManager::insertChallengeRecord(const ChallengeData& day)
     if (m_readFailures != failures) return trackWrite(key, false, retry);
     if (m_rowFound) return updateChallengeRecord(day);
     const std::string now = PlatformFunc::getLocalTime();
-    const bool stored = openDatabase() && execute(format("insert into ChallengeRecord (Year, Month, Day, SongId, BestScore, BestStar, CountryId, IsUnlock, "
-                   "IsFinish, IsEarned, CreateTime, UpdateTime) values (%d, %d, %d, %d, %d, %d, %d, %d, %d, %d, "
-                   "'%s', '%s')",
-                   day.Year, day.Month, day.Day, day.SongId, day.BestScore, day.BestStar, day.CountryId,
-                   day.IsUnlock ? 1 : 0, day.IsFinish ? 1 : 0, day.IsEarned ? 1 : 0, now.c_str(), now.c_str()),
-            "Insert ChallengeData");
+    const bool stored =
+        openDatabase() &&
+        execute(format("insert into ChallengeRecord (Year, Month, Day, SongId, BestScore, BestStar, CountryId, IsUnlock, "
+                       "IsFinish, IsEarned, CreateTime, UpdateTime) values (%d, %d, %d, %d, %d, %d, %d, %d, %d, %d, "
+                       "'%s', '%s')",
+                       day.Year, day.Month, day.Day, day.SongId, day.BestScore, day.BestStar, day.CountryId, day.IsUnlock ? 1 : 0,
+                       day.IsFinish ? 1 : 0, day.IsEarned ? 1 : 0, now.c_str(), now.c_str()),
+                "Insert ChallengeData");
     closeDatabase();
     return trackWrite(key, stored, retry);
 }
 
 bool LocalDataManager::updateChallengeRecord(const ChallengeData& day)
 {
-    const bool stored = openDatabase() && execute(format("update ChallengeRecord set SongId=%d, BestScore=%d, BestStar=%d, CountryId=%d, IsUnlock=%d, "
-                   "IsFinish=%d, IsEarned=%d, UpdateTime='%s' where Year=%d and Month=%d and Day=%d",
-                   day.SongId, day.BestScore, day.BestStar, day.CountryId, day.IsUnlock ? 1 : 0,
-                   day.IsFinish ? 1 : 0, day.IsEarned ? 1 : 0, PlatformFunc::getLocalTime().c_str(), day.Year,
-                   day.Month, day.Day),
-            "Update ChallengeData");
+    const bool stored =
+        openDatabase() &&
+        execute(format("update ChallengeRecord set SongId=%d, BestScore=%d, BestStar=%d, CountryId=%d, IsUnlock=%d, "
+                       "IsFinish=%d, IsEarned=%d, UpdateTime='%s' where Year=%d and Month=%d and Day=%d",
+                       day.SongId, day.BestScore, day.BestStar, day.CountryId, day.IsUnlock ? 1 : 0, day.IsFinish ? 1 : 0,
+                       day.IsEarned ? 1 : 0, PlatformFunc::getLocalTime().c_str(), day.Year, day.Month, day.Day),
+                "Update ChallengeData");
     closeDatabase();
     return trackWrite(format("challenge %d %d %d", day.Year, day.Month, day.Day), stored,
                       [this, day] { updateChallengeRecord(day); });
@@ -614,7 +620,8 @@ bool LocalDataManager::updateChallengeRecord(const ChallengeData& day)
 std::vector<ChallengeData> LocalDataManager::loadMonthChallengeRecord(int year, int month)
 {
     m_challengeList.clear();
-    selectFrom("ChallengeRecord", kChallengeTableSql, false, format("select * from ChallengeRecord where Year = %d and Month=%d", year, month), GetDataChallengeMonth);
+    selectFrom("ChallengeRecord", kChallengeTableSql, false,
+               format("select * from ChallengeRecord where Year = %d and Month=%d", year, month), GetDataChallengeMonth);
     return m_challengeList;
 }
 
@@ -635,8 +642,7 @@ std::vector<int> LocalDataManager::loadChallengeBoxRecord(int year, int month)
 {
     m_challengeBoxList.clear();
     selectFrom("ChallengeBoxRecord", kChallengeBoxTableSql, false,
-               format("select * from ChallengeBoxRecord where Year = %d and Month=%d", year, month),
-               GetDataChallengeBoxList);
+               format("select * from ChallengeBoxRecord where Year = %d and Month=%d", year, month), GetDataChallengeBoxList);
     return m_challengeBoxList;
 }
 

@@ -74,8 +74,7 @@ void LocalDataManager::checkLocalDataStatistics()
     const int64_t now = PlatformFunc::getUnixTimeSecond();
     const int64_t last = getTime("last_update_time");
     if (now - last < kDaySeconds) return;
-    engine::log("Vantor update local data statistics: %lld,%lld", static_cast<long long>(now),
-                static_cast<long long>(last));
+    engine::log("Vantor update local data statistics: %lld,%lld", static_cast<long long>(now), static_cast<long long>(last));
     setTime("last_update_time", PlatformFunc::getZeroUnixTimeSecond());
     store().setIntegerForKey("full_ad_count", 0);
     store().setIntegerForKey("reward_ad_count", 0);

@@ -21,10 +21,7 @@ engine::Scheduler& scheduler() { return engine::Director::getInstance().getSched
 
 } // namespace
 
-bool LocalDataManager::hasUnsavedWrites() const
-{
-    return !m_pendingWrites.empty() && m_pendingPath == getDatabasePath();
-}
+bool LocalDataManager::hasUnsavedWrites() const { return !m_pendingWrites.empty() && m_pendingPath == getDatabasePath(); }
 
 bool LocalDataManager::trackWrite(const std::string& key, bool stored, std::function<void()> retry)
 {
@@ -55,10 +52,8 @@ bool LocalDataManager::keepForRetry(const std::string& key, bool stored, std::fu
     }
     const bool first = m_pendingWrites.empty() && !m_retrying;
     if (first) m_pendingPath = getDatabasePath();
-    if (waiting != m_pendingWrites.end())
-        waiting->retry = std::move(retry);
-    else
-        m_pendingWrites.push_back({key, std::move(retry)});
+    if (waiting != m_pendingWrites.end()) waiting->retry = std::move(retry);
+    else m_pendingWrites.push_back({key, std::move(retry)});
     if (!scheduler().isScheduled(kRetryKey, this))
         scheduler().schedule([this](float) { retryPendingWrites(); }, this, kRetryInterval, false, kRetryKey);
     if (first) {

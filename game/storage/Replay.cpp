@@ -23,10 +23,7 @@ void mix(std::uint64_t& hash, const void* data, size_t size)
     }
 }
 
-bool knownKind(char c)
-{
-    return std::strchr("BVECDUMR", c) != nullptr && c != '\0';
-}
+bool knownKind(char c) { return std::strchr("BVECDUMR", c) != nullptr && c != '\0'; }
 
 } // namespace
 
@@ -46,8 +43,8 @@ std::uint64_t chartHashOf(const SongData& song)
 std::string describeOutcome(const ReplayOutcome& o)
 {
     char line[160];
-    std::snprintf(line, sizeof line, "score %d stars %d best %d good %d other %d misses %d", o.score, o.stars, o.best,
-                  o.good, o.other, o.misses);
+    std::snprintf(line, sizeof line, "score %d stars %d best %d good %d other %d misses %d", o.score, o.stars, o.best, o.good,
+                  o.other, o.misses);
     return line;
 }
 
@@ -57,9 +54,8 @@ std::string writeReplay(const Replay& r)
     text.reserve(256 + r.events.size() * 32);
     char line[200];
     std::snprintf(line, sizeof line, "%s %d\nsong %d %d\nchart %016" PRIx64 "\nspeed %.3f\noffsets %d %d\ndesign %.1f %.1f\n",
-                  kMagic, Replay::kVersion, r.songId, r.songIdx, r.chartHash, static_cast<double>(r.speed),
-                  r.audioOffsetMs, r.visualOffsetMs, static_cast<double>(r.designWidth),
-                  static_cast<double>(r.designHeight));
+                  kMagic, Replay::kVersion, r.songId, r.songIdx, r.chartHash, static_cast<double>(r.speed), r.audioOffsetMs,
+                  r.visualOffsetMs, static_cast<double>(r.designWidth), static_cast<double>(r.designHeight));
     text += line;
     text += "outcome " + describeOutcome(r.outcome) + "\n";
     std::snprintf(line, sizeof line, "events %zu\n", r.events.size());
@@ -92,18 +88,15 @@ std::optional<Replay> readReplay(const std::string& text, std::string& error)
     int version = 0;
     char magic[32] = {};
     if (!next("the header")) return std::nullopt;
-    if (std::sscanf(line.c_str(), "%31s %d", magic, &version) != 2 || std::strcmp(magic, kMagic) != 0)
-        return bad("not a replay");
+    if (std::sscanf(line.c_str(), "%31s %d", magic, &version) != 2 || std::strcmp(magic, kMagic) != 0) return bad("not a replay");
     if (version != Replay::kVersion) return bad("a replay of another version");
     if (!next("the song") || std::sscanf(line.c_str(), "song %d %d", &r.songId, &r.songIdx) != 2) return bad("no song");
     if (!next("the chart") || std::sscanf(line.c_str(), "chart %" SCNx64, &r.chartHash) != 1) return bad("no chart hash");
-    if (!next("the speed") || std::sscanf(line.c_str(), "speed %f", &r.speed) != 1 || !(r.speed > 0.f))
-        return bad("no speed");
+    if (!next("the speed") || std::sscanf(line.c_str(), "speed %f", &r.speed) != 1 || !(r.speed > 0.f)) return bad("no speed");
     if (!next("the offsets") || std::sscanf(line.c_str(), "offsets %d %d", &r.audioOffsetMs, &r.visualOffsetMs) != 2)
         return bad("no offsets");
-    if (!next("the design size") ||
-        std::sscanf(line.c_str(), "design %f %f", &r.designWidth, &r.designHeight) != 2 || !(r.designWidth > 0.f) ||
-        !(r.designHeight > 0.f))
+    if (!next("the design size") || std::sscanf(line.c_str(), "design %f %f", &r.designWidth, &r.designHeight) != 2 ||
+        !(r.designWidth > 0.f) || !(r.designHeight > 0.f))
         return bad("no design size");
     ReplayOutcome& o = r.outcome;
     if (!next("the outcome") || std::sscanf(line.c_str(), "outcome score %d stars %d best %d good %d other %d misses %d",

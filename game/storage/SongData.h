@@ -27,7 +27,7 @@ struct SongData {
     int UnlockValue = 0;
     std::string TileFile;
     std::string MusicFile;
-    std::string TilePath;  // empty: found through the search paths
+    std::string TilePath; // empty: found through the search paths
     std::string MusicPath;
     float Tempo = 0.f;
     float BlockSpeed = 0.f; // design pixels per second

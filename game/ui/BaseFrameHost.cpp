@@ -17,26 +17,13 @@ namespace melodrift {
 
 using namespace engine;
 
-template <typename Base>
-void BaseFrameHost<Base>::initData()
-{
-    log("Vantor %s::initData", m_logName);
-}
+template <typename Base> void BaseFrameHost<Base>::initData() { log("Vantor %s::initData", m_logName); }
 
-template <typename Base>
-void BaseFrameHost<Base>::initRes()
-{
-    log("Vantor %s::initRes", m_logName);
-}
+template <typename Base> void BaseFrameHost<Base>::initRes() { log("Vantor %s::initRes", m_logName); }
 
-template <typename Base>
-void BaseFrameHost<Base>::screenAdaptation()
-{
-    log("Vantor %s::screenAdaptation", m_logName);
-}
+template <typename Base> void BaseFrameHost<Base>::screenAdaptation() { log("Vantor %s::screenAdaptation", m_logName); }
 
-template <typename Base>
-void BaseFrameHost<Base>::initBaseData()
+template <typename Base> void BaseFrameHost<Base>::initBaseData()
 {
     m_baseRoot = nullptr;
     m_mask = nullptr;
@@ -44,8 +31,7 @@ void BaseFrameHost<Base>::initBaseData()
     m_tipFrame = nullptr;
 }
 
-template <typename Base>
-void BaseFrameHost<Base>::addUINode()
+template <typename Base> void BaseFrameHost<Base>::addUINode()
 {
     if (m_baseRoot) return;
     UIHelper& ui = UIHelper::getInstance();
@@ -60,16 +46,14 @@ void BaseFrameHost<Base>::addUINode()
     onBaseLayoutLoaded(m_baseRoot);
 }
 
-template <typename Base>
-void BaseFrameHost<Base>::showTouchMask()
+template <typename Base> void BaseFrameHost<Base>::showTouchMask()
 {
     if (!m_touchMask) return;
     m_touchMask->setVisible(true);
     m_touchMask->setLocalZOrder(TouchMaskZOrder);
 }
 
-template <typename Base>
-void BaseFrameHost<Base>::hideTouchMask()
+template <typename Base> void BaseFrameHost<Base>::hideTouchMask()
 {
     if (m_touchMask) m_touchMask->setVisible(false);
 }
@@ -100,9 +84,9 @@ void BaseFrameHost<Base>::showTipFrame(TipType type, const std::string& content,
     if (background) {
         if (Text* label = ui.initText(background, "Text_Title")) label->setString(title);
         if (Text* label = ui.initText(background, "Text_Content")) label->setString(content);
-        ui.initBtnImageView(background, "ImgBtn_Close",
-                            [this, background](Ref* sender) { onCloseTipBtnClick(sender, background); },
-                            "popup_close.mp3", ClickAction::Scale);
+        ui.initBtnImageView(
+            background, "ImgBtn_Close", [this, background](Ref* sender) { onCloseTipBtnClick(sender, background); },
+            "popup_close.mp3", ClickAction::Scale);
     }
 
     switch (type) {
@@ -110,41 +94,31 @@ void BaseFrameHost<Base>::showTipFrame(TipType type, const std::string& content,
         showTouchMask();
         m_tipFrame->runAction(tipOpenAction2());
         break;
-    case TipType::Toast:
-        m_tipFrame->runAction(tipAction1(background));
-        break;
-    default:
-        LogErrorMsg("Unknown tip type: " + std::to_string(typeValue));
-        break;
+    case TipType::Toast: m_tipFrame->runAction(tipAction1(background)); break;
+    default: LogErrorMsg("Unknown tip type: " + std::to_string(typeValue)); break;
     }
 }
 
-template <typename Base>
-Action* BaseFrameHost<Base>::tipAction1(ImageView* background)
+template <typename Base> Action* BaseFrameHost<Base>::tipAction1(ImageView* background)
 {
     return Sequence::create(ScaleTo::create(0.15f, 1.1f), ScaleTo::create(0.1f, 1.f), DelayTime::create(1.5f),
-                            ScaleTo::create(0.15f, 1.1f), CallFunc::create([] {
-                                AudioManager::getInstance().playAudio("popup_close.mp3", false, -1);
-                            }),
+                            ScaleTo::create(0.15f, 1.1f),
+                            CallFunc::create([] { AudioManager::getInstance().playAudio("popup_close.mp3", false, -1); }),
                             ScaleTo::create(0.15f, 0.f), CallFunc::create([this, background] { onTipClosed(background); }));
 }
 
-template <typename Base>
-Action* BaseFrameHost<Base>::tipOpenAction2()
+template <typename Base> Action* BaseFrameHost<Base>::tipOpenAction2()
 {
-    return Sequence::create(ScaleTo::create(0.15f, 1.1f), ScaleTo::create(0.1f, 1.f),
-                            CallFunc::create([this] { onTipOpen(); }));
+    return Sequence::create(ScaleTo::create(0.15f, 1.1f), ScaleTo::create(0.1f, 1.f), CallFunc::create([this] { onTipOpen(); }));
 }
 
-template <typename Base>
-Action* BaseFrameHost<Base>::tipCloseAction2(ImageView* background)
+template <typename Base> Action* BaseFrameHost<Base>::tipCloseAction2(ImageView* background)
 {
     return Sequence::create(ScaleTo::create(0.15f, 1.1f), ScaleTo::create(0.1f, 0.f),
                             CallFunc::create([this, background] { onTipClosed(background); }));
 }
 
-template <typename Base>
-void BaseFrameHost<Base>::onCloseTipBtnClick(Ref*, ImageView* background)
+template <typename Base> void BaseFrameHost<Base>::onCloseTipBtnClick(Ref*, ImageView* background)
 {
     if (!m_tipFrame) return;
     showTouchMask();
@@ -153,14 +127,9 @@ void BaseFrameHost<Base>::onCloseTipBtnClick(Ref*, ImageView* background)
     m_tipFrame->runAction(tipCloseAction2(background));
 }
 
-template <typename Base>
-void BaseFrameHost<Base>::onTipOpen()
-{
-    hideTouchMask();
-}
+template <typename Base> void BaseFrameHost<Base>::onTipOpen() { hideTouchMask(); }
 
-template <typename Base>
-void BaseFrameHost<Base>::onTipClosed(ImageView* background)
+template <typename Base> void BaseFrameHost<Base>::onTipClosed(ImageView* background)
 {
     if (background) background->setVisible(false);
     if (m_tipFrame) m_tipFrame->setVisible(false);
@@ -175,8 +144,7 @@ void BaseFrameHost<Base>::onTipClosed(ImageView* background)
     }
 }
 
-template <typename Base>
-void BaseFrameHost<Base>::showRewardAdOrTip(Callback viewed)
+template <typename Base> void BaseFrameHost<Base>::showRewardAdOrTip(Callback viewed)
 {
     SdkTools& sdk = SdkTools::getInstance();
     if (!sdk.isRewardAdLoaded()) {

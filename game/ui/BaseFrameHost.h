@@ -12,8 +12,7 @@
 namespace melodrift {
 
 // Base is the engine class the host derives from (a scene or a layer).
-template <typename Base>
-class BaseFrameHost : public Base {
+template <typename Base> class BaseFrameHost : public Base {
 public:
     using Callback = std::function<void()>;
 

@@ -30,10 +30,7 @@ namespace {
 
 constexpr int ClaimPulseTag = 10002;
 
-bool isEnglish()
-{
-    return LocalDataManager::getInstance().getCurUserData().LanguageId == 0;
-}
+bool isEnglish() { return LocalDataManager::getInstance().getCurUserData().LanguageId == 0; }
 
 void logPosition(const char* event, const char* position)
 {
@@ -92,10 +89,7 @@ void BaseScene::initBaseData()
     m_afterReward = nullptr;
 }
 
-void BaseScene::onBaseLayoutLoaded(Node* root)
-{
-    m_getCoinFrame = UIHelper::getInstance().seekNodeByName(root, "Node_GetCoin");
-}
+void BaseScene::onBaseLayoutLoaded(Node* root) { m_getCoinFrame = UIHelper::getInstance().seekNodeByName(root, "Node_GetCoin"); }
 
 void BaseScene::showGetCoinFrame(Text* coinLabel, Node* coinTarget)
 {
@@ -113,7 +107,8 @@ void BaseScene::showGetCoinFrame(Text* coinLabel, Node* coinTarget)
     ImageView* claim = ui.initImageView(m_getCoinFrame, "ImgBtn_Claim");
     if (!isEnglish()) {
         const JsonManager& strings = JsonManager::getInstance();
-        if (Text* title = ui.initText(m_getCoinFrame, "Text_FrameTitle")) title->setString(strings.getMultyLanString("coin_title"));
+        if (Text* title = ui.initText(m_getCoinFrame, "Text_FrameTitle"))
+            title->setString(strings.getMultyLanString("coin_title"));
         if (Text* caption = ui.initText(claim, "Text_Title")) caption->setString(strings.getMultyLanString("coin_claim"));
     } else {
         ui.initImageView(m_getCoinFrame, "Img_FrameTitle");
@@ -136,8 +131,8 @@ void BaseScene::onGetCoinShown()
 {
     hideTouchMask();
     UIHelper& ui = UIHelper::getInstance();
-    ui.initBtnImageView(m_baseRoot, "ImgBtn_Close", [this](Ref* sender) { onCloseFrameBtnClick(sender); },
-                        "popup_close.mp3", ClickAction::Scale);
+    ui.initBtnImageView(
+        m_baseRoot, "ImgBtn_Close", [this](Ref* sender) { onCloseFrameBtnClick(sender); }, "popup_close.mp3", ClickAction::Scale);
     Node* claim = ui.seekNodeByName(m_getCoinFrame, "ImgBtn_Claim");
     if (claim) {
         // Opened again: the earlier pulse must not fight the new one, nor be taken as the
@@ -145,8 +140,9 @@ void BaseScene::onGetCoinShown()
         claim->stopActionByTag(ClaimPulseTag);
         claim->setScale(1.f);
     }
-    ui.initBtnImageView(m_getCoinFrame, "ImgBtn_Claim", [this](Ref* sender) { onClaimBtnClick(sender); },
-                        UIHelper::DefaultClickSound, ClickAction::Scale);
+    ui.initBtnImageView(
+        m_getCoinFrame, "ImgBtn_Claim", [this](Ref* sender) { onClaimBtnClick(sender); }, UIHelper::DefaultClickSound,
+        ClickAction::Scale);
     if (!claim) return;
     for (int i = 0; i < 3; ++i) {
         Node* star = ui.seekNodeByName(claim, "Img_AniStar" + std::to_string(i + 1));
@@ -203,8 +199,8 @@ void BaseScene::onClaimBtnClick(Ref*)
                     return;
                 }
                 // The video was watched: its coins are owed even when the screen has gone.
-                CoinManager::getInstance().showAddCoin("base_img_coin.png", nullptr, amount, Vec2(), nullptr, nullptr,
-                                                       nullptr, -1);
+                CoinManager::getInstance().showAddCoin("base_img_coin.png", nullptr, amount, Vec2(), nullptr, nullptr, nullptr,
+                                                       -1);
             },
             [self] {
                 if (BaseScene* scene = self.get()) scene->onRewardAdCanceled();
@@ -215,10 +211,7 @@ void BaseScene::onClaimBtnClick(Ref*)
     showTipFrame(TipType::Toast, JsonManager::getInstance().getMultyLanString("tip_text1"), "", nullptr);
 }
 
-void BaseScene::onRewardAdCanceled()
-{
-    hideTouchMask();
-}
+void BaseScene::onRewardAdCanceled() { hideTouchMask(); }
 
 void BaseScene::onRewardAdViewed()
 {
@@ -230,8 +223,8 @@ void BaseScene::onRewardAdViewed()
         const Size win = Director::getInstance().getWinSize();
         start = Vec2(win.width / 2.f, win.height / 2.f);
     }
-    CoinManager::getInstance().showAddCoin("base_img_coin.png", m_baseRoot, m_coinAmount, start, m_coinTarget,
-                                           m_coinLabel, [this] { onGetCoinActionDone(); }, -1);
+    CoinManager::getInstance().showAddCoin(
+        "base_img_coin.png", m_baseRoot, m_coinAmount, start, m_coinTarget, m_coinLabel, [this] { onGetCoinActionDone(); }, -1);
     const bool fromTopBar = m_coinAmount == AdCoinAmount;
     logPosition("adv_show_success", fromTopBar ? "MainAddCoins" : "AddCoins");
     if (fromTopBar) {

@@ -60,8 +60,7 @@ void CoinManager::initAddCoinData()
 }
 
 void CoinManager::showAddCoin(const std::string& coinImage, engine::Node* parent, int amount, const engine::Vec2& start,
-                              engine::Node* target, engine::Text* counter, std::function<void()> onDone,
-                              int coinsBefore)
+                              engine::Node* target, engine::Text* counter, std::function<void()> onDone, int coinsBefore)
 {
     LocalDataManager& local = LocalDataManager::getInstance();
     UserData user = local.getCurUserData();
@@ -71,9 +70,8 @@ void CoinManager::showAddCoin(const std::string& coinImage, engine::Node* parent
     showStoredCoin(coinImage, parent, amount, start, target, counter, std::move(onDone), before);
 }
 
-void CoinManager::showStoredCoin(const std::string& coinImage, engine::Node* parent, int amount,
-                                 const engine::Vec2& start, engine::Node* target, engine::Text* counter,
-                                 std::function<void()> onDone, int coinsBefore)
+void CoinManager::showStoredCoin(const std::string& coinImage, engine::Node* parent, int amount, const engine::Vec2& start,
+                                 engine::Node* target, engine::Text* counter, std::function<void()> onDone, int coinsBefore)
 {
     m_coinImage = coinImage;
     m_parent = parent;
@@ -130,11 +128,10 @@ void CoinManager::createCoinSprite(float)
             if (reward == m_reward) delayPlayAddCoinEffect();
         }));
     }
-    steps.push_back(engine::Spawn::create(engine::MoveTo::create(0.25f, m_targetPoint),
-                                          engine::ScaleTo::create(0.25f, 0.7f * scale)));
-    steps.push_back(engine::CallFuncN::create([this, reward, last = left <= 0](engine::Node* node) {
-        onCoinFlyActionDone(node, last && reward == m_reward);
-    }));
+    steps.push_back(
+        engine::Spawn::create(engine::MoveTo::create(0.25f, m_targetPoint), engine::ScaleTo::create(0.25f, 0.7f * scale)));
+    steps.push_back(engine::CallFuncN::create(
+        [this, reward, last = left <= 0](engine::Node* node) { onCoinFlyActionDone(node, last && reward == m_reward); }));
     coin->runAction(engine::Sequence::create(steps));
 }
 

@@ -13,15 +13,9 @@ using namespace engine;
 
 namespace {
 
-CallFunc* optionalCall(const ActionCallback& callback)
-{
-    return callback ? CallFunc::create(callback) : nullptr;
-}
+CallFunc* optionalCall(const ActionCallback& callback) { return callback ? CallFunc::create(callback) : nullptr; }
 
-float contentScale()
-{
-    return Director::getInstance().getContentScaleFactor();
-}
+float contentScale() { return Director::getInstance().getContentScaleFactor(); }
 
 } // namespace
 
@@ -35,20 +29,11 @@ ActionInterval* CommonFadeInAction(float duration, const ActionCallback& callbac
     return Sequence::create({FadeIn::create(duration), optionalCall(callback)});
 }
 
-ActionInterval* CommonFadeOutAction(float duration)
-{
-    return FadeOut::create(duration);
-}
+ActionInterval* CommonFadeOutAction(float duration) { return FadeOut::create(duration); }
 
-ActionInterval* CommonMoveByAction(float duration, const Vec2& delta)
-{
-    return MoveBy::create(duration, delta);
-}
+ActionInterval* CommonMoveByAction(float duration, const Vec2& delta) { return MoveBy::create(duration, delta); }
 
-ActionInterval* CoinCostAction()
-{
-    return Spawn::create(MoveBy::create(0.25f, Vec2(0.f, 25.f)), FadeOut::create(0.25f));
-}
+ActionInterval* CoinCostAction() { return Spawn::create(MoveBy::create(0.25f, Vec2(0.f, 25.f)), FadeOut::create(0.25f)); }
 
 ActionInterval* ShowPopupWindow(float scale, const ActionCallback& callback)
 {
@@ -64,8 +49,8 @@ ActionInterval* ClosePopupWindow(float scale, const ActionCallback& callback)
 Action* CommonStarBlinkAction(int index)
 {
     const float delay = static_cast<float>(index);
-    return RepeatForever::create(Sequence::create(DelayTime::create(delay), FadeIn::create(0.5f), FadeOut::create(0.5f),
-                                                  DelayTime::create(4.f - delay)));
+    return RepeatForever::create(
+        Sequence::create(DelayTime::create(delay), FadeIn::create(0.5f), FadeOut::create(0.5f), DelayTime::create(4.f - delay)));
 }
 
 Action* CommonAdBtnScaleAction()
@@ -75,17 +60,16 @@ Action* CommonAdBtnScaleAction()
 
 Action* GameStartAction()
 {
-    return RepeatForever::create(Sequence::create(MoveBy::create(0.05f, Vec2(0.f, 15.f)),
-                                                  MoveBy::create(0.05f, Vec2(0.f, 5.f)), DelayTime::create(0.15f),
-                                                  MoveBy::create(0.05f, Vec2(0.f, -20.f)), DelayTime::create(0.15f)));
+    return RepeatForever::create(Sequence::create(MoveBy::create(0.05f, Vec2(0.f, 15.f)), MoveBy::create(0.05f, Vec2(0.f, 5.f)),
+                                                  DelayTime::create(0.15f), MoveBy::create(0.05f, Vec2(0.f, -20.f)),
+                                                  DelayTime::create(0.15f)));
 }
 
 ActionInterval* GameStarOutAction(const Vec2& position, const ActionCallback& callback)
 {
     const float csf = contentScale();
-    return Sequence::create(ScaleTo::create(0.15f, 1.3f * csf), ScaleTo::create(0.3f, 0.7f * csf),
-                            ScaleTo::create(0.15f, csf), DelayTime::create(0.4f),
-                            Spawn::create(MoveTo::create(0.3f, position), ScaleTo::create(0.3f, 0.28f)),
+    return Sequence::create(ScaleTo::create(0.15f, 1.3f * csf), ScaleTo::create(0.3f, 0.7f * csf), ScaleTo::create(0.15f, csf),
+                            DelayTime::create(0.4f), Spawn::create(MoveTo::create(0.3f, position), ScaleTo::create(0.3f, 0.28f)),
                             CallFunc::create(callback));
 }
 
@@ -122,10 +106,9 @@ ActionInterval* RewardTabBtnAction(int index, const ActionCallback& callback)
 
 Action* NoviceRightHandAction()
 {
-    return RepeatForever::create(
-        Sequence::create(Spawn::create(MoveBy::create(0.25f, Vec2(20.f, -20.f)), ScaleTo::create(0.25f, 1.1f)),
-                         Spawn::create(MoveBy::create(0.25f, Vec2(-20.f, 20.f)), ScaleTo::create(0.25f, 1.f)),
-                         DelayTime::create(0.25f)));
+    return RepeatForever::create(Sequence::create(
+        Spawn::create(MoveBy::create(0.25f, Vec2(20.f, -20.f)), ScaleTo::create(0.25f, 1.1f)),
+        Spawn::create(MoveBy::create(0.25f, Vec2(-20.f, 20.f)), ScaleTo::create(0.25f, 1.f)), DelayTime::create(0.25f)));
 }
 
 } // namespace melodrift

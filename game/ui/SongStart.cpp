@@ -16,7 +16,8 @@ bool startSongOrSayWhy(const SongData& song)
     const JsonManager& strings = JsonManager::getInstance();
     // A chart that ships with the game cannot be fetched again.
     const char* why = song.TilePath.empty() ? "song_unreadable" : "song_damaged";
-    scene->showTipFrame(TipType::Dialog, strings.getMultyLanString(why), strings.getMultyLanString("song_damaged_title"), nullptr);
+    scene->showTipFrame(TipType::Dialog, strings.getMultyLanString(why), strings.getMultyLanString("song_damaged_title"),
+                        nullptr);
     return false;
 }
 

@@ -17,13 +17,11 @@ struct Tab {
 };
 
 constexpr Tab kTabs[] = {
-    {"ImgBtn_Map", "base_btn_tab_map_0.png", "base_btn_tab_map_1.png", Destination::WorldMap,
-     &TabBar::onWorldMapBtnClick},
+    {"ImgBtn_Map", "base_btn_tab_map_0.png", "base_btn_tab_map_1.png", Destination::WorldMap, &TabBar::onWorldMapBtnClick},
     {"ImgBtn_All", "base_btn_tab_all_0.png", "base_btn_tab_all_1.png", Destination::Home, &TabBar::onAllSongBtnClick},
     {"ImgBtn_Favorite", "base_btn_tab_favorite_0.png", "base_btn_tab_favorite_1.png", Destination::Favourites,
      &TabBar::onFavoriteBtnClick},
-    {"ImgBtn_Tile", "base_btn_tab_tile_0.png", "base_btn_tab_tile_1.png", Destination::TileShop,
-     &TabBar::onBlockSelectBtnClick},
+    {"ImgBtn_Tile", "base_btn_tab_tile_0.png", "base_btn_tab_tile_1.png", Destination::TileShop, &TabBar::onBlockSelectBtnClick},
     {"ImgBtn_Challenge", "base_btn_tab_challenge_0.png", "base_btn_tab_challenge_1.png", Destination::Challenge,
      &TabBar::onChallengeSelectBtnClick},
 };
@@ -37,9 +35,8 @@ void TabBar::bind(engine::Node* root)
     UIHelper& ui = UIHelper::getInstance();
     for (const Tab& tab : kTabs) {
         const auto handler = tab.handler;
-        engine::ImageView* button =
-            ui.initBtnImageView(root, tab.button, [this, handler](engine::Ref* sender) { (this->*handler)(sender); },
-                                UIHelper::DefaultClickSound);
+        engine::ImageView* button = ui.initBtnImageView(
+            root, tab.button, [this, handler](engine::Ref* sender) { (this->*handler)(sender); }, UIHelper::DefaultClickSound);
         ui.loadImageTexture(button, tab.to == m_own ? tab.selected : tab.normal, false, engine::TextureResType::Plist);
     }
 }

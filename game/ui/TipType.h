@@ -5,8 +5,8 @@
 namespace melodrift {
 
 enum class TipType {
-    Toast = 1,    // stays 1.5 s, then closes itself
-    Dialog = 2,   // stays until closed; touches are blocked while it opens
+    Toast = 1,  // stays 1.5 s, then closes itself
+    Dialog = 2, // stays until closed; touches are blocked while it opens
 };
 
 } // namespace melodrift

@@ -47,8 +47,8 @@ bool TopBar::hasCoinVideoLeft(BaseScene& scene)
 {
     if (GDataManager::getInstance().getAdLimitCount() >= 1) return true;
     const JsonManager& strings = JsonManager::getInstance();
-    scene.showTipFrame(TipType::Dialog, strings.getMultyLanString("coin_limit_text"), strings.getMultyLanString("coin_limit_title"),
-                       nullptr);
+    scene.showTipFrame(TipType::Dialog, strings.getMultyLanString("coin_limit_text"),
+                       strings.getMultyLanString("coin_limit_title"), nullptr);
     return false;
 }
 

@@ -90,10 +90,7 @@ void UIHelper::screenAdaptation(Node* root)
     }
 }
 
-Node* UIHelper::seekNodeByName(Node* root, const std::string& name)
-{
-    return engine::seekNodeByName(root, name);
-}
+Node* UIHelper::seekNodeByName(Node* root, const std::string& name) { return engine::seekNodeByName(root, name); }
 
 void UIHelper::playClickSound(const std::string& sound)
 {
@@ -121,8 +118,8 @@ ImageView* UIHelper::initImageView(Node* root, const std::string& name, ClickCal
     return view;
 }
 
-ImageView* UIHelper::initBtnImageView(Node* root, const std::string& name, ClickCallback onClick,
-                                      const std::string& sound, ClickAction action)
+ImageView* UIHelper::initBtnImageView(Node* root, const std::string& name, ClickCallback onClick, const std::string& sound,
+                                      ClickAction action)
 {
     auto* view = dynamic_cast<ImageView*>(seekNodeByName(root, name));
     if (!view) return nullptr;
@@ -132,16 +129,16 @@ ImageView* UIHelper::initBtnImageView(Node* root, const std::string& name, Click
         // Captured once: a button whose scale pulses later comes back to this on every press.
         const float scaleX = view->getScaleX();
         const float scaleY = view->getScaleY();
-        view->addTouchEventListener([this, onClick = std::move(onClick), action, scaleX, scaleY,
-                                     sound](Ref* sender, TouchEventType type) {
-            onImageClickCallback(sender, type, onClick, action, scaleX, scaleY, sound);
-        });
+        view->addTouchEventListener(
+            [this, onClick = std::move(onClick), action, scaleX, scaleY, sound](Ref* sender, TouchEventType type) {
+                onImageClickCallback(sender, type, onClick, action, scaleX, scaleY, sound);
+            });
     }
     return view;
 }
 
-void UIHelper::onImageClickCallback(Ref* sender, TouchEventType type, const ClickCallback& onClick,
-                                    ClickAction action, float scaleX, float scaleY, const std::string& sound)
+void UIHelper::onImageClickCallback(Ref* sender, TouchEventType type, const ClickCallback& onClick, ClickAction action,
+                                    float scaleX, float scaleY, const std::string& sound)
 {
     if (!GDataManager::getInstance().getBtnClickEnable()) return;
     auto* button = dynamic_cast<Node*>(sender);
@@ -156,8 +153,7 @@ void UIHelper::onImageClickCallback(Ref* sender, TouchEventType type, const Clic
             button->runAction(press);
         }
         break;
-    case TouchEventType::Moved:
-        break;
+    case TouchEventType::Moved: break;
     case TouchEventType::Ended: {
         // The callback may replace the screen and drop the button.
         RefPtr<Ref> keep(sender);
@@ -293,15 +289,9 @@ ImageView* UIHelper::scale9FullScreen(Node* root, const std::string& name, bool 
     return image;
 }
 
-ImageView* UIHelper::scale9MaskImg(Node* root, bool visible)
-{
-    return scale9FullScreen(root, "Img_Mask", visible);
-}
+ImageView* UIHelper::scale9MaskImg(Node* root, bool visible) { return scale9FullScreen(root, "Img_Mask", visible); }
 
-ImageView* UIHelper::scale9TouchMaskImg(Node* root, bool visible)
-{
-    return scale9FullScreen(root, "Img_TouchMask", visible);
-}
+ImageView* UIHelper::scale9TouchMaskImg(Node* root, bool visible) { return scale9FullScreen(root, "Img_TouchMask", visible); }
 
 ImageView* UIHelper::scale9CornerMaskImg(Node* root)
 {
@@ -336,7 +326,7 @@ void UIHelper::scale9GetCoinFrame(Node* root)
     if (!root) return;
     struct Piece {
         const char* name;
-        Size size;   // a zero height keeps the picture's own
+        Size size; // a zero height keeps the picture's own
         bool fullHeightCaps;
     };
     for (const Piece& piece : {Piece{"Img_Bg1", {585.f, 580.f}, false}, Piece{"Img_Bg2", {565.f, 440.f}, false},

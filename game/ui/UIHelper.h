@@ -20,7 +20,7 @@ namespace melodrift {
 // How a button reacts while held down.
 enum class ClickAction {
     None = 0,
-    Scale = 1,   // shrinks to 0.95 of its resting scale
+    Scale = 1, // shrinks to 0.95 of its resting scale
 };
 
 class UIHelper {
@@ -50,10 +50,9 @@ public:
                                      bool swallowTouches = true, const std::string& sound = DefaultClickSound);
     // Every button of the game: press animation, sound, obeys the global button switch.
     engine::ImageView* initBtnImageView(engine::Node* root, const std::string& name, ClickCallback onClick,
-                                        const std::string& sound = DefaultClickSound,
-                                        ClickAction action = ClickAction::Scale);
-    void onImageClickCallback(engine::Ref* sender, engine::TouchEventType type, const ClickCallback& onClick,
-                              ClickAction action, float scaleX, float scaleY, const std::string& sound);
+                                        const std::string& sound = DefaultClickSound, ClickAction action = ClickAction::Scale);
+    void onImageClickCallback(engine::Ref* sender, engine::TouchEventType type, const ClickCallback& onClick, ClickAction action,
+                              float scaleX, float scaleY, const std::string& sound);
     // false blocks every touch, true lifts one block; calls nest.
     void setTouchEnable(bool enable);
     int getDisabledTouchCount() const { return m_disabledTouchCount; }
@@ -64,8 +63,7 @@ public:
     // "Node_Other". Shows every node of the one pair for the user's language and hides every node
     // of the other, at any depth under root; true for English.
     bool showLanguageNodes(engine::Node* root);
-    void loadImageTexture(engine::ImageView* view, const std::string& file, bool adaptSize,
-                          engine::TextureResType kind);
+    void loadImageTexture(engine::ImageView* view, const std::string& file, bool adaptSize, engine::TextureResType kind);
     engine::Sprite* createSpriteByFrameName(const std::string& frame);
     // The callback runs at the end of every pass of the clip.
     void playStudioAnimation(engine::Node* target, const std::string& file, const std::string& clip, bool loop,

@@ -76,11 +76,13 @@ private:
         title->setName("Title");
         addChild(title);
 
-        scheduleOnce([this](float) {
-            auto* later = engine::Node::create();
-            later->setName("Later");
-            addChild(later);
-        }, 0.5f, "later");
+        scheduleOnce(
+            [this](float) {
+                auto* later = engine::Node::create();
+                later->setName("Later");
+                addChild(later);
+            },
+            0.5f, "later");
 
         auto* touches = engine::EventListenerTouchOneByOne::create();
         const auto record = [&seen](const char* phase, engine::Touch* t) {
@@ -89,7 +91,10 @@ private:
             seen.touches.push_back(line);
             seen.touchTimes.push_back(t->getTimestamp());
         };
-        touches->onTouchBegan = [record](engine::Touch* t) { record("began", t); return true; };
+        touches->onTouchBegan = [record](engine::Touch* t) {
+            record("began", t);
+            return true;
+        };
         touches->onTouchMoved = [record](engine::Touch* t) { record("moved", t); };
         touches->onTouchEnded = [record](engine::Touch* t) { record("ended", t); };
         engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
@@ -167,18 +172,22 @@ TEST_F(AutomationRun, EveryCommandAgainstASmallScene)
                            "hold-node Button 0.5\n"
                            "wait 0.25\n"
                            "background 30\n"
-                           "screenshot " + dir + "/shots/panel.png\n"
-                           "dump-tree " + dir + "/tree.json\n"
+                           "screenshot " +
+                           dir +
+                           "/shots/panel.png\n"
+                           "dump-tree " +
+                           dir +
+                           "/tree.json\n"
                            "tap-node Button\n"
                            "quit\n"
                            "expect-scene NeverChecked\n");
     ASSERT_EQ(status, 0) << log();
 
     const std::vector<std::string> expectedTouches = {
-        "began 3 10,20", "moved 3 15,25", "ended 3 15,25",      // press, move, release
-        "began 0 300,400", "ended 0 300,400",                   // tap
-        "began 0 100,100", "ended 0 100,100",                   // hold-node at the button's centre
-        "began 0 100,100", "ended 0 100,100",                   // tap-node
+        "began 3 10,20",   "moved 3 15,25",   "ended 3 15,25", // press, move, release
+        "began 0 300,400", "ended 0 300,400",                  // tap
+        "began 0 100,100", "ended 0 100,100",                  // hold-node at the button's centre
+        "began 0 100,100", "ended 0 100,100",                  // tap-node
     };
     EXPECT_EQ(seen.touches, expectedTouches);
     ASSERT_EQ(seen.touchTimes.size(), expectedTouches.size());
@@ -201,15 +210,17 @@ TEST_F(AutomationRun, EveryCommandAgainstASmallScene)
 
     const std::string tree = engine::FileUtils::getInstance().getStringFromFile(dir + "/tree.json");
     for (const char* part : {"\"class\": \"PanelScene\"", "\"name\": \"Button\"", "\"class\": \"LayerColor\"",
-                             "\"text\": \"Hello world\"", "\"name\": \"Later\"", "\"visible\": false",
-                             "\"opacity\": 255"}) {
+                             "\"text\": \"Hello world\"", "\"name\": \"Later\"", "\"visible\": false", "\"opacity\": 255"}) {
         EXPECT_NE(tree.find(part), std::string::npos) << part << "\n" << tree;
     }
 }
 
 TEST_F(AutomationRun, FailedExpectationsExitOneWithTheLineAndReason)
 {
-    const struct { const char* script; const char* reason; } cases[] = {
+    const struct {
+        const char* script;
+        const char* reason;
+    } cases[] = {
         {"frames 1\nexpect-scene MainScene\n", "script.txt:2: expect-scene MainScene: the running scene is PanelScene"},
         {"expect-node Button hidden\n", "script.txt:1: expect-node Button hidden: it is shown"},
         {"expect-node Inner visible\n", "no node of that name is shown"},
@@ -309,8 +320,8 @@ TEST(MelodriftProgram, HeadlessTimeoutsWaitForTheNetworkAsLongAsTheySay)
     files.writeStringToFile("wait-scene GameScene 4\nquit\n", dir.path() + "/play.txt");
     std::string output;
     // Song 6 is free and not bundled.
-    EXPECT_EQ(runProgram("--headless --no-render --play 6 --data-dir " + dir.path() + "/data --content-url " +
-                             server.url() + " --time-url " + server.url("time") + " --script " + dir.path() + "/play.txt",
+    EXPECT_EQ(runProgram("--headless --no-render --play 6 --data-dir " + dir.path() + "/data --content-url " + server.url() +
+                             " --time-url " + server.url("time") + " --script " + dir.path() + "/play.txt",
                          output),
               0)
         << output;
@@ -323,8 +334,8 @@ TEST(MelodriftProgram, OpensAWindowUnderXvfb)
     tests::TempDir dir;
     engine::FileUtils::getInstance().writeStringToFile("frames 10\nscreenshot " + dir.path() + "/w.png\nquit\n",
                                                        dir.path() + "/window.txt");
-    const std::string command = "xvfb-run -a " + std::string(MELODRIFT_BUILD_DIR) + "/melodrift --data-dir " +
-                                dir.path() + "/data --script " + dir.path() + "/window.txt >/dev/null 2>&1";
+    const std::string command = "xvfb-run -a " + std::string(MELODRIFT_BUILD_DIR) + "/melodrift --data-dir " + dir.path() +
+                                "/data --script " + dir.path() + "/window.txt >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     engine::Texture2D* shot = engine::TextureCache::getInstance().addImage(dir.path() + "/w.png");
     ASSERT_NE(shot, nullptr);
@@ -347,8 +358,8 @@ TEST(MelodriftProgram, TheWindowShowsTheOffscreenPicturesOnEveryRenderer)
         files.writeStringToFile("wait-scene MainScene 20\nframes 150\nscreenshot " + dir.path() + "/" + name + ".png\nquit\n",
                                 dir.path() + "/" + name + ".txt");
         const std::string command = prefix + std::string(MELODRIFT_BUILD_DIR) + "/melodrift --size 1080x1920 --ads none " +
-                                    "--now 1798761600 --data-dir " + data + " --script " + dir.path() + "/" + name +
-                                    ".txt " + flags + " >/dev/null 2>&1";
+                                    "--now 1798761600 --data-dir " + data + " --script " + dir.path() + "/" + name + ".txt " +
+                                    flags + " >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return engine::TextureCache::getInstance().addImage(dir.path() + "/" + name + ".png");
     };

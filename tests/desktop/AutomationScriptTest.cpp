@@ -9,29 +9,28 @@ using Kind = desktop::ScriptCommand::Kind;
 
 TEST(AutomationScript, ReadsEveryCommandWithItsArguments)
 {
-    const auto parsed = parseScript(
-        "\xEF\xBB\xBF# a comment, after a byte-order mark\n"
-        "\n"
-        "wait 0.5\r\n"
-        "  frames 3\n"
-        "tap 10 20.5\n"
-        "press 1 2 7\n"
-        "move 3 4\n"
-        "release 5 6 7\n"
-        "tap-node Button_Play\n"
-        "hold-node Tile 1.25\n"
-        "wait-node Popup\n"
-        "wait-scene GameScene 3\n"
-        "expect-scene MainScene\n"
-        "expect-node Coins hidden\n"
-        "expect-text Title   Hello  world \n"
-        "expect-text Empty \"\"\n"
-        "key back\n"
-        "background 30\n"
-        "screenshot out/a.png\n"
-        "dump-tree tree.json\n"
-        "wheel 360 640 -1.5\n"
-        "quit\n");
+    const auto parsed = parseScript("\xEF\xBB\xBF# a comment, after a byte-order mark\n"
+                                    "\n"
+                                    "wait 0.5\r\n"
+                                    "  frames 3\n"
+                                    "tap 10 20.5\n"
+                                    "press 1 2 7\n"
+                                    "move 3 4\n"
+                                    "release 5 6 7\n"
+                                    "tap-node Button_Play\n"
+                                    "hold-node Tile 1.25\n"
+                                    "wait-node Popup\n"
+                                    "wait-scene GameScene 3\n"
+                                    "expect-scene MainScene\n"
+                                    "expect-node Coins hidden\n"
+                                    "expect-text Title   Hello  world \n"
+                                    "expect-text Empty \"\"\n"
+                                    "key back\n"
+                                    "background 30\n"
+                                    "screenshot out/a.png\n"
+                                    "dump-tree tree.json\n"
+                                    "wheel 360 640 -1.5\n"
+                                    "quit\n");
     ASSERT_EQ(parsed.errorLine, 0) << parsed.error;
     ASSERT_EQ(parsed.commands.size(), 20u);
     const auto& c = parsed.commands;
@@ -71,26 +70,14 @@ TEST(AutomationScript, LinesOfOtherBlanksAreBlankAndTheySeparateWordsToo)
 
 TEST(AutomationScript, MalformedLinesAreReportedWithTheirNumber)
 {
-    const struct { const char* script; int line; } cases[] = {
-        {"jump 1 2", 1},
-        {"wait\n", 1},
-        {"# fine\nwait -1", 2},
-        {"wait 1\nwait soon", 2},
-        {"frames 2.5", 1},
-        {"tap 1", 1},
-        {"tap 1 2 3", 1},
-        {"press 1 nan", 1},
-        {"move 1 2 -3", 1},
-        {"wheel 1 2", 1},
-        {"wheel 1 2 up", 1},
-        {"hold-node A", 1},
-        {"wait-scene A B", 1},
-        {"expect-node A shown", 1},
-        {"expect-text", 1},
-        {"key f13", 1},
-        {"screenshot", 1},
-        {"quit now", 1},
-        {"wait 1\n\n\nWAIT 1", 4},
+    const struct {
+        const char* script;
+        int line;
+    } cases[] = {
+        {"jump 1 2", 1},     {"wait\n", 1},      {"# fine\nwait -1", 2}, {"wait 1\nwait soon", 2},   {"frames 2.5", 1},
+        {"tap 1", 1},        {"tap 1 2 3", 1},   {"press 1 nan", 1},     {"move 1 2 -3", 1},         {"wheel 1 2", 1},
+        {"wheel 1 2 up", 1}, {"hold-node A", 1}, {"wait-scene A B", 1},  {"expect-node A shown", 1}, {"expect-text", 1},
+        {"key f13", 1},      {"screenshot", 1},  {"quit now", 1},        {"wait 1\n\n\nWAIT 1", 4},
     };
     for (const auto& [script, line] : cases) {
         const auto parsed = parseScript(script);

@@ -12,9 +12,12 @@ using engine::LanguageType;
 TEST(CommandLine, LangTakesLocalesAndTheGamesCodes)
 {
     const std::pair<const char*, LanguageType> cases[] = {
-        {"zht", LanguageType::ChineseTraditional}, {"zh_TW.UTF-8", LanguageType::ChineseTraditional},
-        {"zh-TW", LanguageType::ChineseTraditional}, {"ja", LanguageType::Japanese},
-        {"th_TH", LanguageType::Thai},             {"pt", LanguageType::Portuguese},
+        {"zht", LanguageType::ChineseTraditional},
+        {"zh_TW.UTF-8", LanguageType::ChineseTraditional},
+        {"zh-TW", LanguageType::ChineseTraditional},
+        {"ja", LanguageType::Japanese},
+        {"th_TH", LanguageType::Thai},
+        {"pt", LanguageType::Portuguese},
         {"en", LanguageType::English},
     };
     engine::Device& device = engine::Device::getInstance();

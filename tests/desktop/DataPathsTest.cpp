@@ -10,7 +10,11 @@ namespace {
 TEST(DataPaths, WritableFolderFollowsFlagThenEnvironment)
 {
     using Env = std::map<std::string, std::string>;
-    const struct { std::string flag; Env env; std::string expected; } cases[] = {
+    const struct {
+        std::string flag;
+        Env env;
+        std::string expected;
+    } cases[] = {
         {"/flag", {{"MELODRIFT_DATA", "/data"}}, "/flag"},
         {"", {{"MELODRIFT_DATA", "/data"}, {"XDG_DATA_HOME", "/xdg"}}, "/data"},
         {"", {{"MELODRIFT_DATA", ""}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/u"}}, "/xdg/melodrift"},

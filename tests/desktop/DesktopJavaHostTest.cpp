@@ -59,8 +59,8 @@ protected:
     static void tap(const engine::Node* node)
     {
         const engine::Rect box = node->getBoundingBox();
-        const engine::Vec2 centre = node->getParent()->convertToWorldSpace(
-            {box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height * 0.5f});
+        const engine::Vec2 centre =
+            node->getParent()->convertToWorldSpace({box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height * 0.5f});
         auto& input = engine::InputQueue::getInstance();
         input.push(engine::TouchEvent{engine::TouchPhase::Began, 1, centre, 0.0});
         input.push(engine::TouchEvent{engine::TouchPhase::Ended, 1, centre, 0.0});
@@ -84,8 +84,7 @@ TEST_F(DesktopHost, EventsAreAppendedAsJsonLinesWithTimeNameAndTypedParameters)
     advance(2.5f);
     sdk().logFBParamsEvent("app_end", {melodrift::FirebaseEventParam("duration", 12),
                                        melodrift::FirebaseEventParam("Position", "Main \"list\""),
-                                       melodrift::FirebaseEventParam("ok", false),
-                                       melodrift::FirebaseEventParam("ratio", 0.25)});
+                                       melodrift::FirebaseEventParam("ok", false), melodrift::FirebaseEventParam("ratio", 0.25)});
     const auto lines = analyticsLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "{\"time\":" + std::to_string(now) + ",\"event\":\"app_start\",\"params\":{}}");
@@ -280,8 +279,8 @@ TEST_F(DesktopHost, ADeviceWithoutAdsOrWithFailingAdsNeverHasOneLoaded)
         EXPECT_FALSE(sdk().getIsAdInited());
         // The ad class is missing altogether: the bridge reports a failed look-up.
         melodrift::JavaValue result;
-        EXPECT_FALSE(melodrift::JavaBridge::getInstance()->callStaticMethod(
-            "com/qorv/gamesdk/core/ad/AdSdk", "isFullAdLoaded", "()Z", {}, result));
+        EXPECT_FALSE(melodrift::JavaBridge::getInstance()->callStaticMethod("com/qorv/gamesdk/core/ad/AdSdk", "isFullAdLoaded",
+                                                                            "()Z", {}, result));
     }
     DesktopJavaHost& host = install("failing");
     EXPECT_TRUE(sdk().getIsSupportAdDevice());
@@ -346,8 +345,8 @@ TEST_F(DesktopHost, PlatformFunctionsAnswerFromTheBuildTheCatalogueAndTheSetting
     engine::Log::setObserver([&](engine::LogLevel, const std::string& line) { logged.push_back(line); });
     melodrift::PlatformFunc::rateGame();
     engine::Log::setObserver(nullptr);
-    EXPECT_EQ(logged, std::vector<std::string>{std::string("store page: ") + MELODRIFT_STORE_URL +
-                                               " (not opened in a headless run)"});
+    EXPECT_EQ(logged,
+              std::vector<std::string>{std::string("store page: ") + MELODRIFT_STORE_URL + " (not opened in a headless run)"});
 }
 
 } // namespace

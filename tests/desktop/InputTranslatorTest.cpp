@@ -98,16 +98,12 @@ void expectTouches(const std::vector<engine::InputQueue::Event>& events, const s
 TEST_F(InputTranslatorTest, MouseAndFingersBecomeTouchesInDesignCoordinates)
 {
     for (const SDL_Event& e : {
-             mouse(SDL_MOUSEMOTION, 5, 5),                      // no button: ignored
-             mouse(SDL_MOUSEBUTTONDOWN, 0, 768),
-             mouse(SDL_MOUSEMOTION, 216, 384),
-             mouse(SDL_MOUSEBUTTONDOWN, 216, 384, SDL_TOUCH_MOUSEID),  // made from a finger: ignored
-             mouse(SDL_MOUSEBUTTONUP, 432, 0),
-             finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f),
-             finger(SDL_FINGERDOWN, 12, 0.f, 1.f),
-             finger(SDL_FINGERMOTION, 99, 0.1f, 0.1f),          // never went down: ignored
-             finger(SDL_FINGERUP, 77, 0.5f, 0.25f),
-             finger(SDL_FINGERDOWN, 5, 1.f, 0.f),               // takes the freed id 1
+             mouse(SDL_MOUSEMOTION, 5, 5), // no button: ignored
+             mouse(SDL_MOUSEBUTTONDOWN, 0, 768), mouse(SDL_MOUSEMOTION, 216, 384),
+             mouse(SDL_MOUSEBUTTONDOWN, 216, 384, SDL_TOUCH_MOUSEID), // made from a finger: ignored
+             mouse(SDL_MOUSEBUTTONUP, 432, 0), finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f), finger(SDL_FINGERDOWN, 12, 0.f, 1.f),
+             finger(SDL_FINGERMOTION, 99, 0.1f, 0.1f),                                   // never went down: ignored
+             finger(SDL_FINGERUP, 77, 0.5f, 0.25f), finger(SDL_FINGERDOWN, 5, 1.f, 0.f), // takes the freed id 1
          }) {
         translator.handle(e);
     }
@@ -136,8 +132,8 @@ TEST_F(InputTranslatorTest, WheelTurnsBecomeScrollsWhereThePointerIs)
     };
     translator.handle(wheel(-1.f, SDL_MOUSEWHEEL_NORMAL));
     translator.handle(wheel(0.5f, SDL_MOUSEWHEEL_FLIPPED));
-    translator.handle(wheel(0.f, SDL_MOUSEWHEEL_NORMAL));             // sideways only: nothing
-    translator.handle(wheel(2.f, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID));  // made from a finger
+    translator.handle(wheel(0.f, SDL_MOUSEWHEEL_NORMAL));                    // sideways only: nothing
+    translator.handle(wheel(2.f, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID)); // made from a finger
     const auto events = taken();
     ASSERT_EQ(events.size(), 2u);
     const float expected[] = {-1.f, -0.5f};
@@ -185,8 +181,8 @@ TEST_F(InputTranslatorTest, EscapeIsBackAndWindowEventsReachTheLifecycle)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(std::get<engine::KeyEvent>(events[0]).code, engine::KeyCode::Back);
 
-    for (Uint8 w : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_LOST,
-                    SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MOVED}) {
+    for (Uint8 w : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED,
+                    SDL_WINDOWEVENT_MOVED}) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.event = w;

@@ -34,8 +34,8 @@ std::string writeInput(const uint8_t* data, size_t size, const std::string& name
 {
     // Plainly: the engine's own writer syncs to the disk, a thousand times a second here.
     const std::string path = folder() + name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                               static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;
 }
 

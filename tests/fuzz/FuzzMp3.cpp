@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (decoder.open(bytes)) {
         std::vector<float> out(4096 * 2);
         // A bounded read: a valid header may promise hours.
-        for (int i = 0; i < 64 && decoder.read(out.data(), 4096) > 0; ++i) {
-        }
+        for (int i = 0; i < 64 && decoder.read(out.data(), 4096) > 0; ++i) {}
         decoder.seek(decoder.getFrameCount() / 2);
         decoder.read(out.data(), 4096);
     }

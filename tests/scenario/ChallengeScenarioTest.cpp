@@ -61,8 +61,8 @@ void serveEverySong(const std::string& root, const std::string& work)
 
 int runGame(const std::vector<std::string>& extra)
 {
-    std::vector<std::string> args = {MELODRIFT_BUILD_DIR "/melodrift", "--headless", "--no-render", "--autoplay",
-                                     "--ads", "none", "--now", kNow};
+    std::vector<std::string> args = {
+        MELODRIFT_BUILD_DIR "/melodrift", "--headless", "--no-render", "--autoplay", "--ads", "none", "--now", kNow};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
@@ -118,16 +118,14 @@ TEST(ChallengeScenario, ANewPlayerPlaysTodayGetsTheCoinsAndTheMedal)
                       "wait-scene ChallengeScene 5\n"
                       "wait 3\n"
                       "quit\n");
-    ASSERT_EQ(runGame({"--data-dir", data, "--content-url", server.url(), "--time-url", server.url("time"), "--script",
-                       script}),
+    ASSERT_EQ(runGame({"--data-dir", data, "--content-url", server.url(), "--time-url", server.url("time"), "--script", script}),
               0)
         << tests::readFile(data + "/melodrift.log");
 
     const std::string database = data + "/LocalData.db";
     EXPECT_EQ(query(database, "select Day from ChallengeRecord where Year=2027 and Month=3").size(), 31u);
-    const auto today =
-        query(database, "select BestScore, BestStar, IsFinish, IsEarned from ChallengeRecord where Year=2027 and "
-                        "Month=3 and Day=17");
+    const auto today = query(database, "select BestScore, BestStar, IsFinish, IsEarned from ChallengeRecord where Year=2027 and "
+                                       "Month=3 and Day=17");
     ASSERT_EQ(today.size(), 1u);
     EXPECT_GT(std::atoi(today[0][0].c_str()), 0);
     EXPECT_EQ(today[0][1], "3");

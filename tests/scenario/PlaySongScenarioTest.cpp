@@ -177,17 +177,16 @@ const char* kStartTap = "wait-scene GameScene 10\ntap 267 330\n";
 
 TEST(PlaySongScenario, MissedRowOffersCoinsAndTwoDeclinesEndTheRun)
 {
-    const Outcome run = playSong(std::string(kStartTap) +
-                                     "wait-node Node_Relive 30\n"
-                                     "expect-node ImgBtn_Coin visible\n"
-                                     "expect-node ImgBtn_AD hidden\n"
-                                     "expect-text Text_Value 30\n"
-                                     "tap-node ImgBtn_Cancel\n"
-                                     "wait-node Node_Confirm 2\n"
-                                     "expect-node Node_Relive hidden\n"
-                                     "tap-node ImgBtn_Cancel\n"
-                                     "wait-scene GameRewardScene 5\n"
-                                     "quit\n",
+    const Outcome run = playSong(std::string(kStartTap) + "wait-node Node_Relive 30\n"
+                                                          "expect-node ImgBtn_Coin visible\n"
+                                                          "expect-node ImgBtn_AD hidden\n"
+                                                          "expect-text Text_Value 30\n"
+                                                          "tap-node ImgBtn_Cancel\n"
+                                                          "wait-node Node_Confirm 2\n"
+                                                          "expect-node Node_Relive hidden\n"
+                                                          "tap-node ImgBtn_Cancel\n"
+                                                          "wait-scene GameRewardScene 5\n"
+                                                          "quit\n",
                                  {false});
     EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_EQ(run.score, 0);
@@ -196,18 +195,17 @@ TEST(PlaySongScenario, MissedRowOffersCoinsAndTwoDeclinesEndTheRun)
 
 TEST(PlaySongScenario, PaidReliveRestartsAtTheMarkedRowAndTheNextOfferCostsMore)
 {
-    const Outcome run = playSong(std::string(kStartTap) +
-                                     "wait-node Node_Relive 30\n"
-                                     "tap-node ImgBtn_Coin\n"
-                                     "frames 2\n"
-                                     "expect-node Node_Relive hidden\n"
-                                     "expect-node Node_Start visible\n"
-                                     "tap-node Node_Start\n"
-                                     "frames 2\n"
-                                     "expect-text AtlasLabel_Score 3\n"
-                                     "wait-node Node_Relive 30\n"
-                                     "expect-text Text_Value 45\n"
-                                     "quit\n",
+    const Outcome run = playSong(std::string(kStartTap) + "wait-node Node_Relive 30\n"
+                                                          "tap-node ImgBtn_Coin\n"
+                                                          "frames 2\n"
+                                                          "expect-node Node_Relive hidden\n"
+                                                          "expect-node Node_Start visible\n"
+                                                          "tap-node Node_Start\n"
+                                                          "frames 2\n"
+                                                          "expect-text AtlasLabel_Score 3\n"
+                                                          "wait-node Node_Relive 30\n"
+                                                          "expect-text Text_Value 45\n"
+                                                          "quit\n",
                                  {false});
     EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_EQ(melodrift::LocalDataManager::getInstance().getCurUserData().Coin, 70);

@@ -14,9 +14,6 @@ LogCounter::LogCounter()
     });
 }
 
-LogCounter::~LogCounter()
-{
-    engine::Log::setObserver({});
-}
+LogCounter::~LogCounter() { engine::Log::setObserver({}); }
 
 } // namespace tests

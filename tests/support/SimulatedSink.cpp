@@ -24,10 +24,7 @@ double unit(uint32_t seed, int64_t k)
 
 } // namespace
 
-double SimulatedSink::bufferTime() const
-{
-    return m_settings.bufferFrames / (engine::kAudioRate * (1.0 + m_settings.rateError));
-}
+double SimulatedSink::bufferTime() const { return m_settings.bufferFrames / (engine::kAudioRate * (1.0 + m_settings.rateError)); }
 
 double SimulatedSink::callbackTime(int64_t k) const
 {

@@ -38,8 +38,8 @@ std::vector<unsigned char> encodeSineMp3(const SineTone& tone)
     for (int start = 0; start < total; start += kChunk) {
         const int n = std::min(kChunk, total - start);
         for (int i = 0; i < n; ++i) left[i] = right[i] = static_cast<float>(sineSample(tone, start + i));
-        const int bytes = lame_encode_buffer_ieee_float(lame, left.data(), right.data(), n, buffer.data(),
-                                                        static_cast<int>(buffer.size()));
+        const int bytes =
+            lame_encode_buffer_ieee_float(lame, left.data(), right.data(), n, buffer.data(), static_cast<int>(buffer.size()));
         if (bytes < 0) break;
         out.insert(out.end(), buffer.begin(), buffer.begin() + bytes);
     }

@@ -53,7 +53,10 @@ void UiFixture::addPicture(const std::string& name, int w, int h, const std::fun
         for (int x = 0; x < w; ++x) {
             const Color4B c = paint(x, y);
             uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
-            p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
         }
     }
     TextureCache::getInstance().addTexture(name, Texture2D::createWithRGBA(pixels.data(), w, h));

@@ -159,7 +159,8 @@ TEST_F(ArtgenContent, AtlasFramesAreAllListedInsideTheirImageAndPaddedApart)
                 const Box &a = boxes[i], &b = boxes[j];
                 // Two pixels of padding keep filtering from bleeding one picture into the next.
                 const int pad = 2;
-                const bool apart = a.x + a.w + pad <= b.x || b.x + b.w + pad <= a.x || a.y + a.h + pad <= b.y || b.y + b.h + pad <= a.y;
+                const bool apart =
+                    a.x + a.w + pad <= b.x || b.x + b.w + pad <= a.x || a.y + a.h + pad <= b.y || b.y + b.h + pad <= a.y;
                 EXPECT_TRUE(apart) << a.name << " overlaps or touches " << b.name;
             }
     }
@@ -258,7 +259,10 @@ TEST(Artgen, RedrawingUnchangedPicturesLeavesFilesUntouched)
     EXPECT_EQ(readFile(image), bytes);
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-    EXPECT_NE(std::system((std::string(MELODRIFT_BUILD_DIR) + "/artgen --out " + out.path() + " --group nosuchgroup 2>/dev/null").c_str()), 0);
+    EXPECT_NE(
+        std::system(
+            (std::string(MELODRIFT_BUILD_DIR) + "/artgen --out " + out.path() + " --group nosuchgroup 2>/dev/null").c_str()),
+        0);
 }
 
 } // namespace

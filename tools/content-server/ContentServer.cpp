@@ -69,8 +69,7 @@ std::optional<fs::path> resolveInside(const fs::path& root, const std::string& r
     return full;
 }
 
-ContentServer::ContentServer(ServerOptions options)
-    : m_options(std::move(options)), m_server(std::make_unique<httplib::Server>())
+ContentServer::ContentServer(ServerOptions options) : m_options(std::move(options)), m_server(std::make_unique<httplib::Server>())
 {
     std::error_code ec;
     m_root = fs::canonical(m_options.root, ec);
@@ -86,7 +85,8 @@ ContentServer::ContentServer(ServerOptions options)
         response.set_header("Cache-Control", "no-store");
         response.set_content(timeStampJson(), "application/json");
     });
-    m_server->Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) { serveFile(request, response); });
+    m_server->Get(R"(/.*)",
+                  [this](const httplib::Request& request, httplib::Response& response) { serveFile(request, response); });
     m_server->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         std::fprintf(stderr, "content-server: %s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
     });
@@ -119,13 +119,15 @@ void ContentServer::serveFile(const httplib::Request& request, httplib::Response
         response.set_content("not found\n", "text/plain");
         return;
     }
-    response.set_content_provider(static_cast<std::size_t>(size), contentType(*path),
+    response.set_content_provider(
+        static_cast<std::size_t>(size), contentType(*path),
         [this, file, stalled = false](std::size_t offset, std::size_t length, httplib::DataSink& sink) mutable {
             return sendSlice(*file, offset, length, sink, stalled);
         });
 }
 
-bool ContentServer::sendSlice(std::ifstream& file, std::size_t offset, std::size_t length, httplib::DataSink& sink, bool& stalled) const
+bool ContentServer::sendSlice(std::ifstream& file, std::size_t offset, std::size_t length, httplib::DataSink& sink,
+                              bool& stalled) const
 {
     std::size_t slice = std::min(length, kSliceBytes);
     const auto at = static_cast<std::int64_t>(offset);
@@ -143,7 +145,8 @@ bool ContentServer::sendSlice(std::ifstream& file, std::size_t offset, std::size
         }
     }
     if (m_options.rate > 0) {
-        slice = std::min<std::size_t>(slice, static_cast<std::size_t>(std::max<std::int64_t>(1, m_options.rate / kPaceSlicesPerSecond)));
+        slice = std::min<std::size_t>(slice,
+                                      static_cast<std::size_t>(std::max<std::int64_t>(1, m_options.rate / kPaceSlicesPerSecond)));
     }
 
     std::vector<char> bytes(slice);

@@ -15,7 +15,7 @@ class DataSink;
 class Server;
 struct Request;
 struct Response;
-}
+} // namespace httplib
 
 namespace contentserver {
 

@@ -17,8 +17,7 @@ const char* usage()
 
 namespace {
 
-template <typename T>
-bool parseNumber(const char* text, T minimum, T maximum, T& out)
+template <typename T> bool parseNumber(const char* text, T minimum, T maximum, T& out)
 {
     T value{};
     const char* end = text + std::strlen(text);

@@ -20,12 +20,9 @@ constexpr double kFastBeats = 1.0;
 int stepFor(int interval)
 {
     int size = std::abs(interval);
-    if (size == 0)
-        return 0;
-    if (size <= 2)
-        return 1;
-    if (size <= 4)
-        return 1 + (size == 4);
+    if (size == 0) return 0;
+    if (size <= 2) return 1;
+    if (size <= 4) return 1 + (size == 4);
     return size <= 9 ? 2 : 3;
 }
 
@@ -40,8 +37,7 @@ std::string number(double value)
     std::snprintf(buffer, sizeof buffer, "%.3f", value);
     std::string s = buffer;
     s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.')
-        s.pop_back();
+    if (s.back() == '.') s.pop_back();
     return s;
 }
 
@@ -50,18 +46,16 @@ std::string number(double value)
 Chart makeChart(const std::vector<Note>& melody, int catalogueTempo)
 {
     std::vector<const Note*> sorted;
-    for (const Note& n : melody)
-        sorted.push_back(&n);
+    for (const Note& n : melody) sorted.push_back(&n);
     std::stable_sort(sorted.begin(), sorted.end(), [](const Note* a, const Note* b) {
-        return a->start < b->start - kSameOnsetSeconds || (std::abs(a->start - b->start) <= kSameOnsetSeconds && a->pitch > b->pitch);
+        return a->start < b->start - kSameOnsetSeconds ||
+               (std::abs(a->start - b->start) <= kSameOnsetSeconds && a->pitch > b->pitch);
     });
 
     std::vector<Onset> onsets;
     for (const Note* n : sorted) {
-        if (!onsets.empty() && n->start - onsets.back().start <= kSameOnsetSeconds)
-            onsets.back().notes.push_back(n);
-        else
-            onsets.push_back({{n}, n->start});
+        if (!onsets.empty() && n->start - onsets.back().start <= kSameOnsetSeconds) onsets.back().notes.push_back(n);
+        else onsets.push_back({{n}, n->start});
     }
 
     Chart chart;
@@ -89,14 +83,12 @@ Chart makeChart(const std::vector<Note>& melody, int catalogueTempo)
             const int interval = top.pitch - lastPitch;
             int step = stepFor(interval);
             const int direction = interval > 0 ? 1 : -1;
-            if (step == 0 && gapBeats < kFastBeats - 1e-6)
-                step = 1; // a repeated note moves over, toward the middle
+            if (step == 0 && gapBeats < kFastBeats - 1e-6) step = 1; // a repeated note moves over, toward the middle
             int target = column + (interval == 0 ? (column < 2 ? 1 : -1) : direction) * step;
             if (target < 0 || target > 3) {
                 // No room that way: the same reach the other way, else the far side.
                 target = column - direction * step;
-                if (target < 0 || target > 3)
-                    target = column < 2 ? 3 : 0;
+                if (target < 0 || target > 3) target = column < 2 ? 3 : 0;
             }
             next = target;
         }
@@ -151,8 +143,7 @@ std::string chartCsv(const Chart& chart)
     std::string out = "Time,SubTime,Hold,Lane1,Lane2,Lane3,Lane4\n";
     for (const ChartRow& r : chart.rows) {
         out += number(r.time) + "," + number(r.end) + "," + number(r.hold);
-        for (int lane : r.lanes)
-            out += "," + std::to_string(lane);
+        for (int lane : r.lanes) out += "," + std::to_string(lane);
         out += "\n";
     }
     return out;
@@ -166,8 +157,7 @@ std::string encodeChartText(const std::string& text)
     auto byte = [&](size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(text[k])); };
     for (; i + 3 <= text.size(); i += 3) {
         unsigned v = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
-        for (int s = 18; s >= 0; s -= 6)
-            out += alphabet[(v >> s) & 63];
+        for (int s = 18; s >= 0; s -= 6) out += alphabet[(v >> s) & 63];
     }
     if (i < text.size()) {
         unsigned v = byte(i) << 16 | (i + 1 < text.size() ? byte(i + 1) << 8 : 0);

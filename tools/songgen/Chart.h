@@ -11,15 +11,15 @@
 namespace songgen {
 
 struct ChartRow {
-    double time = 0;   // ms from the start of the music
-    double end = 0;    // ms when the note is released
-    double hold = 0;   // ms to hold; 0 for a short tile
+    double time = 0; // ms from the start of the music
+    double end = 0;  // ms when the note is released
+    double hold = 0; // ms to hold; 0 for a short tile
     std::array<int, 4> lanes{};
 };
 
 struct Chart {
     std::vector<ChartRow> rows;
-    int dropped = 0;   // onsets too close to the previous row to get their own
+    int dropped = 0; // onsets too close to the previous row to get their own
 };
 
 // catalogueTempo sets the scroll speed: one row height every 30 / tempo seconds.

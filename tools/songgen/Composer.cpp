@@ -22,8 +22,8 @@ const int kMinor[] = {0, 2, 3, 5, 7, 8, 10};
 struct Style {
     std::vector<int> majorScale;
     std::vector<int> minorScale;
-    std::vector<Rhythm> common;  // four beats
-    std::vector<Rhythm> triple;  // three beats
+    std::vector<Rhythm> common; // four beats
+    std::vector<Rhythm> triple; // three beats
     std::string pattern;
     int chordProgram;
     int bassProgram;
@@ -31,24 +31,38 @@ struct Style {
 
 const Style& styleFor(const std::string& name)
 {
-    static const Style us{{0, 2, 4, 5, 7, 9, 11}, {0, 2, 3, 5, 7, 8, 10},
+    static const Style us{
+        {0, 2, 4, 5, 7, 9, 11},
+        {0, 2, 3, 5, 7, 8, 10},
         {{2, 2, 2, 2}, {2, 2, 4}, {1, 1, 2, 2, 2}, {2, 1, 1, 2, 2}, {3, 1, 2, 2}, {2, 2, 1, 1, 2}, {4, 2, 2}, {1, 1, 1, 1, 2, 2}},
-        {{2, 2, 2}, {4, 2}, {2, 1, 1, 2}, {3, 1, 2}, {1, 1, 2, 2}}, "boom-chick", 0, 32};
-    static const Style brazil{{0, 2, 4, 5, 7, 9, 11}, {0, 2, 3, 5, 7, 8, 10},
-        {{3, 3, 2}, {1, 2, 1, 2, 2}, {2, 1, 2, 1, 2}, {3, 1, 2, 2}, {1, 1, 1, 2, 1, 2}, {2, 2, 2, 2}},
-        {{3, 3}, {1, 2, 1, 2}, {2, 1, 1, 2}, {3, 1, 2}}, "bossa", 24, 32};
-    static const Style thailand{{0, 2, 4, 7, 9}, {0, 3, 5, 7, 10},
-        {{2, 2, 2, 2}, {1, 1, 2, 1, 1, 2}, {2, 1, 1, 2, 2}, {4, 2, 2}, {1, 1, 1, 1, 2, 2}},
-        {{2, 2, 2}, {1, 1, 2, 2}, {2, 1, 1, 2}}, "arpeggio", 12, 0};
-    static const Style japan{{0, 2, 5, 7, 9}, {0, 1, 5, 7, 8},
-        {{2, 2, 4}, {2, 2, 2, 2}, {4, 4}, {3, 1, 4}, {2, 2, 2, 2}, {1, 1, 2, 4}},
-        {{2, 2, 2}, {4, 2}, {2, 4}, {3, 1, 2}}, "arpeggio", 107, 0};
-    if (name == "brazil")
-        return brazil;
-    if (name == "thailand")
-        return thailand;
-    if (name == "japan")
-        return japan;
+        {{2, 2, 2}, {4, 2}, {2, 1, 1, 2}, {3, 1, 2}, {1, 1, 2, 2}},
+        "boom-chick",
+        0,
+        32};
+    static const Style brazil{{0, 2, 4, 5, 7, 9, 11},
+                              {0, 2, 3, 5, 7, 8, 10},
+                              {{3, 3, 2}, {1, 2, 1, 2, 2}, {2, 1, 2, 1, 2}, {3, 1, 2, 2}, {1, 1, 1, 2, 1, 2}, {2, 2, 2, 2}},
+                              {{3, 3}, {1, 2, 1, 2}, {2, 1, 1, 2}, {3, 1, 2}},
+                              "bossa",
+                              24,
+                              32};
+    static const Style thailand{{0, 2, 4, 7, 9},
+                                {0, 3, 5, 7, 10},
+                                {{2, 2, 2, 2}, {1, 1, 2, 1, 1, 2}, {2, 1, 1, 2, 2}, {4, 2, 2}, {1, 1, 1, 1, 2, 2}},
+                                {{2, 2, 2}, {1, 1, 2, 2}, {2, 1, 1, 2}},
+                                "arpeggio",
+                                12,
+                                0};
+    static const Style japan{{0, 2, 5, 7, 9},
+                             {0, 1, 5, 7, 8},
+                             {{2, 2, 4}, {2, 2, 2, 2}, {4, 4}, {3, 1, 4}, {2, 2, 2, 2}, {1, 1, 2, 4}},
+                             {{2, 2, 2}, {4, 2}, {2, 4}, {3, 1, 2}},
+                             "arpeggio",
+                             107,
+                             0};
+    if (name == "brazil") return brazil;
+    if (name == "thailand") return thailand;
+    if (name == "japan") return japan;
     return us;
 }
 
@@ -65,8 +79,7 @@ public:
     explicit Random(unsigned seed) : m_engine(seed) {}
     int below(int n) { return static_cast<int>(m_engine() % static_cast<unsigned>(n)); }
     bool chance(int percent) { return below(100) < percent; }
-    template <typename T>
-    const T& pick(const std::vector<T>& list) { return list[below(static_cast<int>(list.size()))]; }
+    template <typename T> const T& pick(const std::vector<T>& list) { return list[below(static_cast<int>(list.size()))]; }
 
 private:
     std::mt19937 m_engine;
@@ -75,8 +88,8 @@ private:
 enum class Ending { Open, Closed, Final };
 
 struct Phrase {
-    std::vector<SheetNote> notes;   // starts relative to the phrase
-    std::vector<int> degrees;       // one chord a bar
+    std::vector<SheetNote> notes; // starts relative to the phrase
+    std::vector<int> degrees;     // one chord a bar
 };
 
 class Writer {
@@ -88,11 +101,11 @@ public:
         for (int octave = 4; octave <= 6; ++octave)
             for (int step : scale) {
                 int pitch = (octave + 1) * 12 + options.key + step;
-                if (pitch >= 64 && pitch <= 86)
-                    m_pitches.push_back(pitch);
+                if (pitch >= 64 && pitch <= 86) m_pitches.push_back(pitch);
             }
-        m_index = static_cast<int>(std::find_if(m_pitches.begin(), m_pitches.end(),
-                                      [&](int p) { return (p - options.key) % 12 == 0; }) - m_pitches.begin());
+        m_index = static_cast<int>(
+            std::find_if(m_pitches.begin(), m_pitches.end(), [&](int p) { return (p - options.key) % 12 == 0; }) -
+            m_pitches.begin());
     }
 
     std::vector<int> chordOf(int degree, bool seventh = false) const
@@ -103,8 +116,7 @@ public:
             int d = degree + 2 * k;
             int pc = diatonic[d % 7] + 12 * (d / 7);
             // Minor keys take the major dominant for a real cadence.
-            if (m_options.minor && degree == 4 && k == 1)
-                pc += 1;
+            if (m_options.minor && degree == 4 && k == 1) pc += 1;
             pcs.push_back((m_options.key + pc) % 12);
         }
         return pcs;
@@ -133,20 +145,15 @@ public:
                 rhythms.push_back({});
                 continue;
             }
-            if (bar == 2 && !answerTo)
-                rhythms.push_back(rhythms[0]); // the motif comes back
-            else if (bar == 3)
-                rhythms.push_back(cadenceRhythm(barEighths, ending));
-            else
-                rhythms.push_back(m_random.pick(bank));
+            if (bar == 2 && !answerTo) rhythms.push_back(rhythms[0]); // the motif comes back
+            else if (bar == 3) rhythms.push_back(cadenceRhythm(barEighths, ending));
+            else rhythms.push_back(m_random.pick(bank));
         }
         if (answerTo) {
             // The answer keeps the statement's first half and finds its own way home.
             for (const SheetNote& n : answerTo->notes)
-                if (n.start < 2 * m_options.beatsPerBar)
-                    p.notes.push_back(n);
-            if (!p.notes.empty())
-                m_index = indexOf(p.notes.back().pitches.front());
+                if (n.start < 2 * m_options.beatsPerBar) p.notes.push_back(n);
+            if (!p.notes.empty()) m_index = indexOf(p.notes.back().pitches.front());
         }
         for (int bar = answerTo ? 2 : 0; bar < 4; ++bar) {
             std::vector<int> chord = chordOf(p.degrees[bar]);
@@ -156,19 +163,15 @@ public:
                 const bool last = bar == 3 && k + 1 == rhythm.size();
                 const bool rising = bar < 2;
                 int pitch;
-                if (last)
-                    pitch = cadencePitch(ending == Ending::Open ? chordOf(4) : chordOf(0), ending != Ending::Open);
-                else if (eighth % 4 == 0)
-                    pitch = chordTone(chord, rising);
-                else
-                    pitch = step(rising);
+                if (last) pitch = cadencePitch(ending == Ending::Open ? chordOf(4) : chordOf(0), ending != Ending::Open);
+                else if (eighth % 4 == 0) pitch = chordTone(chord, rising);
+                else pitch = step(rising);
                 SheetNote note;
                 note.pitches = {pitch};
                 note.start = bar * m_options.beatsPerBar + eighth / 2.0;
                 note.length = rhythm[k] / 2.0;
                 // Closing long notes are voiced with a third or sixth below as a two-note chord.
-                if (last && ending != Ending::Open && note.length >= 2)
-                    note.pitches.push_back(harmonyBelow(pitch, chordOf(0)));
+                if (last && ending != Ending::Open && note.length >= 2) note.pitches.push_back(harmonyBelow(pitch, chordOf(0)));
                 p.notes.push_back(note);
                 eighth += rhythm[k];
             }
@@ -179,10 +182,8 @@ public:
 private:
     Rhythm cadenceRhythm(int barEighths, Ending ending)
     {
-        if (barEighths == 6)
-            return ending == Ending::Open ? Rhythm{2, 4} : Rhythm{6};
-        if (ending == Ending::Final)
-            return {8};
+        if (barEighths == 6) return ending == Ending::Open ? Rhythm{2, 4} : Rhythm{6};
+        if (ending == Ending::Final) return {8};
         return m_random.pick(std::vector<Rhythm>{{4, 4}, {2, 2, 4}, {2, 6}});
     }
 
@@ -190,8 +191,7 @@ private:
     {
         int best = 0;
         for (int i = 0; i < static_cast<int>(m_pitches.size()); ++i)
-            if (std::abs(m_pitches[i] - pitch) < std::abs(m_pitches[best] - pitch))
-                best = i;
+            if (std::abs(m_pitches[i] - pitch) < std::abs(m_pitches[best] - pitch)) best = i;
         return best;
     }
 
@@ -202,8 +202,7 @@ private:
         int direction = (rising ? 1 : -1) * (m_random.chance(25) ? -1 : 1);
         int size = m_random.chance(70) ? 1 : (m_random.chance(60) ? 2 : 0);
         int next = m_index + direction * size;
-        if (next < 0 || next >= static_cast<int>(m_pitches.size()))
-            next = m_index - direction * size;
+        if (next < 0 || next >= static_cast<int>(m_pitches.size())) next = m_index - direction * size;
         m_index = clampIndex(next);
         return m_pitches[m_index];
     }
@@ -214,19 +213,16 @@ private:
         int best = -1;
         int bestCost = 1000;
         for (int i = 0; i < static_cast<int>(m_pitches.size()); ++i) {
-            if (std::find(chord.begin(), chord.end(), m_pitches[i] % 12) == chord.end())
-                continue;
+            if (std::find(chord.begin(), chord.end(), m_pitches[i] % 12) == chord.end()) continue;
             int distance = i - m_index;
             int cost = std::abs(distance) * 2 + ((distance > 0) == rising ? 0 : 1) + (distance == 0 ? 2 : 0) + m_random.below(3);
-            if (std::abs(distance) > 4)
-                cost += 20;
+            if (std::abs(distance) > 4) cost += 20;
             if (cost < bestCost) {
                 bestCost = cost;
                 best = i;
             }
         }
-        if (best < 0)
-            return step(rising);
+        if (best < 0) return step(rising);
         m_index = best;
         return m_pitches[m_index];
     }
@@ -235,20 +231,18 @@ private:
     {
         int best = -1;
         for (int i = 0; i < static_cast<int>(m_pitches.size()); ++i) {
-            bool wanted = tonic ? m_pitches[i] % 12 == chord[0] : std::find(chord.begin(), chord.end(), m_pitches[i] % 12) != chord.end();
-            if (wanted && (best < 0 || std::abs(i - m_index) < std::abs(best - m_index)))
-                best = i;
+            bool wanted =
+                tonic ? m_pitches[i] % 12 == chord[0] : std::find(chord.begin(), chord.end(), m_pitches[i] % 12) != chord.end();
+            if (wanted && (best < 0 || std::abs(i - m_index) < std::abs(best - m_index))) best = i;
         }
-        if (best >= 0)
-            m_index = best;
+        if (best >= 0) m_index = best;
         return m_pitches[m_index];
     }
 
     static int harmonyBelow(int pitch, const std::vector<int>& chord)
     {
         for (int below = 3; below <= 9; ++below)
-            if (std::find(chord.begin(), chord.end(), (pitch - below) % 12) != chord.end())
-                return pitch - below;
+            if (std::find(chord.begin(), chord.end(), (pitch - below) % 12) != chord.end()) return pitch - below;
         return pitch - 12;
     }
 
@@ -273,8 +267,7 @@ bool parseComposeOptions(const std::string& text, ComposeOptions& options, std::
         if (name == "seed") {
             options.seed = static_cast<unsigned>(std::strtoul(value.c_str(), &end, 10));
             seeded = !value.empty() && *end == '\0';
-            if (!seeded)
-                return (error = "compose: bad seed"), false;
+            if (!seeded) return (error = "compose: bad seed"), false;
         } else if (name == "style" && (value == "us" || value == "brazil" || value == "thailand" || value == "japan")) {
             options.style = value;
         } else if (name == "key" && !parseChord(value).empty()) {
@@ -283,14 +276,12 @@ bool parseComposeOptions(const std::string& text, ComposeOptions& options, std::
             options.minor = value == "minor";
         } else if (name == "bars") {
             options.bars = static_cast<int>(std::strtol(value.c_str(), &end, 10));
-            if (value.empty() || *end != '\0' || options.bars < 4)
-                return (error = "compose: bars must be 4 or more"), false;
+            if (value.empty() || *end != '\0' || options.bars < 4) return (error = "compose: bars must be 4 or more"), false;
         } else {
             return (error = "compose: unknown or bad option \"" + item + "\""), false;
         }
     }
-    if (!seeded)
-        return (error = "compose needs seed=N"), false;
+    if (!seeded) return (error = "compose needs seed=N"), false;
     return true;
 }
 
@@ -309,8 +300,7 @@ void compose(const ComposeOptions& options, Sheet& sheet)
     int phrases = options.bars > 0 ? (options.bars + 3) / 4 : static_cast<int>(std::lround(80.0 / (4 * barSeconds)));
     phrases = std::max(phrases, 4);
     if (options.bars == 0)
-        while (phrases > 4 && phrases * 4 * barSeconds > 110)
-            --phrases;
+        while (phrases > 4 && phrases * 4 * barSeconds > 110) --phrases;
 
     // Statement, answer, contrast, answer; a second theme; the statement again to close.
     Phrase a = writer.phrase(Ending::Open, nullptr);

@@ -11,10 +11,10 @@ namespace songgen {
 
 struct ComposeOptions {
     unsigned seed = 1;
-    std::string style = "us";  // us, brazil, thailand, japan
-    int key = 0;               // pitch class of the tonic
+    std::string style = "us"; // us, brazil, thailand, japan
+    int key = 0;              // pitch class of the tonic
     bool minor = false;
-    int bars = 0;              // 0: enough for about eighty seconds
+    int bars = 0; // 0: enough for about eighty seconds
     double tempo = 120;
     int beatsPerBar = 4;
 };

@@ -6,13 +6,13 @@
 
 namespace songgen {
 
-constexpr double kSongLoudness = -16.0; // LUFS, integrated
+constexpr double kSongLoudness = -16.0;   // LUFS, integrated
 constexpr double kTruePeakCeiling = -1.0; // dBTP
 
 struct LoudnessReading {
-    double integrated = -1e9;      // LUFS; very low for silence
-    double maxMomentary = -1e9;    // LUFS over 400 ms windows, for sounds shorter than a song
-    double truePeak = -1e9;        // dBTP
+    double integrated = -1e9;   // LUFS; very low for silence
+    double maxMomentary = -1e9; // LUFS over 400 ms windows, for sounds shorter than a song
+    double truePeak = -1e9;     // dBTP
 };
 
 // Interleaved stereo at 44.1 kHz.

@@ -33,20 +33,17 @@ public:
     unsigned long number(int count)
     {
         unsigned long v = 0;
-        for (int i = 0; i < count; ++i)
-            v = (v << 8) | byte();
+        for (int i = 0; i < count; ++i) v = (v << 8) | byte();
         return v;
     }
     bool varLength(unsigned long& value)
     {
         value = 0;
         for (int i = 0; i < 4; ++i) {
-            if (atEnd())
-                return false;
+            if (atEnd()) return false;
             unsigned b = byte();
             value = (value << 7) | (b & 0x7f);
-            if (!(b & 0x80))
-                return true;
+            if (!(b & 0x80)) return true;
         }
         return false;
     }
@@ -62,7 +59,7 @@ private:
 struct Parsed {
     std::vector<TimedNote> notes;
     std::vector<std::pair<long, long>> tempos; // tick, microseconds per quarter
-    std::map<int, int> programs;                // first program of each channel
+    std::map<int, int> programs;               // first program of each channel
     int tracks = 0;
 };
 
@@ -73,34 +70,25 @@ bool parseTrack(Bytes in, int track, Parsed& out, std::string& error)
     std::map<std::pair<int, int>, std::vector<std::pair<long, int>>> open; // (channel, pitch) -> starts
     while (!in.atEnd()) {
         unsigned long delta = 0;
-        if (!in.varLength(delta))
-            return (error = "truncated event time"), false;
+        if (!in.varLength(delta)) return (error = "truncated event time"), false;
         tick += static_cast<long>(delta);
-        if (in.atEnd())
-            return (error = "truncated event"), false;
-        if (in.peek() & 0x80)
-            status = in.byte();
-        else if (status == 0)
-            return (error = "data byte without a status"), false;
+        if (in.atEnd()) return (error = "truncated event"), false;
+        if (in.peek() & 0x80) status = in.byte();
+        else if (status == 0) return (error = "data byte without a status"), false;
         if (status == 0xff || status == 0xf0 || status == 0xf7) {
             unsigned type = status == 0xff ? (in.has(1) ? in.byte() : 0) : 0;
             unsigned long length = 0;
-            if (!in.varLength(length) || !in.has(length))
-                return (error = "truncated meta or system event"), false;
-            if (status == 0xff && type == 0x51 && length == 3)
-                out.tempos.push_back({tick, static_cast<long>(in.number(3))});
-            else
-                in.skip(length);
-            if (status == 0xff && type == 0x2f)
-                break;
+            if (!in.varLength(length) || !in.has(length)) return (error = "truncated meta or system event"), false;
+            if (status == 0xff && type == 0x51 && length == 3) out.tempos.push_back({tick, static_cast<long>(in.number(3))});
+            else in.skip(length);
+            if (status == 0xff && type == 0x2f) break;
             status = 0; // meta and system events cancel running status
             continue;
         }
         const unsigned kind = status & 0xf0;
         const int channel = static_cast<int>(status & 0x0f);
         const size_t dataBytes = (kind == 0xc0 || kind == 0xd0) ? 1 : 2;
-        if (!in.has(dataBytes))
-            return (error = "truncated channel event"), false;
+        if (!in.has(dataBytes)) return (error = "truncated channel event"), false;
         const int a = static_cast<int>(in.byte() & 0x7f);
         const int b = dataBytes == 2 ? static_cast<int>(in.byte() & 0x7f) : 0;
         if (kind == 0x90 && b > 0) {
@@ -110,8 +98,7 @@ bool parseTrack(Bytes in, int track, Parsed& out, std::string& error)
             if (!starts.empty()) {
                 auto [on, velocity] = starts.front();
                 starts.erase(starts.begin());
-                if (tick > on)
-                    out.notes.push_back({track, channel, a, velocity, on, tick});
+                if (tick > on) out.notes.push_back({track, channel, a, velocity, on, tick});
             }
         } else if (kind == 0xc0) {
             out.programs.emplace(channel, a);
@@ -125,16 +112,13 @@ bool parseTrack(Bytes in, int track, Parsed& out, std::string& error)
 bool readMidiData(const std::vector<unsigned char>& data, int melodyTrack, Score& score, std::string& error)
 {
     Bytes header(data, 0, data.size());
-    if (!header.has(14) || header.number(4) != 0x4d546864 /* MThd */)
-        return (error = "not a standard MIDI file"), false;
+    if (!header.has(14) || header.number(4) != 0x4d546864 /* MThd */) return (error = "not a standard MIDI file"), false;
     const unsigned long headerLength = header.number(4);
     const unsigned long format = header.number(2);
     const unsigned long trackCount = header.number(2);
     const unsigned long division = header.number(2);
-    if (format > 1)
-        return (error = "only MIDI formats 0 and 1 are read"), false;
-    if (division & 0x8000 || division == 0)
-        return (error = "time code divisions are not supported"), false;
+    if (format > 1) return (error = "only MIDI formats 0 and 1 are read"), false;
+    if (division & 0x8000 || division == 0) return (error = "time code divisions are not supported"), false;
 
     Parsed parsed;
     size_t pos = 8 + headerLength;
@@ -142,22 +126,18 @@ bool readMidiData(const std::vector<unsigned char>& data, int melodyTrack, Score
         Bytes chunk(data, pos, data.size());
         const unsigned long id = chunk.number(4);
         const unsigned long length = chunk.number(4);
-        if (pos + 8 + length > data.size())
-            return (error = "truncated track"), false;
+        if (pos + 8 + length > data.size()) return (error = "truncated track"), false;
         if (id == 0x4d54726b /* MTrk */) {
-            if (!parseTrack(Bytes(data, pos + 8, pos + 8 + length), parsed.tracks + 1, parsed, error))
-                return false;
+            if (!parseTrack(Bytes(data, pos + 8, pos + 8 + length), parsed.tracks + 1, parsed, error)) return false;
             ++parsed.tracks;
         }
         pos += 8 + length;
     }
-    if (parsed.notes.empty())
-        return (error = "the file holds no notes"), false;
+    if (parsed.notes.empty()) return (error = "the file holds no notes"), false;
 
     // Tempo map: seconds at each change, then linear between changes.
     std::stable_sort(parsed.tempos.begin(), parsed.tempos.end());
-    if (parsed.tempos.empty() || parsed.tempos.front().first > 0)
-        parsed.tempos.insert(parsed.tempos.begin(), {0L, 500000L});
+    if (parsed.tempos.empty() || parsed.tempos.front().first > 0) parsed.tempos.insert(parsed.tempos.begin(), {0L, 500000L});
     std::vector<std::pair<long, double>> at; // tick, seconds
     double seconds = 0;
     for (size_t i = 0; i < parsed.tempos.size(); ++i) {
@@ -167,13 +147,11 @@ bool readMidiData(const std::vector<unsigned char>& data, int melodyTrack, Score
     }
     auto toSeconds = [&](long tick) {
         size_t i = parsed.tempos.size() - 1;
-        while (i > 0 && parsed.tempos[i].first > tick)
-            --i;
+        while (i > 0 && parsed.tempos[i].first > tick) --i;
         return at[i].second + (tick - parsed.tempos[i].first) * parsed.tempos[i].second / 1e6 / division;
     };
 
-    if (melodyTrack > parsed.tracks)
-        return (error = "the file has only " + std::to_string(parsed.tracks) + " tracks"), false;
+    if (melodyTrack > parsed.tracks) return (error = "the file has only " + std::to_string(parsed.tracks) + " tracks"), false;
     if (melodyTrack == 0) {
         std::map<int, std::pair<double, int>> pitchSums;
         for (const TimedNote& n : parsed.notes)
@@ -194,8 +172,7 @@ bool readMidiData(const std::vector<unsigned char>& data, int melodyTrack, Score
     score.melody.clear();
     score.backing.clear();
     score.tempo = 60e6 / parsed.tempos.front().second;
-    for (const auto& [channel, program] : parsed.programs)
-        score.programs[channel] = program;
+    for (const auto& [channel, program] : parsed.programs) score.programs[channel] = program;
     for (const TimedNote& n : parsed.notes) {
         Note note;
         note.channel = n.channel;
@@ -215,8 +192,7 @@ bool readMidiData(const std::vector<unsigned char>& data, int melodyTrack, Score
 bool readMidiFile(const std::string& path, int melodyTrack, Score& score, std::string& error)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return (error = path + ": cannot be read"), false;
+    if (!in) return (error = path + ": cannot be read"), false;
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!readMidiData(data, melodyTrack, score, error)) {
         error = path + ": " + error;

@@ -32,7 +32,7 @@ std::string Mp3Encoder::encode(const std::vector<float>& interleaved, std::strin
         const int count = std::min(kChunk, frames - done);
         buffer.resize(static_cast<size_t>(count) * 5 / 4 + 7200);
         int n = lame_encode_buffer_interleaved_ieee_float(lame.get(), interleaved.data() + done * 2, count, buffer.data(),
-                                                         static_cast<int>(buffer.size()));
+                                                          static_cast<int>(buffer.size()));
         if (n < 0) {
             error = "LAME failed to encode";
             return {};
@@ -49,8 +49,7 @@ std::string Mp3Encoder::encode(const std::vector<float>& interleaved, std::strin
     // The stream starts with an empty frame reserved for this tag (delay, padding, length).
     unsigned char tag[2880];
     size_t tagSize = lame_get_lametag_frame(lame.get(), tag, sizeof tag);
-    if (tagSize > 0 && tagSize <= bytes.size())
-        bytes.replace(0, tagSize, reinterpret_cast<const char*>(tag), tagSize);
+    if (tagSize > 0 && tagSize <= bytes.size()) bytes.replace(0, tagSize, reinterpret_cast<const char*>(tag), tagSize);
     return bytes;
 }
 

@@ -11,12 +11,12 @@ constexpr int kSongsPerCountry = 30;
 constexpr int kBundledSongs = 3;
 
 struct RepertoireEntry {
-    std::string score;      // path relative to the repertoire file
+    std::string score; // path relative to the repertoire file
     int songId = 0;
     int unlockType = 1;
     int unlockValue = 0;
     bool encrypt = false;
-    int speedAdjust = 0;    // design pixels per second added to the scroll speed
+    int speedAdjust = 0; // design pixels per second added to the scroll speed
 };
 
 // "SCORE SONG_ID UNLOCK_TYPE UNLOCK_VALUE ENCRYPT [SPEED_ADJUST]" a line, "#" comments.

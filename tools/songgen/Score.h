@@ -28,12 +28,12 @@ struct SheetChord {
 };
 
 struct Sheet {
-    double tempo = 120;       // quarter notes per minute
+    double tempo = 120; // quarter notes per minute
     int beatsPerBar = 4;
     std::vector<SheetNote> melody;
     std::vector<SheetChord> chords;
     std::string pattern = "boom-chick";
-    int repeat = 0;           // 0: as often as it takes to last a minute
+    int repeat = 0; // 0: as often as it takes to last a minute
 };
 
 // A sounding note in seconds.
@@ -43,7 +43,7 @@ struct Note {
     int velocity = 100;
     double start = 0;
     double length = 0;
-    double beats = 0;         // length in beats: decides the long tiles
+    double beats = 0; // length in beats: decides the long tiles
 };
 
 struct Score {

@@ -17,8 +17,7 @@ namespace {
 
 bool parseNumber(const std::string& text, double& value)
 {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     auto slash = text.find('/');
     char* end = nullptr;
     if (slash != std::string::npos) {
@@ -26,11 +25,9 @@ bool parseNumber(const std::string& text, double& value)
         const std::string numerator = text.substr(0, slash);
         const std::string denominator = text.substr(slash + 1);
         double a = std::strtod(numerator.c_str(), &end);
-        if (*end != '\0')
-            return false;
+        if (*end != '\0') return false;
         double b = std::strtod(denominator.c_str(), &end);
-        if (*end != '\0' || b <= 0)
-            return false;
+        if (*end != '\0' || b <= 0) return false;
         value = a / b;
         return true;
     }
@@ -43,11 +40,9 @@ bool parseToken(const std::string& token, std::string& head, double& length)
 {
     auto colon = token.find(':');
     head = token.substr(0, colon);
-    if (colon == std::string::npos)
-        return true;
+    if (colon == std::string::npos) return true;
     double value = 0;
-    if (!parseNumber(token.substr(colon + 1), value) || value <= 0)
-        return false;
+    if (!parseNumber(token.substr(colon + 1), value) || value <= 0) return false;
     length = value;
     return true;
 }
@@ -56,8 +51,7 @@ std::vector<std::string> words(const std::string& line)
 {
     std::istringstream in(line);
     std::vector<std::string> out;
-    for (std::string w; in >> w;)
-        out.push_back(w);
+    for (std::string w; in >> w;) out.push_back(w);
     return out;
 }
 
@@ -86,8 +80,7 @@ struct Reader {
     bool melodyToken(const std::string& token, double* explicitStart = nullptr)
     {
         std::string head;
-        if (!parseToken(token, head, melodyLength))
-            return fail("bad length in \"" + token + "\"");
+        if (!parseToken(token, head, melodyLength)) return fail("bad length in \"" + token + "\"");
         SheetNote note;
         note.start = explicitStart ? *explicitStart : melodyCursor;
         note.length = melodyLength;
@@ -95,31 +88,26 @@ struct Reader {
             std::stringstream parts(head);
             for (std::string p; std::getline(parts, p, '+');) {
                 int pitch = parsePitch(p);
-                if (pitch < 0)
-                    return fail("bad pitch \"" + p + "\"");
+                if (pitch < 0) return fail("bad pitch \"" + p + "\"");
                 note.pitches.push_back(pitch);
             }
             if (note.pitches.empty() || note.pitches.size() > 2)
                 return fail("a melody event holds one or two pitches: \"" + token + "\"");
             sheet.melody.push_back(note);
         }
-        if (!explicitStart)
-            melodyCursor += melodyLength;
+        if (!explicitStart) melodyCursor += melodyLength;
         return true;
     }
 
     bool chordToken(const std::string& token)
     {
-        if (chordLength <= 0)
-            chordLength = sheet.beatsPerBar;
+        if (chordLength <= 0) chordLength = sheet.beatsPerBar;
         std::string head;
-        if (!parseToken(token, head, chordLength))
-            return fail("bad length in \"" + token + "\"");
+        if (!parseToken(token, head, chordLength)) return fail("bad length in \"" + token + "\"");
         if (head != "r") {
             SheetChord chord;
             chord.pitchClasses = parseChord(head);
-            if (chord.pitchClasses.empty())
-                return fail("bad chord \"" + head + "\"");
+            if (chord.pitchClasses.empty()) return fail("bad chord \"" + head + "\"");
             chord.start = chordCursor;
             chord.length = chordLength;
             sheet.chords.push_back(chord);
@@ -138,8 +126,7 @@ struct Reader {
                 break;
             }
         std::vector<std::string> w = words(text);
-        if (w.empty())
-            return true;
+        if (w.empty()) return true;
         const std::string& key = w[0];
         auto rest = [&] {
             auto pos = text.find(key) + key.size();
@@ -151,40 +138,31 @@ struct Reader {
         if (key == "title" || key == "author") {
             (key == "title" ? score.title : score.author) = rest();
         } else if (key == "tempo" || key == "speed" || key == "repeat") {
-            if (w.size() != 2 || !parseNumber(w[1], number) || number <= 0)
-                return fail(key + " needs a positive number");
-            if (key == "tempo")
-                sheet.tempo = number;
-            else if (key == "speed")
-                score.speed = static_cast<int>(number + 0.5);
-            else
-                sheet.repeat = static_cast<int>(number);
+            if (w.size() != 2 || !parseNumber(w[1], number) || number <= 0) return fail(key + " needs a positive number");
+            if (key == "tempo") sheet.tempo = number;
+            else if (key == "speed") score.speed = static_cast<int>(number + 0.5);
+            else sheet.repeat = static_cast<int>(number);
         } else if (key == "time") {
             double beats = 0;
-            if (w.size() != 2 || !parseNumber(w[1], beats) || beats <= 0)
-                return fail("time needs a signature like 3/4");
+            if (w.size() != 2 || !parseNumber(w[1], beats) || beats <= 0) return fail("time needs a signature like 3/4");
             sheet.beatsPerBar = static_cast<int>(beats * 4 + 0.5);
         } else if (key == "pattern") {
-            if (w.size() != 2 || !isKnownPattern(w[1]))
-                return fail("unknown accompaniment pattern");
+            if (w.size() != 2 || !isKnownPattern(w[1])) return fail("unknown accompaniment pattern");
             sheet.pattern = w[1];
         } else if (key == "instrument") {
-            if (w.size() != 3 || (w[1] != "melody" && w[1] != "chords" && w[1] != "bass") || !parseNumber(w[2], number)
-                || number < 0 || number > 127)
+            if (w.size() != 3 || (w[1] != "melody" && w[1] != "chords" && w[1] != "bass") || !parseNumber(w[2], number) ||
+                number < 0 || number > 127)
                 return fail("instrument needs melody, chords or bass and a program 0-127");
             instruments[w[1]] = static_cast<int>(number);
         } else if (key == "melody") {
             for (size_t i = 1; i < w.size(); ++i)
-                if (w[i] != "|" && !melodyToken(w[i]))
-                    return false;
+                if (w[i] != "|" && !melodyToken(w[i])) return false;
         } else if (key == "chords") {
             for (size_t i = 1; i < w.size(); ++i)
-                if (w[i] != "|" && !chordToken(w[i]))
-                    return false;
+                if (w[i] != "|" && !chordToken(w[i])) return false;
         } else if (key == "note") {
             double start = 0;
-            if (w.size() != 4 || !parseNumber(w[2], start) || start < 0)
-                return fail("note needs a pitch, a start and a length");
+            if (w.size() != 4 || !parseNumber(w[2], start) || start < 0) return fail("note needs a pitch, a start and a length");
             return melodyToken(w[1] + ":" + w[3], &start);
         } else if (key == "compose") {
             composeArgs = rest();
@@ -192,8 +170,7 @@ struct Reader {
             if (w.size() != 2 && !(w.size() == 4 && w[2] == "track"))
                 return fail("midi needs a file name and optionally: track N");
             midiFile = w[1];
-            if (w.size() == 4 && (!parseNumber(w[3], number) || number < 1))
-                return fail("the melody track counts from 1");
+            if (w.size() == 4 && (!parseNumber(w[3], number) || number < 1)) return fail("the melody track counts from 1");
             midiTrack = w.size() == 4 ? static_cast<int>(number) : 0;
         } else {
             return fail("unknown directive \"" + key + "\"");
@@ -203,30 +180,25 @@ struct Reader {
 
     bool finish()
     {
-        for (int ch = 0; ch < 16; ++ch)
-            score.programs[ch] = 0;
+        for (int ch = 0; ch < 16; ++ch) score.programs[ch] = 0;
         if (!midiFile.empty()) {
             std::string path = midiFile[0] == '/' || folder.empty() ? midiFile : folder + "/" + midiFile;
-            if (!readMidiFile(path, midiTrack, score, error))
-                return false;
+            if (!readMidiFile(path, midiTrack, score, error)) return false;
         } else {
             if (!composeArgs.empty()) {
                 ComposeOptions options;
-                if (!parseComposeOptions(composeArgs, options, error))
-                    return false;
+                if (!parseComposeOptions(composeArgs, options, error)) return false;
                 options.tempo = sheet.tempo;
                 options.beatsPerBar = sheet.beatsPerBar;
                 compose(options, sheet);
                 applyStyleInstruments(options.style, score.programs);
             }
-            if (sheet.melody.empty())
-                return fail("the score has no melody");
+            if (sheet.melody.empty()) return fail("the score has no melody");
             arrange(sheet, score);
         }
         static const std::map<std::string, int> channels = {
             {"melody", kMelodyChannel}, {"chords", kChordChannel}, {"bass", kBassChannel}};
-        for (const auto& [part, program] : instruments)
-            score.programs[channels.at(part)] = program;
+        for (const auto& [part, program] : instruments) score.programs[channels.at(part)] = program;
         score.ensureLeadIn(1.0);
         return true;
     }
@@ -236,8 +208,7 @@ struct Reader {
 
 int parsePitch(const std::string& text)
 {
-    if (text.empty())
-        return -1;
+    if (text.empty()) return -1;
     if (std::isdigit(static_cast<unsigned char>(text[0]))) {
         char* end = nullptr;
         long value = std::strtol(text.c_str(), &end, 10);
@@ -245,18 +216,14 @@ int parsePitch(const std::string& text)
     }
     static const int steps[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    if (letter < 'A' || letter > 'G')
-        return -1;
+    if (letter < 'A' || letter > 'G') return -1;
     int pc = steps[letter - 'A'];
     size_t i = 1;
-    for (; i < text.size() && (text[i] == '#' || text[i] == 'b'); ++i)
-        pc += text[i] == '#' ? 1 : -1;
-    if (i >= text.size())
-        return -1;
+    for (; i < text.size() && (text[i] == '#' || text[i] == 'b'); ++i) pc += text[i] == '#' ? 1 : -1;
+    if (i >= text.size()) return -1;
     char* end = nullptr;
     long octave = std::strtol(text.c_str() + i, &end, 10);
-    if (*end != '\0')
-        return -1;
+    if (*end != '\0') return -1;
     long pitch = (octave + 1) * 12 + pc;
     return pitch >= 0 && pitch <= 127 ? static_cast<int>(pitch) : -1;
 }
@@ -264,21 +231,17 @@ int parsePitch(const std::string& text)
 std::vector<int> parseChord(const std::string& symbol)
 {
     int root = parsePitch(symbol.substr(0, 1) + "0");
-    if (root < 0)
-        return {};
+    if (root < 0) return {};
     size_t i = 1;
-    for (; i < symbol.size() && (symbol[i] == '#' || symbol[i] == 'b'); ++i)
-        root += symbol[i] == '#' ? 1 : -1;
+    for (; i < symbol.size() && (symbol[i] == '#' || symbol[i] == 'b'); ++i) root += symbol[i] == '#' ? 1 : -1;
     static const std::map<std::string, std::vector<int>> qualities = {
-        {"", {0, 4, 7}}, {"m", {0, 3, 7}}, {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}},
-        {"maj7", {0, 4, 7, 11}}, {"dim", {0, 3, 6}}, {"aug", {0, 4, 8}}, {"sus4", {0, 5, 7}},
-        {"sus2", {0, 2, 7}}, {"6", {0, 4, 7, 9}}, {"m6", {0, 3, 7, 9}}};
+        {"", {0, 4, 7}},         {"m", {0, 3, 7}},    {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}},
+        {"maj7", {0, 4, 7, 11}}, {"dim", {0, 3, 6}},  {"aug", {0, 4, 8}},   {"sus4", {0, 5, 7}},
+        {"sus2", {0, 2, 7}},     {"6", {0, 4, 7, 9}}, {"m6", {0, 3, 7, 9}}};
     auto q = qualities.find(symbol.substr(i));
-    if (q == qualities.end())
-        return {};
+    if (q == qualities.end()) return {};
     std::vector<int> out;
-    for (int interval : q->second)
-        out.push_back(((root + interval) % 12 + 12) % 12);
+    for (int interval : q->second) out.push_back(((root + interval) % 12 + 12) % 12);
     return out;
 }
 

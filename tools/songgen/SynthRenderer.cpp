@@ -21,8 +21,8 @@ struct Event {
 
 } // namespace
 
-std::vector<float> SynthRenderer::render(const std::vector<Note>& notes, const std::array<int, 16>& programs,
-                                         double tailSeconds, const std::string& soundFont, std::string& error)
+std::vector<float> SynthRenderer::render(const std::vector<Note>& notes, const std::array<int, 16>& programs, double tailSeconds,
+                                         const std::string& soundFont, std::string& error)
 {
     // FluidSynth's own chatter would drown the build log; errors are reported here instead.
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
@@ -42,8 +42,7 @@ std::vector<float> SynthRenderer::render(const std::vector<Note>& notes, const s
     fluid_synth_set_reverb_group_roomsize(synth.get(), -1, 0.45);
     fluid_synth_set_reverb_group_level(synth.get(), -1, 0.35);
     for (int ch = 0; ch < 16; ++ch)
-        if (ch != 9)
-            fluid_synth_program_change(synth.get(), ch, programs[ch]);
+        if (ch != 9) fluid_synth_program_change(synth.get(), ch, programs[ch]);
 
     std::vector<Event> events;
     double end = 0;
@@ -65,10 +64,8 @@ std::vector<float> SynthRenderer::render(const std::vector<Note>& notes, const s
     while (frame < total) {
         while (next < events.size() && events[next].frame <= frame) {
             const Event& e = events[next++];
-            if (e.on)
-                fluid_synth_noteon(synth.get(), e.channel, e.pitch, e.velocity);
-            else
-                fluid_synth_noteoff(synth.get(), e.channel, e.pitch);
+            if (e.on) fluid_synth_noteon(synth.get(), e.channel, e.pitch, e.velocity);
+            else fluid_synth_noteoff(synth.get(), e.channel, e.pitch);
         }
         long until = next < events.size() ? std::min(events[next].frame, total) : total;
         until = std::min(until, frame + 4096);

@@ -15,8 +15,8 @@ constexpr int kSampleRate = 44100;
 class SynthRenderer {
 public:
     // Empty result and a message when the sound font cannot be loaded.
-    static std::vector<float> render(const std::vector<Note>& notes, const std::array<int, 16>& programs,
-                                     double tailSeconds, const std::string& soundFont, std::string& error);
+    static std::vector<float> render(const std::vector<Note>& notes, const std::array<int, 16>& programs, double tailSeconds,
+                                     const std::string& soundFont, std::string& error);
 };
 
 } // namespace songgen

@@ -18,12 +18,11 @@
 
 namespace {
 
-const char* const kUsage =
-    "usage:\n"
-    "  songgen song (--score FILE | --midi FILE [--melody-track N]) [--speed N]\n"
-    "               [--chart OUT.csv [--encrypt]] [--mp3 OUT.mp3 --soundfont FILE.sf2]\n"
-    "  songgen effects --soundfont FILE.sf2 --out FOLDER\n"
-    "  songgen catalogue --repertoire Repertoire.txt --out SongList.csv\n";
+const char* const kUsage = "usage:\n"
+                           "  songgen song (--score FILE | --midi FILE [--melody-track N]) [--speed N]\n"
+                           "               [--chart OUT.csv [--encrypt]] [--mp3 OUT.mp3 --soundfont FILE.sf2]\n"
+                           "  songgen effects --soundfont FILE.sf2 --out FOLDER\n"
+                           "  songgen catalogue --repertoire Repertoire.txt --out SongList.csv\n";
 
 // Seconds of music after the last note: the piano and the reverb fade out.
 constexpr double kTailSeconds = 2.5;
@@ -38,8 +37,7 @@ bool writeFile(const std::string& path, const std::string& bytes)
 {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     auto slash = path.rfind('/');
-    if (slash != std::string::npos && !files.createDirectory(path.substr(0, slash)))
-        return false;
+    if (slash != std::string::npos && !files.createDirectory(path.substr(0, slash))) return false;
     return files.writeStringToFile(bytes, path);
 }
 
@@ -48,44 +46,35 @@ int song(std::map<std::string, std::string>& args)
     songgen::Score score;
     std::string error;
     if (args.count("score")) {
-        if (!songgen::readScoreFile(args["score"], score, error))
-            return fail(error);
+        if (!songgen::readScoreFile(args["score"], score, error)) return fail(error);
     } else if (args.count("midi")) {
         const int track = args.count("melody-track") ? std::atoi(args["melody-track"].c_str()) : 0;
-        if (!songgen::readMidiFile(args["midi"], track, score, error))
-            return fail(error);
+        if (!songgen::readMidiFile(args["midi"], track, score, error)) return fail(error);
         score.ensureLeadIn(1.0);
     } else {
         return fail("song needs --score or --midi");
     }
-    if (args.count("speed"))
-        score.speed = std::atoi(args["speed"].c_str());
+    if (args.count("speed")) score.speed = std::atoi(args["speed"].c_str());
 
     if (args.count("chart")) {
         songgen::Chart chart = songgen::makeChart(score.melody, score.catalogueTempo());
         if (chart.dropped > 0)
-            std::fprintf(stderr, "songgen: %s: %d onsets closer than one row were left out of the chart\n",
-                         args["chart"].c_str(), chart.dropped);
+            std::fprintf(stderr, "songgen: %s: %d onsets closer than one row were left out of the chart\n", args["chart"].c_str(),
+                         chart.dropped);
         std::string csv = songgen::chartCsv(chart);
-        if (args.count("encrypt"))
-            csv = songgen::encodeChartText(csv);
-        if (!writeFile(args["chart"], csv))
-            return fail("cannot write " + args["chart"]);
+        if (args.count("encrypt")) csv = songgen::encodeChartText(csv);
+        if (!writeFile(args["chart"], csv)) return fail("cannot write " + args["chart"]);
     }
     if (args.count("mp3")) {
-        if (!args.count("soundfont"))
-            return fail("--mp3 needs --soundfont");
+        if (!args.count("soundfont")) return fail("--mp3 needs --soundfont");
         std::vector<songgen::Note> notes = score.melody;
         notes.insert(notes.end(), score.backing.begin(), score.backing.end());
         std::vector<float> audio = songgen::SynthRenderer::render(notes, score.programs, kTailSeconds, args["soundfont"], error);
-        if (audio.empty())
-            return fail(error);
+        if (audio.empty()) return fail(error);
         songgen::normaliseLoudness(audio);
         std::string mp3 = songgen::Mp3Encoder::encode(audio, error);
-        if (mp3.empty())
-            return fail(error);
-        if (!writeFile(args["mp3"], mp3))
-            return fail("cannot write " + args["mp3"]);
+        if (mp3.empty()) return fail(error);
+        if (!writeFile(args["mp3"], mp3)) return fail("cannot write " + args["mp3"]);
     }
     return 0;
 }
@@ -107,28 +96,21 @@ int main(int argc, char** argv)
             return 2;
         }
         name = name.substr(2);
-        if (name == "encrypt")
-            args[name] = "1";
-        else if (i + 1 < argc)
-            args[name] = argv[++i];
-        else
-            return fail("--" + name + " needs a value");
+        if (name == "encrypt") args[name] = "1";
+        else if (i + 1 < argc) args[name] = argv[++i];
+        else return fail("--" + name + " needs a value");
     }
 
     std::string error;
-    if (command == "song")
-        return song(args);
+    if (command == "song") return song(args);
     if (command == "effects") {
-        if (!args.count("soundfont") || !args.count("out"))
-            return fail("effects needs --soundfont and --out");
+        if (!args.count("soundfont") || !args.count("out")) return fail("effects needs --soundfont and --out");
         return songgen::writeEffects(args["out"], args["soundfont"], error) ? 0 : fail(error);
     }
     if (command == "catalogue") {
-        if (!args.count("repertoire") || !args.count("out"))
-            return fail("catalogue needs --repertoire and --out");
+        if (!args.count("repertoire") || !args.count("out")) return fail("catalogue needs --repertoire and --out");
         std::string csv;
-        if (!songgen::makeSongList(args["repertoire"], csv, error))
-            return fail(error);
+        if (!songgen::makeSongList(args["repertoire"], csv, error)) return fail(error);
         return writeFile(args["out"], csv) ? 0 : fail("cannot write " + args["out"]);
     }
     std::fputs(kUsage, stderr);

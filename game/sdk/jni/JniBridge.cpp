@@ -38,8 +38,7 @@ jobject newBundle(JNIEnv* env, const JavaBundle& params)
     const jmethodID putString = env->GetMethodID(cls, "putString", "(Ljava/lang/String;Ljava/lang/String;)V");
     const jmethodID putBoolean = env->GetMethodID(cls, "putBoolean", "(Ljava/lang/String;Z)V");
     const jmethodID putDouble = env->GetMethodID(cls, "putDouble", "(Ljava/lang/String;D)V");
-    if (clearJavaException(env, "android/os/Bundle methods") || !create || !putInt || !putString || !putBoolean ||
-        !putDouble)
+    if (clearJavaException(env, "android/os/Bundle methods") || !create || !putInt || !putString || !putBoolean || !putDouble)
         return nullptr;
     jobject bundle = env->NewObject(cls, create);
     if (clearJavaException(env, "new android/os/Bundle") || !bundle) return nullptr;
@@ -60,8 +59,7 @@ jobject newBundle(JNIEnv* env, const JavaBundle& params)
         case FirebaseEventParam::TypeDouble:
             env->CallVoidMethod(bundle, putDouble, key.get(), static_cast<jdouble>(param.doubleValue));
             break;
-        default:
-            break;
+        default: break;
         }
         clearJavaException(env, "android/os/Bundle put");
     }
@@ -100,13 +98,13 @@ JNIEnv* JniBridge::getEnv(JavaVM* vm)
     return nullptr;
 }
 
-bool JniBridge::callStaticMethod(const std::string& classPath, const std::string& method,
-                                 const std::string& signature, const std::vector<JavaArg>& args, JavaValue& result)
+bool JniBridge::callStaticMethod(const std::string& classPath, const std::string& method, const std::string& signature,
+                                 const std::vector<JavaArg>& args, JavaValue& result)
 {
     std::string returns;
     if (!fitsSignature(signature, args, returns)) {
-        engine::logError("Java: %s.%s%s does not fit its %zu arguments", classPath.c_str(), method.c_str(),
-                         signature.c_str(), args.size());
+        engine::logError("Java: %s.%s%s does not fit its %zu arguments", classPath.c_str(), method.c_str(), signature.c_str(),
+                         args.size());
         return false;
     }
     JNIEnv* env = getEnv(m_vm);
@@ -145,15 +143,9 @@ bool JniBridge::callStaticMethod(const std::string& classPath, const std::string
         env->CallStaticVoidMethodA(cls, id, values.data());
         result = std::monostate{};
         break;
-    case 'Z':
-        result = env->CallStaticBooleanMethodA(cls, id, values.data()) == JNI_TRUE;
-        break;
-    case 'I':
-        result = static_cast<int>(env->CallStaticIntMethodA(cls, id, values.data()));
-        break;
-    case 'F':
-        result = static_cast<float>(env->CallStaticFloatMethodA(cls, id, values.data()));
-        break;
+    case 'Z': result = env->CallStaticBooleanMethodA(cls, id, values.data()) == JNI_TRUE; break;
+    case 'I': result = static_cast<int>(env->CallStaticIntMethodA(cls, id, values.data())); break;
+    case 'F': result = static_cast<float>(env->CallStaticFloatMethodA(cls, id, values.data())); break;
     default: {
         LocalRef text(env, env->CallStaticObjectMethodA(cls, id, values.data()));
         if (!env->ExceptionCheck()) result = toUtf8(env, static_cast<jstring>(text.get()));

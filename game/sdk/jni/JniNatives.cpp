@@ -71,10 +71,7 @@ JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onRewardAdImpressionNative)(JNIEnv* env
     onRewardAdImpressionNative(toUtf8(env, info));
 }
 JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onFullAdLoadedNative)(JNIEnv*, jclass) { onFullAdLoadedNative(); }
-JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onFullAdLoadFailedNative)(JNIEnv*, jclass, jint code)
-{
-    onFullAdLoadFailedNative(code);
-}
+JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onFullAdLoadFailedNative)(JNIEnv*, jclass, jint code) { onFullAdLoadFailedNative(code); }
 JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onFullAdClosedNative)(JNIEnv*, jclass, jint code) { onFullAdClosedNative(code); }
 JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onFullAdClickedNative)(JNIEnv* env, jclass, jstring info)
 {
@@ -85,10 +82,7 @@ JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onFullAdImpressionNative)(JNIEnv* env, 
     onFullAdImpressionNative(toUtf8(env, info));
 }
 JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onOpenAdLoadedNative)(JNIEnv*, jclass) { onOpenAdLoadedNative(); }
-JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onOpenAdLoadFailedNative)(JNIEnv*, jclass, jint code)
-{
-    onOpenAdLoadFailedNative(code);
-}
+JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onOpenAdLoadFailedNative)(JNIEnv*, jclass, jint code) { onOpenAdLoadFailedNative(code); }
 JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onOpenAdClosedNative)(JNIEnv*, jclass) { onOpenAdClosedNative(); }
 JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onOpenAdClickedNative)(JNIEnv* env, jclass, jstring info)
 {
@@ -112,9 +106,8 @@ JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onBannerAdImpressionNative)(JNIEnv* env
 {
     onBannerAdImpressionNative(toUtf8(env, info));
 }
-JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onPaidEventNative)(JNIEnv* env, jclass, jstring adUnit, jstring network,
-                                                            jstring format, jstring placement, jstring currency,
-                                                            jdouble value, jstring precision)
+JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onPaidEventNative)(JNIEnv* env, jclass, jstring adUnit, jstring network, jstring format,
+                                                            jstring placement, jstring currency, jdouble value, jstring precision)
 {
     onPaidEventNative(toUtf8(env, adUnit), toUtf8(env, network), toUtf8(env, format), toUtf8(env, placement),
                       toUtf8(env, currency), value, toUtf8(env, precision));
@@ -128,10 +121,7 @@ JNIEXPORT void JNICALL MELODRIFT_ADAPTER(onGDPRShowedNative)(JNIEnv*, jclass, jb
     onGDPRShowedNative(shown == JNI_TRUE, level);
 }
 
-JNIEXPORT void JNICALL Java_Tools_FunctionLibrary_setTopNotchHeight(JNIEnv*, jclass, jint height)
-{
-    setTopNotchHeight(height);
-}
+JNIEXPORT void JNICALL Java_Tools_FunctionLibrary_setTopNotchHeight(JNIEnv*, jclass, jint height) { setTopNotchHeight(height); }
 
 JNIEXPORT void JNICALL Java_com_tjor_gamesdk_BaseSdk_BaseSdk_nativeRunOnGLThread(JNIEnv* env, jclass, jobject runnable)
 {

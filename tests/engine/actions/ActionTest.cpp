@@ -46,8 +46,8 @@ TEST_F(Actions, SequenceOfScalesEndsOnTimeAndCarriesLeftoverTime)
     // The pop-up opening: 0.15 + 0.08 + 0.17 = 0.40 s = 24 frames.
     int doneFrame = -1;
     int frame = 0;
-    m_node->runAction(Sequence::create(ScaleTo::create(0.15f, 1.1f), ScaleTo::create(0.08f, 0.9f),
-                                       ScaleTo::create(0.17f, 1.f), CallFunc::create([&] { doneFrame = frame; })));
+    m_node->runAction(Sequence::create(ScaleTo::create(0.15f, 1.1f), ScaleTo::create(0.08f, 0.9f), ScaleTo::create(0.17f, 1.f),
+                                       CallFunc::create([&] { doneFrame = frame; })));
     for (frame = 1; frame <= 30; ++frame) frames(1);
     EXPECT_NEAR(doneFrame, 24, 1);
     EXPECT_FLOAT_EQ(m_node->getScale(), 1.f);
@@ -57,7 +57,7 @@ TEST_F(Actions, SequenceOfScalesEndsOnTimeAndCarriesLeftoverTime)
     m_node->runAction(Sequence::create(ScaleTo::create(0.15f, 1.f), ScaleTo::create(1.f, 2.f)));
     frames(1, 0.1f);
     EXPECT_NEAR(m_node->getScale(), 2.f / 3.f, 1e-4);
-    frames(1, 0.1f);   // 0.2 s: 0.05 s into the second step
+    frames(1, 0.1f); // 0.2 s: 0.05 s into the second step
     EXPECT_NEAR(m_node->getScale(), 1.05f, 1e-4);
 }
 
@@ -65,13 +65,20 @@ TEST_F(Actions, DurationsOfComposites)
 {
     struct Case {
         const char* what;
-        std::function<Action*()> make;   // made when run: create() results last one frame
+        std::function<Action*()> make; // made when run: create() results last one frame
         int frames;
     };
     const Case cases[] = {
-        {"move by 0.5 s", [] { return MoveBy::create(0.5f, {10.f, 0.f}); }, 30},
+        {"move by 0.5 s",
+         [] {
+             return MoveBy::create(0.5f, {10.f, 0.f});
+         },
+         30},
         {"together: longest wins",
-         [] { return Spawn::create(MoveBy::create(0.25f, {0.f, 25.f}), FadeOut::create(0.5f)); }, 30},
+         [] {
+             return Spawn::create(MoveBy::create(0.25f, {0.f, 25.f}), FadeOut::create(0.5f));
+         },
+         30},
         {"repeat 3 x 0.2 s", [] { return Repeat::create(RotateBy::create(0.2f, 90.f), 3); }, 36},
         {"delay then call", [] { return Sequence::create(DelayTime::create(1.f), CallFunc::create([] {})); }, 60},
         {"eased", [] { return EaseBounceIn::create(ScaleTo::create(0.1f, 1.2f)); }, 6},
@@ -87,8 +94,8 @@ TEST_F(Actions, EndValuesAndBlinkRestoresVisibility)
 {
     m_node->setPosition(100.f, 100.f);
     m_node->setRotation(350.f);
-    m_node->runAction(Spawn::create(MoveTo::create(0.3f, {0.f, 50.f}), RotateTo::create(0.3f, 10.f),
-                                    FadeTo::create(0.3f, 128), Blink::create(0.3f, 3)));
+    m_node->runAction(Spawn::create(MoveTo::create(0.3f, {0.f, 50.f}), RotateTo::create(0.3f, 10.f), FadeTo::create(0.3f, 128),
+                                    Blink::create(0.3f, 3)));
     frames(9);
     EXPECT_FALSE(m_node->getPosition() == Vec2(0.f, 50.f));
     framesUntilIdle();
@@ -105,10 +112,10 @@ TEST_F(Actions, EndValuesAndBlinkRestoresVisibility)
 
 TEST_F(Actions, EasingCurvesKeepTheirEnds)
 {
-    float (*const curves[])(float) = {easing::quadIn,   easing::quadOut,   easing::quadInOut,  easing::cubicIn,
-                                      easing::cubicOut, easing::sineIn,    easing::sineInOut,  easing::exponentialIn,
-                                      easing::exponentialOut, easing::backIn, easing::backOut, easing::bounceIn,
-                                      easing::bounceOut, easing::bounceInOut};
+    float (*const curves[])(float) = {easing::quadIn,         easing::quadOut,    easing::quadInOut, easing::cubicIn,
+                                      easing::cubicOut,       easing::sineIn,     easing::sineInOut, easing::exponentialIn,
+                                      easing::exponentialOut, easing::backIn,     easing::backOut,   easing::bounceIn,
+                                      easing::bounceOut,      easing::bounceInOut};
     for (auto curve : curves) {
         EXPECT_NEAR(curve(0.f), 0.f, 1e-3);
         EXPECT_NEAR(curve(1.f), 1.f, 1e-3);
@@ -171,9 +178,8 @@ TEST_F(Actions, RepeatForeverKeepsItsRhythm)
 {
     // The star twinkle: a 5 s cycle of delay i, fade in 0.5, fade out 0.5, delay 4 - i.
     int cycles = 0;
-    m_node->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(1.f), FadeIn::create(0.5f), FadeOut::create(0.5f), DelayTime::create(3.f),
-        CallFunc::create([&] { ++cycles; }))));
+    m_node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.f), FadeIn::create(0.5f), FadeOut::create(0.5f),
+                                                             DelayTime::create(3.f), CallFunc::create([&] { ++cycles; }))));
     frames(60 * 20 + 1);
     EXPECT_EQ(cycles, 4);
     EXPECT_EQ(m_node->getNumberOfRunningActions(), 1u);
@@ -193,8 +199,7 @@ TEST_F(Actions, TagsAndStoppingFromCallbacks)
     // A callback that removes its own node ends every action of it, and the node goes away.
     WeakRef<Node> weak(m_node);
     bool after = false;
-    m_node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(),
-                                       CallFunc::create([&] { after = true; })));
+    m_node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
     m_node->runAction(Sequence::create(DelayTime::create(0.2f), CallFunc::create([&] { after = true; })));
     frames(20);
     EXPECT_FALSE(weak);

@@ -47,9 +47,11 @@ protected:
 
     static const std::vector<std::pair<std::string, SineTone>>& files()
     {
-        static const std::vector<std::pair<std::string, SineTone>> list = {
-            {"tone.mp3", kTone},         {"long.mp3", kLong},         {"mono22k.mp3", kMono22k},
-            {"tone48k.mp3", kTone48k},   {"long48k.mp3", kLong48k}};
+        static const std::vector<std::pair<std::string, SineTone>> list = {{"tone.mp3", kTone},
+                                                                           {"long.mp3", kLong},
+                                                                           {"mono22k.mp3", kMono22k},
+                                                                           {"tone48k.mp3", kTone48k},
+                                                                           {"long48k.mp3", kLong48k}};
         return list;
     }
     static std::string path(const std::string& name) { return s_dir->path() + "/" + name; }
@@ -81,7 +83,8 @@ protected:
         const double step = 1.0 / 60.0;
         const std::string file = m_out.path() + "/mix.wav";
         EXPECT_TRUE(audio().startRecording(file));
-        for (double t = 0; t < seconds - 1e-9; t += step) audio().advance(static_cast<float>(std::min<double>(step, seconds - t)));
+        for (double t = 0; t < seconds - 1e-9; t += step)
+            audio().advance(static_cast<float>(std::min<double>(step, seconds - t)));
         audio().stopRecording();
         tests::WavData wav;
         EXPECT_TRUE(tests::readWav16(file, wav));
@@ -135,9 +138,8 @@ TEST_F(AudioEngineTest, SeekThenPlayStartsAtTheRightSample)
         // source frame, up to half an output frame away.
         double tolerance;
     };
-    for (const Case& c : {Case{"tone.mp3", kTone, 0.01}, Case{"long.mp3", kLong, 0.01},
-                          Case{"tone48k.mp3", kTone48k, 0.05}, Case{"long48k.mp3", kLong48k, 0.05},
-                          Case{"mono22k.mp3", kMono22k, 0.05}}) {
+    for (const Case& c : {Case{"tone.mp3", kTone, 0.01}, Case{"long.mp3", kLong, 0.01}, Case{"tone48k.mp3", kTone48k, 0.05},
+                          Case{"long48k.mp3", kLong48k, 0.05}, Case{"mono22k.mp3", kMono22k, 0.05}}) {
         SCOPED_TRACE(c.file);
         const int id = audio().play(c.file);
         ASSERT_NE(id, -1);

@@ -56,15 +56,14 @@ TEST_F(Touches, FrontMostFirstAndTheSwallowingClaimerStopsTheRest)
 {
     listening(m_scene, "back", 0, true, false);
     Node* middle = listening(m_scene, "middle", 1, false, true);
-    listening(middle, "middleChild", -1, true, true);   // drawn before its parent: behind it
+    listening(middle, "middleChild", -1, true, true); // drawn before its parent: behind it
     listening(m_scene, "front", 2, true, false);
     touch(TouchPhase::Began);
     // front claims without swallowing; middle declines; middleChild claims and swallows.
     EXPECT_EQ(take(), (std::vector<std::string>{"front.began0", "middle.began0", "middleChild.began0"}));
     touch(TouchPhase::Moved);
     touch(TouchPhase::Ended);
-    EXPECT_EQ(take(), (std::vector<std::string>{"front.moved0", "middleChild.moved0", "front.ended0",
-                                                "middleChild.ended0"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"front.moved0", "middleChild.moved0", "front.ended0", "middleChild.ended0"}));
     touch(TouchPhase::Moved);
     EXPECT_TRUE(take().empty()) << "the touch is over";
 }

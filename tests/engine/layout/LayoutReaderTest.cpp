@@ -131,8 +131,8 @@ TEST_F(Layouts, DumpTreeShowsTheDocumentsNamesPositionsAndVisibility)
         EXPECT_EQ(d.visible, !n.HasMember("visible") || n["visible"].GetBool()) << name;
         // The anchor point sits at the document's position inside the parent.
         const std::string type = n.HasMember("type") ? n["type"].GetString() : "Node";
-        const bool cornerAnchored = type == "Node" || type == "Panel" || type == "ScrollView" || type == "Particle" ||
-                                    type == "Mystery";
+        const bool cornerAnchored =
+            type == "Node" || type == "Panel" || type == "ScrollView" || type == "Particle" || type == "Mystery";
         Vec2 anchor = cornerAnchored ? Vec2(0.f, 0.f) : Vec2(0.5f, 0.5f);
         if (n.HasMember("anchor")) anchor = {n["anchor"][0].GetFloat(), n["anchor"][1].GetFloat()};
         Vec2 position;
@@ -184,7 +184,7 @@ TEST_F(Layouts, TimelineClipsInterpolateAndCallBackEveryPass)
     Node* star2 = seekNodeByName(root, "Img_Star2");
     Node* star3 = seekNodeByName(root, "Img_Star3");
     EXPECT_FLOAT_EQ(star2->getScale(), 0.f);
-    frames(5);   // frame 5, halfway to the first key, eased out
+    frames(5); // frame 5, halfway to the first key, eased out
     EXPECT_NEAR(star2->getScale(), 1.2f * (1.f - 0.25f), 1e-3);
     EXPECT_FALSE(star3->isVisible());
     frames(10);
@@ -239,9 +239,8 @@ TEST_F(Layouts, NineSliceCornersKeepTheirSize)
     };
     const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
     const Probe probes[] = {
-        {102.f, 602.f, red},   {113.f, 613.f, red},  {398.f, 798.f, red},  {387.f, 787.f, red},
-        {120.f, 605.f, green}, {250.f, 795.f, green}, {105.f, 700.f, green}, {250.f, 700.f, blue},
-        {119.f, 619.f, blue},
+        {102.f, 602.f, red},   {113.f, 613.f, red},   {398.f, 798.f, red},  {387.f, 787.f, red},  {120.f, 605.f, green},
+        {250.f, 795.f, green}, {105.f, 700.f, green}, {250.f, 700.f, blue}, {119.f, 619.f, blue},
     };
     for (const Probe& p : probes) EXPECT_EQ(pixelAt(p.x, p.y), p.expected) << p.x << "," << p.y;
 }

@@ -21,8 +21,8 @@ using tests::readFile;
 using tests::writeFile;
 
 namespace fs = std::filesystem;
-using engine::DownloadError;
 using engine::Downloader;
+using engine::DownloadError;
 using engine::DownloaderSettings;
 using engine::DownloadTask;
 
@@ -54,10 +54,11 @@ struct Record {
     {
         const auto mainThread = std::this_thread::get_id();
         auto check = [this, mainThread] { offMainThread |= std::this_thread::get_id() != mainThread; };
-        downloader.setOnTaskProgress([this, check](const DownloadTask&, std::int64_t now, std::int64_t total, std::int64_t expected) {
-            check();
-            progress.push_back({now, total, expected});
-        });
+        downloader.setOnTaskProgress(
+            [this, check](const DownloadTask&, std::int64_t now, std::int64_t total, std::int64_t expected) {
+                check();
+                progress.push_back({now, total, expected});
+            });
         downloader.setOnFileTaskSuccess([this, check](const DownloadTask& task) {
             check();
             succeeded.push_back(task.requestURL);
@@ -84,7 +85,10 @@ protected:
     }
     fs::path served(const std::string& name) const { return fs::path(m_served.path()) / name; }
     // Under a folder that does not exist yet: the downloader has to make it.
-    std::string target(const std::string& name = "Songs/song.mp3") const { return (fs::path(m_storage.path()) / "new" / name).string(); }
+    std::string target(const std::string& name = "Songs/song.mp3") const
+    {
+        return (fs::path(m_storage.path()) / "new" / name).string();
+    }
 
     static DownloaderSettings quick(int timeoutSeconds = 1)
     {
@@ -161,7 +165,8 @@ TEST_F(DownloaderTest, FailuresLeaveNoFile)
         SCOPED_TRACE(c.name);
         tests::ContentServerProcess server(m_served.path(), c.flags);
         ASSERT_NE(server.port(), 0);
-        const std::string url = c.file ? server.url(c.file) : "http://127.0.0.1:" + std::to_string(closedPort) + "/Songs/small.mp3";
+        const std::string url =
+            c.file ? server.url(c.file) : "http://127.0.0.1:" + std::to_string(closedPort) + "/Songs/small.mp3";
         const std::string path = target();
         const std::string pristine = (fs::path(m_storage.path()) / "kept.mp3").string();
         writeFile(pristine, "complete old file");
@@ -292,8 +297,11 @@ TEST_F(DownloaderTest, QueuedTasksRunOneAtATime)
         if (events.empty() || events.back() != "progress " + task.identifier) events.push_back("progress " + task.identifier);
     });
     downloader.setOnFileTaskSuccess([&](const DownloadTask& task) { events.push_back("done " + task.identifier); });
-    downloader.setOnTaskError([&](const DownloadTask& task, int, int, const std::string& text) { events.push_back("error " + task.identifier + " " + text); });
-    for (const char* id : {"a", "b", "c"}) downloader.createDownloadFileTask(server.url("Songs/small.mp3"), target(std::string(id) + ".mp3"), id);
+    downloader.setOnTaskError([&](const DownloadTask& task, int, int, const std::string& text) {
+        events.push_back("error " + task.identifier + " " + text);
+    });
+    for (const char* id : {"a", "b", "c"})
+        downloader.createDownloadFileTask(server.url("Songs/small.mp3"), target(std::string(id) + ".mp3"), id);
 
     ASSERT_TRUE(tests::pumpMainThreadUntil([&] { return events.size() >= 6; }));
     const std::vector<std::string> expected = {"progress a", "done a", "progress b", "done b", "progress c", "done c"};

@@ -122,16 +122,18 @@ private:
             if (end != std::string::npos) {
                 std::smatch length;
                 const std::string head = request.substr(0, end);
-                const std::size_t body = std::regex_search(head, length, std::regex(R"(Content-Length: (\d+))", std::regex::icase))
-                                             ? std::stoul(length[1]) : 0;
+                const std::size_t body =
+                    std::regex_search(head, length, std::regex(R"(Content-Length: (\d+))", std::regex::icase))
+                        ? std::stoul(length[1])
+                        : 0;
                 if (request.size() >= end + 4 + body) break;
             }
             const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
             if (got <= 0) break;
             request.append(buffer, static_cast<std::size_t>(got));
         }
-        const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(request.size()) +
-                                   "\r\nConnection: close\r\n\r\n" + request;
+        const std::string answer =
+            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(request.size()) + "\r\nConnection: close\r\n\r\n" + request;
         send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
         close(fd);
     }

@@ -23,15 +23,24 @@ TEST(Device, LanguageFromLocale)
 {
     auto& device = Device::getInstance();
     const std::pair<const char*, LanguageType> cases[] = {
-        {"zh_TW.UTF-8", LanguageType::ChineseTraditional}, {"zh_HK", LanguageType::ChineseTraditional},
-        {"zh-MO", LanguageType::ChineseTraditional},       {"zh_SG.GB2312", LanguageType::ChineseTraditional},
-        {"zh_CN.UTF-8", LanguageType::Chinese},            {"zh", LanguageType::Chinese},
-        {"ja_JP.UTF-8", LanguageType::Japanese},           {"pt_BR", LanguageType::Portuguese},
-        {"ko", LanguageType::Korean},                      {"th_TH.UTF-8", LanguageType::Thai},
-        {"vi_VN", LanguageType::Vietnamese},               {"ru_RU.KOI8-R", LanguageType::Russian},
-        {"id_ID.UTF-8", LanguageType::Indonesian},         {"de_DE@euro", LanguageType::German},
-        {"en_GB.UTF-8", LanguageType::English},            {"C", LanguageType::English},
-        {"POSIX", LanguageType::English},                  {"sw_KE", LanguageType::English},
+        {"zh_TW.UTF-8", LanguageType::ChineseTraditional},
+        {"zh_HK", LanguageType::ChineseTraditional},
+        {"zh-MO", LanguageType::ChineseTraditional},
+        {"zh_SG.GB2312", LanguageType::ChineseTraditional},
+        {"zh_CN.UTF-8", LanguageType::Chinese},
+        {"zh", LanguageType::Chinese},
+        {"ja_JP.UTF-8", LanguageType::Japanese},
+        {"pt_BR", LanguageType::Portuguese},
+        {"ko", LanguageType::Korean},
+        {"th_TH.UTF-8", LanguageType::Thai},
+        {"vi_VN", LanguageType::Vietnamese},
+        {"ru_RU.KOI8-R", LanguageType::Russian},
+        {"id_ID.UTF-8", LanguageType::Indonesian},
+        {"de_DE@euro", LanguageType::German},
+        {"en_GB.UTF-8", LanguageType::English},
+        {"C", LanguageType::English},
+        {"POSIX", LanguageType::English},
+        {"sw_KE", LanguageType::English},
         {"", LanguageType::English},
     };
     for (const auto& [locale, expected] : cases) {
@@ -51,8 +60,8 @@ TEST(Device, OpenUrlPassesOneArgumentWithoutAShell)
     const std::string record = dir.path() + "/args";
     {
         std::ofstream script(dir.path() + "/xdg-open");
-        script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << record << ".tmp'\nmv '" << record << ".tmp' '"
-               << record << "'\n";
+        script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << record << ".tmp'\nmv '" << record << ".tmp' '" << record
+               << "'\n";
     }
     std::filesystem::permissions(dir.path() + "/xdg-open", std::filesystem::perms::owner_all);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -64,8 +73,7 @@ TEST(Device, OpenUrlPassesOneArgumentWithoutAShell)
     setenv("PATH", oldPath.c_str(), 1);
     ASSERT_TRUE(opened);
 
-    for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(tests::readFile(record), "1|" + url);
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/pwned"));
 }

@@ -30,7 +30,8 @@ TEST(PlistParser, ReadsEveryValueType)
         <key>blob</key><data>AAEC</data>
         <key>empty</key><string/>
         <key>list</key><array><integer>1</integer><dict><key>x</key><string>y</string></dict></array>
-    </dict>)"), "test");
+    </dict>)"),
+                                             "test");
     ASSERT_EQ(v.getType(), Value::Type::Map);
     EXPECT_EQ(v["name"].asString(), "Tile & Co");
     EXPECT_EQ(v["count"].getType(), Value::Type::Int);
@@ -51,11 +52,11 @@ TEST(PlistParser, MalformedInputGivesNullAndOneLogLine)
     const char* cases[] = {
         "",
         "not xml at all",
-        "<plist><dict><key>a</key>",                                  // cut short
+        "<plist><dict><key>a</key>", // cut short
         "<notplist><dict/></notplist>",
         "<plist></plist>",
-        "<plist><dict><key>a</key></dict></plist>",                   // key without value
-        "<plist><dict><string>a</string></dict></plist>",             // value without key
+        "<plist><dict><key>a</key></dict></plist>",       // key without value
+        "<plist><dict><string>a</string></dict></plist>", // value without key
         "<plist><dict><key>a</key><integer>12x</integer></dict></plist>",
         "<plist><array><real></real></array></plist>",
         "<plist><array><banana/></array></plist>",

@@ -1,6 +1,6 @@
 // Preferences survive a reopen, and a damaged file is kept aside with its readable keys carried over.
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/FileUtils.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,8 @@ TEST(Preferences, DamagedFileIsKeptAsideAndItsReadableKeysCarriedOver)
          "    \"star_box_progress\": \"10&10&10&20\"\n}",
          {"first_open_time", "user_select_lan_id", "star_box_progress"},
          {"novice_step"}},
-        {"the end lost", "{\n    \"novice_step\": 2,\n    \"rate_flag\": true,\n    \"turntable_left_num\": 4,\n    \"x\": \"unfini",
+        {"the end lost",
+         "{\n    \"novice_step\": 2,\n    \"rate_flag\": true,\n    \"turntable_left_num\": 4,\n    \"x\": \"unfini",
          {"novice_step", "rate_flag", "turntable_left_num"},
          {"x"}},
     };

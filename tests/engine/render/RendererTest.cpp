@@ -1,7 +1,7 @@
 // The renderer drawn offscreen and read back: nine-slices, batching, colours, blending,
 // clipping, seams between scaled quads, the design mapping, and the null backend.
-#include "engine/render/NineSlice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/NineSlice.h"
 #include "tests/support/Images.h"
 #include "tests/support/LogCounter.h"
 #include "tests/support/TempDir.h"
@@ -29,8 +29,8 @@ void expectNear(Color4B actual, Color4B expected, const char* where, int toleran
 {
     const auto near = [&](uint8_t a, uint8_t b) { return std::abs(a - b) <= tolerance; };
     EXPECT_TRUE(near(actual.r, expected.r) && near(actual.g, expected.g) && near(actual.b, expected.b))
-        << where << ": got " << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << " expected "
-        << int(expected.r) << "," << int(expected.g) << "," << int(expected.b);
+        << where << ": got " << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << " expected " << int(expected.r)
+        << "," << int(expected.g) << "," << int(expected.b);
 }
 
 void drawQuad(const Rect& r, Color4B color, engine::Texture2D* texture = nullptr, BlendMode blend = BlendMode::Normal)
@@ -66,9 +66,9 @@ TEST_F(RendererTest, NineSliceCornersKeepTheirSizeInAScreenshot)
         for (int y = 0; y < 24; ++y) {
             for (int x = 0; x < 24; ++x) {
                 const int edges = (x < 8 || x >= 16) + (y < 8 || y >= 16);
-                pixels[y * 24 + x] = edges == 2 ? Color4B(255, 0, 0, 255)
-                                   : edges == 1 ? Color4B(0, 255, 0, 255)
-                                                : Color4B(0, 0, 255, 255);
+                pixels[y * 24 + x] = edges == 2   ? Color4B(255, 0, 0, 255)
+                                     : edges == 1 ? Color4B(0, 255, 0, 255)
+                                                  : Color4B(0, 0, 255, 255);
             }
         }
         panel = engine::Texture2D::createWithRGBA(&pixels[0].r, 24, 24);
@@ -78,7 +78,7 @@ TEST_F(RendererTest, NineSliceCornersKeepTheirSizeInAScreenshot)
     engine::appendNineSlice({0, 0, 24, 24}, {24, 24}, {8, 8, 8, 8}, {80, 48}, {255, 255, 255, 255}, vertices, indices);
     ASSERT_EQ(vertices.size(), 16u);
     ASSERT_EQ(indices.size(), 54u);
-    for (Vertex& v : vertices) v.position += {10, 6};  // target pixels x 10..90, y 6..54
+    for (Vertex& v : vertices) v.position += {10, 6}; // target pixels x 10..90, y 6..54
 
     tests::TempDir dir;
     const std::string shot = dir.path() + "/nine.png";
@@ -93,7 +93,11 @@ TEST_F(RendererTest, NineSliceCornersKeepTheirSizeInAScreenshot)
     engine::Texture2D* image = engine::TextureCache::getInstance().addImage(shot);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->getContentSize(), Size(100, 60));
-    const struct { int x, y; Color4B expected; const char* where; } probes[] = {
+    const struct {
+        int x, y;
+        Color4B expected;
+        const char* where;
+    } probes[] = {
         {10, 6, {255, 0, 0, 255}, "top-left corner, outer pixel"},
         {17, 13, {255, 0, 0, 255}, "top-left corner, inner pixel"},
         {89, 53, {255, 0, 0, 255}, "bottom-right corner"},
@@ -112,7 +116,7 @@ TEST(NineSlice, CapsShrinkInProportionWhenTheTargetIsTooSmall)
 {
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices = {0};
-    vertices.resize(3);  // appends after what is there
+    vertices.resize(3); // appends after what is there
     engine::appendNineSlice({0, 0, 30, 30}, {30, 30}, {10, 10, 20, 10}, {15, 40}, {}, vertices, indices);
     ASSERT_EQ(vertices.size(), 19u);
     EXPECT_EQ(indices[1], 3);
@@ -131,15 +135,15 @@ TEST_F(RendererTest, BatchesBreakOnlyOnTextureOrBlendChanges)
     engine::Texture2D* a = solid({255, 0, 0, 255});
     engine::Texture2D* b = solid({0, 255, 0, 255});
     renderer.beginFrame();
-    for (int i = 0; i < 5; ++i) drawQuad({float(i), 0, 1, 1}, {255, 255, 255, 255}, a);  // 1
-    drawQuad({0, 0, 1, 1}, {255, 255, 255, 255}, b);                                      // 2
-    drawQuad({0, 0, 1, 1}, {255, 255, 255, 255}, b, BlendMode::Additive);                // 3
-    drawQuad({0, 0, 1, 1}, {255, 255, 255, 255});                                         // 4
+    for (int i = 0; i < 5; ++i) drawQuad({float(i), 0, 1, 1}, {255, 255, 255, 255}, a); // 1
+    drawQuad({0, 0, 1, 1}, {255, 255, 255, 255}, b);                                    // 2
+    drawQuad({0, 0, 1, 1}, {255, 255, 255, 255}, b, BlendMode::Additive);               // 3
+    drawQuad({0, 0, 1, 1}, {255, 255, 255, 255});                                       // 4
     drawQuad({0, 0, 1, 1}, {9, 9, 9, 255});
     renderer.pushClipRect({0, 0, 50, 50});
     drawQuad({0, 0, 1, 1}, {9, 9, 9, 255});
     renderer.popClipRect();
-    drawQuad({0, 0, 1, 1}, {9, 9, 9, 255}, a);                                            // 5
+    drawQuad({0, 0, 1, 1}, {9, 9, 9, 255}, a); // 5
     renderer.endFrame();
     EXPECT_EQ(renderer.getLastFrameStats().drawCalls, 5);
     EXPECT_EQ(renderer.getLastFrameStats().triangles, 22);
@@ -149,16 +153,16 @@ TEST_F(RendererTest, VertexColoursBlendingAndClipping)
 {
     renderer.setClearColor({0, 0, 0, 255});
     renderer.beginFrame();
-    drawQuad({0, 40, 20, 20}, {255, 0, 0, 128});                                   // half-transparent red
+    drawQuad({0, 40, 20, 20}, {255, 0, 0, 128}); // half-transparent red
     drawQuad({20, 40, 20, 20}, {0, 200, 0, 255});
-    drawQuad({20, 40, 20, 20}, {200, 0, 0, 255}, nullptr, BlendMode::Additive);   // green + red
-    drawQuad({40, 40, 20, 20}, {255, 255, 255, 255}, solid({0, 0, 200, 255}));   // tinted by vertex colour
+    drawQuad({20, 40, 20, 20}, {200, 0, 0, 255}, nullptr, BlendMode::Additive); // green + red
+    drawQuad({40, 40, 20, 20}, {255, 255, 255, 255}, solid({0, 0, 200, 255}));  // tinted by vertex colour
     drawQuad({60, 40, 20, 20}, {255, 0, 0, 255}, solid({255, 255, 255, 255}));
 
     renderer.pushClipRect({0, 0, 50, 20});
-    renderer.pushClipRect({30, 0, 70, 40});                                          // intersects: x 30..50
+    renderer.pushClipRect({30, 0, 70, 40}); // intersects: x 30..50
     drawQuad({0, 0, 100, 40}, {255, 255, 255, 255});
-    renderer.pushClipRect({90, 0, 5, 5});                                            // outside: nothing at all
+    renderer.pushClipRect({90, 0, 5, 5}); // outside: nothing at all
     drawQuad({0, 0, 100, 40}, {255, 0, 0, 255});
     renderer.popClipRect();
     renderer.popClipRect();
@@ -171,7 +175,11 @@ TEST_F(RendererTest, VertexColoursBlendingAndClipping)
     renderer.popClipRect();
     renderer.endFrame();
 
-    const struct { int x, y; Color4B expected; const char* where; } probes[] = {
+    const struct {
+        int x, y;
+        Color4B expected;
+        const char* where;
+    } probes[] = {
         {10, 10, {128, 0, 0, 255}, "half-transparent red"},
         {30, 10, {200, 200, 0, 255}, "additive"},
         {50, 10, {0, 0, 200, 255}, "textured"},
@@ -194,23 +202,24 @@ TEST_F(RendererTest, QuadsLookTheSameWhicheverWayTheyAreCut)
     engine::Texture2D* texture = engine::Texture2D::createWithRGBA(&redBlue[0].r, 2, 1);
     const Color4B white{255, 255, 255, 255}, black{0, 0, 0, 255};
     const auto quad = [&](float x, Color4B top, Color4B bottom, float u0, float u1, std::initializer_list<uint16_t> order) {
-        const Vertex v[4] = {{{x, 60}, top, {u0, 0}}, {{x + 20, 60}, top, {u1, 0}},
-                             {{x, 0}, bottom, {u0, 1}}, {{x + 20, 0}, bottom, {u1, 1}}};
+        const Vertex v[4] = {
+            {{x, 60}, top, {u0, 0}}, {{x + 20, 60}, top, {u1, 0}}, {{x, 0}, bottom, {u0, 1}}, {{x + 20, 0}, bottom, {u1, 1}}};
         renderer.drawTriangles(texture, v, 4, order.begin(), order.size());
     };
     renderer.beginFrame();
-    quad(0, white, white, 1, 0, {0, 1, 2, 2, 1, 3});            // flipped
-    quad(20, {0, 255, 0, 255}, {0, 255, 0, 255}, 0, 0.4f, {0, 1, 2, 2, 1, 3});  // green tint on red
-    quad(40, white, black, 0, 0.4f, {0, 2, 3, 0, 3, 1});        // red fading to black downwards
-    quad(60, white, white, 0.5f, 0.7f, {0, 1, 2, 2, 1, 3});     // a fifth of the blue texel, stretched
+    quad(0, white, white, 1, 0, {0, 1, 2, 2, 1, 3});                           // flipped
+    quad(20, {0, 255, 0, 255}, {0, 255, 0, 255}, 0, 0.4f, {0, 1, 2, 2, 1, 3}); // green tint on red
+    quad(40, white, black, 0, 0.4f, {0, 2, 3, 0, 3, 1});                       // red fading to black downwards
+    quad(60, white, white, 0.5f, 0.7f, {0, 1, 2, 2, 1, 3});                    // a fifth of the blue texel, stretched
     renderer.endFrame();
-    const struct { int x, y; Color4B expected; const char* where; } probes[] = {
-        {3, 30, {0, 0, 255, 255}, "flipped: blue on the left"},
-        {17, 30, {255, 0, 0, 255}, "flipped: red on the right"},
-        {30, 30, {0, 0, 0, 255}, "red tinted green"},
-        {50, 5, {242, 0, 0, 255}, "gradient top"},
-        {50, 55, {21, 0, 0, 255}, "gradient bottom"},
-        {70, 30, {0, 0, 255, 255}, "sliver of a texel"},
+    const struct {
+        int x, y;
+        Color4B expected;
+        const char* where;
+    } probes[] = {
+        {3, 30, {0, 0, 255, 255}, "flipped: blue on the left"}, {17, 30, {255, 0, 0, 255}, "flipped: red on the right"},
+        {30, 30, {0, 0, 0, 255}, "red tinted green"},           {50, 5, {242, 0, 0, 255}, "gradient top"},
+        {50, 55, {21, 0, 0, 255}, "gradient bottom"},           {70, 30, {0, 0, 255, 255}, "sliver of a texel"},
     };
     for (const auto& p : probes) expectNear(renderer.readPixel(p.x, p.y), p.expected, p.where, 12);
 }
@@ -225,32 +234,37 @@ TEST_F(RendererTest, UprightQuadsUnderAClipAreCutAsRectanglesTurnedOnesAsTriangl
     engine::Texture2D* texture = engine::Texture2D::createWithRGBA(&columns[0].r, 40, 1);
     const Color4B white{255, 255, 255, 255};
     const auto quad = [&](float y, float u0, float u1) {
-        const Vertex v[4] = {{{0, y + 20}, white, {u0, 0}}, {{40, y + 20}, white, {u1, 0}},
-                             {{0, y}, white, {u0, 1}}, {{40, y}, white, {u1, 1}}};
+        const Vertex v[4] = {
+            {{0, y + 20}, white, {u0, 0}}, {{40, y + 20}, white, {u1, 0}}, {{0, y}, white, {u0, 1}}, {{40, y}, white, {u1, 1}}};
         const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
         renderer.drawTriangles(texture, v, 4, order, 6);
     };
     renderer.beginFrame();
     renderer.pushClipRect({15, 0, 20, 60});
-    quad(40, 0, 1);   // pixel rows 0..19
-    quad(20, 1, 0);   // flipped: rows 20..39
+    quad(40, 0, 1); // pixel rows 0..19
+    quad(20, 1, 0); // flipped: rows 20..39
     // Turned by 45 degrees about (25, 10): cut as triangles.
     const float r = 10.f * std::sqrt(2.f);
-    const Vertex turned[4] = {{{25, 10 + r}, white, {0.5f, 0}}, {{25 + r, 10}, white, {0.75f, 0}},
-                              {{25 - r, 10}, white, {0.5f, 1}}, {{25, 10 - r}, white, {0.75f, 1}}};
+    const Vertex turned[4] = {{{25, 10 + r}, white, {0.5f, 0}},
+                              {{25 + r, 10}, white, {0.75f, 0}},
+                              {{25 - r, 10}, white, {0.5f, 1}},
+                              {{25, 10 - r}, white, {0.75f, 1}}};
     const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
     renderer.drawTriangles(texture, turned, 4, order, 6);
     renderer.popClipRect();
     renderer.endFrame();
     EXPECT_EQ(renderer.getLastFrameStats().quads, 2);
     EXPECT_GT(renderer.getLastFrameStats().triangles, 6);
-    const struct { int x, y; Color4B expected; const char* where; } probes[] = {
-        {14, 10, {0, 0, 0, 255}, "left of the clip"},      {15, 10, {0, 255, 0, 255}, "first column inside"},
-        {25, 10, {0, 0, 255, 255}, "middle"},              {34, 10, {255, 255, 255, 255}, "last column inside"},
-        {35, 10, {0, 0, 0, 255}, "right of the clip"},     {15, 30, {0, 0, 255, 255}, "flipped, first column"},
-        {25, 30, {0, 255, 0, 255}, "flipped, middle"},     {34, 30, {255, 0, 0, 255}, "flipped, last column"},
-        {25, 50, {0, 0, 255, 255}, "turned quad"},
-        {14, 50, {0, 0, 0, 255}, "turned quad, left of the clip"},
+    const struct {
+        int x, y;
+        Color4B expected;
+        const char* where;
+    } probes[] = {
+        {14, 10, {0, 0, 0, 255}, "left of the clip"},  {15, 10, {0, 255, 0, 255}, "first column inside"},
+        {25, 10, {0, 0, 255, 255}, "middle"},          {34, 10, {255, 255, 255, 255}, "last column inside"},
+        {35, 10, {0, 0, 0, 255}, "right of the clip"}, {15, 30, {0, 0, 255, 255}, "flipped, first column"},
+        {25, 30, {0, 255, 0, 255}, "flipped, middle"}, {34, 30, {255, 0, 0, 255}, "flipped, last column"},
+        {25, 50, {0, 0, 255, 255}, "turned quad"},     {14, 50, {0, 0, 0, 255}, "turned quad, left of the clip"},
     };
     for (const auto& p : probes) expectNear(renderer.readPixel(p.x, p.y), p.expected, p.where, 3);
 }
@@ -265,8 +279,8 @@ TEST_F(RendererTest, NeighbouringQuadsLeaveNoSeamWhenScaled)
     renderer.beginFrame();
     const float edges[] = {0, 18, 27, 43, 58, 75};
     for (size_t i = 0; i + 1 < std::size(edges); ++i) {
-        drawQuad({edges[i], 0, edges[i + 1] - edges[i], 50}, {255, 255, 255, 255}, white);  // side by side
-        drawQuad({100, edges[i], 50, edges[i + 1] - edges[i]}, {255, 255, 255, 255}, white);  // stacked
+        drawQuad({edges[i], 0, edges[i + 1] - edges[i], 50}, {255, 255, 255, 255}, white);   // side by side
+        drawQuad({100, edges[i], 50, edges[i + 1] - edges[i]}, {255, 255, 255, 255}, white); // stacked
     }
     // A counter's background: caps left and right only, so its top and bottom rows have no
     // height; they must stay that way when the middle row lands on whole pixels.
@@ -275,14 +289,17 @@ TEST_F(RendererTest, NeighbouringQuadsLeaveNoSeamWhenScaled)
     const std::vector<Color4B> counterPixels(170 * 60, Color4B{255, 255, 255, 255});
     engine::Texture2D* counter = engine::Texture2D::createWithRGBA(&counterPixels[0].r, 170, 60);
     engine::appendNineSlice({0, 0, 170, 60}, {170, 60}, {15, 0, 5, 0}, {170, 60}, {255, 255, 255, 255}, vertices, indices);
-    for (Vertex& v : vertices) v.position += {75, 1192};  // pixels x 45..147, y 16.8..52.8: rows 17..52
+    for (Vertex& v : vertices) v.position += {75, 1192}; // pixels x 45..147, y 16.8..52.8: rows 17..52
     renderer.drawTriangles(counter, vertices.data(), vertices.size(), indices.data(), indices.size());
     renderer.endFrame();
-    for (int x = 0; x < 44; ++x) expectNear(renderer.readPixel(x, 760), {255, 255, 255, 255}, ("column " + std::to_string(x)).c_str());
-    for (int y = 724; y < 768; ++y) expectNear(renderer.readPixel(75, y), {255, 255, 255, 255}, ("row " + std::to_string(y)).c_str());
+    for (int x = 0; x < 44; ++x)
+        expectNear(renderer.readPixel(x, 760), {255, 255, 255, 255}, ("column " + std::to_string(x)).c_str());
+    for (int y = 724; y < 768; ++y)
+        expectNear(renderer.readPixel(75, y), {255, 255, 255, 255}, ("row " + std::to_string(y)).c_str());
     for (int x = 40; x < 152; ++x) {
         for (int y : {14, 15, 16, 53, 54, 55})
-            expectNear(renderer.readPixel(x, y), {0, 0, 0, 255}, ("outside the counter at " + std::to_string(x) + "," + std::to_string(y)).c_str());
+            expectNear(renderer.readPixel(x, y), {0, 0, 0, 255},
+                       ("outside the counter at " + std::to_string(x) + "," + std::to_string(y)).c_str());
     }
     expectNear(renderer.readPixel(100, 30), {255, 255, 255, 255}, "inside the counter");
 }
@@ -296,7 +313,8 @@ TEST_F(RendererTest, LargePicturesUnderAClipKeepTheirPixelsWhenScaled)
     const int w = 720, h = 659;
     std::vector<Color4B> pixels(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y) * w + x] = x < w / 2 ? Color4B{255, 0, 0, 255} : Color4B{0, 0, 255, 255};
+        for (int x = 0; x < w; ++x)
+            pixels[static_cast<size_t>(y) * w + x] = x < w / 2 ? Color4B{255, 0, 0, 255} : Color4B{0, 0, 255, 255};
     engine::Texture2D* picture = engine::Texture2D::createWithRGBA(&pixels[0].r, w, h);
     renderer.beginFrame();
     renderer.pushClipRect({0, 0, 720, 1100});
@@ -305,11 +323,19 @@ TEST_F(RendererTest, LargePicturesUnderAClipKeepTheirPixelsWhenScaled)
     renderer.popClipRect();
     renderer.endFrame();
     // Pixels, origin top-left: the cut picture spans rows 270..870, the whole one 930..1920.
-    const struct { int x, y; Color4B expected; const char* where; } probes[] = {
-        {100, 300, {255, 0, 0, 255}, "cut picture, left"},   {1000, 300, {0, 0, 255, 255}, "cut picture, right"},
-        {100, 860, {255, 0, 0, 255}, "cut picture, bottom"}, {1000, 860, {0, 0, 255, 255}, "cut picture, bottom right"},
-        {100, 1000, {255, 0, 0, 255}, "whole picture, left"}, {1000, 1000, {0, 0, 255, 255}, "whole picture, right"},
-        {100, 1910, {255, 0, 0, 255}, "whole picture, last rows"}, {1000, 1910, {0, 0, 255, 255}, "last rows, right"},
+    const struct {
+        int x, y;
+        Color4B expected;
+        const char* where;
+    } probes[] = {
+        {100, 300, {255, 0, 0, 255}, "cut picture, left"},
+        {1000, 300, {0, 0, 255, 255}, "cut picture, right"},
+        {100, 860, {255, 0, 0, 255}, "cut picture, bottom"},
+        {1000, 860, {0, 0, 255, 255}, "cut picture, bottom right"},
+        {100, 1000, {255, 0, 0, 255}, "whole picture, left"},
+        {1000, 1000, {0, 0, 255, 255}, "whole picture, right"},
+        {100, 1910, {255, 0, 0, 255}, "whole picture, last rows"},
+        {1000, 1910, {0, 0, 255, 255}, "last rows, right"},
         {100, 200, {0, 0, 0, 255}, "clipped away"},
     };
     for (const auto& p : probes) expectNear(renderer.readPixel(p.x, p.y), p.expected, p.where, 3);
@@ -362,7 +388,7 @@ TEST(RendererNone, DrawsNothingAndRefusesScreenshotsWithoutCrashing)
     renderer.endFrame();
     EXPECT_EQ(renderer.getLastFrameStats().drawCalls, 0);
     EXPECT_FALSE(renderer.saveScreenshot("never.png"));
-    EXPECT_EQ(logged.count(), 3);  // unknown backend, two refused screenshots
+    EXPECT_EQ(logged.count(), 3); // unknown backend, two refused screenshots
 }
 
 TEST_F(RendererTest, TexturesSurviveAChangeOfBackend)

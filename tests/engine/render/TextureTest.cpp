@@ -131,9 +131,8 @@ class Atlas : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tests::writeImage(m_dir.path() + "/pics.png", 16, 8, [](int x, int) {
-            return x < 8 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255);
-        }));
+        ASSERT_TRUE(tests::writeImage(m_dir.path() + "/pics.png", 16, 8,
+                                      [](int x, int) { return x < 8 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255); }));
     }
     void TearDown() override
     {
@@ -144,15 +143,17 @@ protected:
     {
         const std::string path = m_dir.path() + "/" + name;
         FileUtils::getInstance().writeStringToFile(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" +
-                frames + "</dict><key>metadata</key><dict><key>textureFileName</key><string>" + image +
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" + frames +
+                "</dict><key>metadata</key><dict><key>textureFileName</key><string>" + image +
                 "</string><key>width</key><integer>16</integer><key>height</key><integer>8</integer></dict></dict></plist>",
             path);
         return path;
     }
     static std::string frame(const std::string& name, int x, int y, int w, int h)
     {
-        auto i = [](const char* k, int v) { return std::string("<key>") + k + "</key><integer>" + std::to_string(v) + "</integer>"; };
+        auto i = [](const char* k, int v) {
+            return std::string("<key>") + k + "</key><integer>" + std::to_string(v) + "</integer>";
+        };
         return "<key>" + name + "</key><dict>" + i("x", x) + i("y", y) + i("width", w) + i("height", h) + "</dict>";
     }
 
@@ -166,7 +167,7 @@ TEST_F(Atlas, FramesAreRectanglesOfTheImageBesideThePlist)
     auto& frames = SpriteFrameCache::getInstance();
     tests::LogCounter logged;
     ASSERT_TRUE(frames.addSpriteFramesWithFile(plist));
-    EXPECT_EQ(logged.count(), 1);  // the frame outside the image
+    EXPECT_EQ(logged.count(), 1); // the frame outside the image
 
     engine::SpriteFrame* blue = frames.getSpriteFrameByName("blue.png");
     ASSERT_NE(blue, nullptr);

@@ -32,7 +32,11 @@ TEST(UprightQuad, OnlyUprightOneColouredUnturnedQuadsQualify)
 
 TEST(UprightQuad, CopiesStayInsideTheirPicture)
 {
-    const struct { float width; float u0, u1; float texels; } cases[] = {
+    const struct {
+        float width;
+        float u0, u1;
+        float texels;
+    } cases[] = {
         {2.5f, 0.f, 1.f, 2.f},   // a fraction of a pixel wider than the picture
         {2.5f, 1.f, 0.f, 2.f},   // flipped
         {3.f, 0.1f, 1.f, 2.f},   // whole pixels, wider than the picture

@@ -3,8 +3,8 @@
 #include "engine/scene/Director.h"
 
 #include "engine/base/MainThreadQueue.h"
-#include "engine/input/InputQueue.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputQueue.h"
 #include "tests/support/StageFixture.h"
 
 #include <string>
@@ -50,7 +50,11 @@ TEST(Director, AResizedWindowKeepsTheWinSizeAndCentresItBetweenBars)
     Director& director = Director::getInstance();
     director.setFrameSize({432.f, 768.f});
     // Wider, then narrower than the screen the scenes were laid out for.
-    const struct { Size frame; Vec2 topLeft; float scale; } cases[] = {
+    const struct {
+        Size frame;
+        Vec2 topLeft;
+        float scale;
+    } cases[] = {
         {{800.f, 640.f}, {220.f, 0.f}, 0.5f},
         {{360.f, 1000.f}, {0.f, 180.f}, 0.5f},
     };
@@ -75,7 +79,11 @@ public:
         scene->setName(name);
         return scene;
     }
-    void onEnter() override { Scene::onEnter(); g_hooks.push_back(getName() + ".enter"); }
+    void onEnter() override
+    {
+        Scene::onEnter();
+        g_hooks.push_back(getName() + ".enter");
+    }
     void onEnterTransitionDidFinish() override
     {
         Scene::onEnterTransitionDidFinish();
@@ -86,7 +94,11 @@ public:
         Scene::onExitTransitionDidStart();
         g_hooks.push_back(getName() + ".leaving");
     }
-    void onExit() override { Scene::onExit(); g_hooks.push_back(getName() + ".exit"); }
+    void onExit() override
+    {
+        Scene::onExit();
+        g_hooks.push_back(getName() + ".exit");
+    }
     ~HookScene() override { g_hooks.push_back(getName() + ".freed"); }
 };
 
@@ -123,7 +135,7 @@ TEST_F(DirectorScenes, HooksInOrderOnRunReplacePushAndPop)
     director.popScene();
     frames(1);
     EXPECT_EQ(take(), (std::vector<std::string>{"C.leaving", "C.exit", "C.freed", "B.enter", "B.entered"}));
-    director.popScene();   // nothing below: ignored
+    director.popScene(); // nothing below: ignored
     frames(1);
     EXPECT_EQ(director.getRunningScene()->getName(), "B");
 }
@@ -134,7 +146,10 @@ TEST_F(DirectorScenes, FrameOrderAndStoppedAnimation)
     Scene* scene = stage();
     std::vector<std::string> order;
     auto listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](Touch*) { order.push_back("input"); return false; };
+    listener->onTouchBegan = [&](Touch*) {
+        order.push_back("input");
+        return false;
+    };
     EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, scene);
     scene->schedule([&](float) { order.push_back("timer"); }, "t");
     const int id = director.addFrameListener([&](float dt) {

@@ -60,8 +60,9 @@ TEST_F(IdleFrame, AFrameOfARunningScreenAllocatesNothing)
     ActionTimeline* timeline = LayoutReader::createTimeline("layout/Fixture.csb");
     root->runAction(timeline);
     timeline->play("Pop", true);
-    seekNodeByName(root, "ImgBtn_Close")->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.f), CallFunc::create([] {}))));
+    seekNodeByName(root, "ImgBtn_Close")
+        ->runAction(RepeatForever::create(
+            Sequence::create(ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.f), CallFunc::create([] {}))));
     int ticks = 0;
     root->schedule([&](float) { ++ticks; }, "tick");
     // Warm up: textures upload, buffers reach their size, particles fill up.

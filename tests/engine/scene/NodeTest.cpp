@@ -59,7 +59,7 @@ TEST_F(Nodes, TransformsBetweenSpaces)
     child->setContentSize({40.f, 20.f});
     child->setAnchorPoint({0.5f, 0.5f});
     child->setPosition(10.f, 10.f);
-    child->setRotation(90.f);   // clockwise
+    child->setRotation(90.f); // clockwise
     parent->addChild(child);
 
     // The child's centre sits at its position; 90 degrees clockwise turns +x to -y.

@@ -94,12 +94,14 @@ TEST(Scheduler, ChangesFromInsideACallbackAreSafe)
     int target = 0;
     std::vector<std::string> log;
     // Unschedules itself and a later timer, and schedules a new one that starts next frame.
-    scheduler.schedule([&](float) {
-        log.push_back("first");
-        scheduler.unschedule("first", &target);
-        scheduler.unschedule("second", &target);
-        scheduler.schedule([&](float) { log.push_back("third"); }, &target, 0.f, false, "third");
-    }, &target, 0.f, false, "first");
+    scheduler.schedule(
+        [&](float) {
+            log.push_back("first");
+            scheduler.unschedule("first", &target);
+            scheduler.unschedule("second", &target);
+            scheduler.schedule([&](float) { log.push_back("third"); }, &target, 0.f, false, "third");
+        },
+        &target, 0.f, false, "first");
     scheduler.schedule([&](float) { log.push_back("second"); }, &target, 0.f, false, "second");
     scheduler.update(Frame);
     EXPECT_EQ(log, (std::vector<std::string>{"first"}));
@@ -107,10 +109,12 @@ TEST(Scheduler, ChangesFromInsideACallbackAreSafe)
     EXPECT_EQ(log, (std::vector<std::string>{"first", "third"}));
     // Rescheduling the running key from its own callback replaces it cleanly.
     int runs = 0;
-    scheduler.schedule([&](float) {
-        ++runs;
-        scheduler.schedule([&](float) { runs += 10; }, &target, 0.f, false, "again");
-    }, &target, 0.f, false, "again");
+    scheduler.schedule(
+        [&](float) {
+            ++runs;
+            scheduler.schedule([&](float) { runs += 10; }, &target, 0.f, false, "again");
+        },
+        &target, 0.f, false, "again");
     scheduler.update(Frame);
     scheduler.update(Frame);
     EXPECT_EQ(runs, 11);

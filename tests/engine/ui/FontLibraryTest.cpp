@@ -63,8 +63,7 @@ TEST(FontLibrary, TraditionalChineseGetsItsOwnFaceOfTheCollection)
     // One collection holds both; the face, not the file, decides how 骨 or 直 is drawn.
     EXPECT_NE(std::string(TTF_FontFaceFamilyName(traditional)).find("TC"), std::string::npos)
         << TTF_FontFaceFamilyName(traditional);
-    EXPECT_NE(std::string(TTF_FontFaceFamilyName(japanese)).find("JP"), std::string::npos)
-        << TTF_FontFaceFamilyName(japanese);
+    EXPECT_NE(std::string(TTF_FontFaceFamilyName(japanese)).find("JP"), std::string::npos) << TTF_FontFaceFamilyName(japanese);
 }
 
 } // namespace

@@ -3,12 +3,12 @@
 #include "engine/input/InputQueue.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/NodeSearch.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "tests/support/UiFixture.h"
@@ -30,11 +30,7 @@ protected:
         m_scene->addChild(m_root);
     }
 
-    template <typename T>
-    T* find(const std::string& name)
-    {
-        return dynamic_cast<T*>(seekNodeByName(m_root, name));
-    }
+    template <typename T> T* find(const std::string& name) { return dynamic_cast<T*>(seekNodeByName(m_root, name)); }
 
     static void touch(TouchPhase phase, Vec2 at, int id = 0)
     {
@@ -56,13 +52,11 @@ TEST_F(Widgets, RadialTimerSweepsClockwiseFromTwelve)
     struct Case {
         float percent;
         bool reverse;
-        std::vector<bool> shown;   // upper right, lower right, lower left, upper left
+        std::vector<bool> shown; // upper right, lower right, lower left, upper left
     };
     const Case cases[] = {
-        {0.f, false, {false, false, false, false}},
-        {20.f, false, {true, false, false, false}},
-        {50.f, false, {true, true, false, false}},
-        {100.f, false, {true, true, true, true}},
+        {0.f, false, {false, false, false, false}}, {20.f, false, {true, false, false, false}},
+        {50.f, false, {true, true, false, false}},  {100.f, false, {true, true, true, true}},
         {30.f, true, {false, false, false, true}},
     };
     for (const Case& c : cases) {

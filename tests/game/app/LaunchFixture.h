@@ -24,7 +24,7 @@ namespace tests {
 
 class LaunchFixture : public ::testing::Test {
 protected:
-    static constexpr double Now = 1798761600.0;   // 2027-01-01 00:00 UTC
+    static constexpr double Now = 1798761600.0; // 2027-01-01 00:00 UTC
 
     void SetUp() override
     {
@@ -92,11 +92,7 @@ protected:
         frames(2);
     }
 
-    template <typename T>
-    static T* running()
-    {
-        return dynamic_cast<T*>(engine::Director::getInstance().getRunningScene());
-    }
+    template <typename T> static T* running() { return dynamic_cast<T*>(engine::Director::getInstance().getRunningScene()); }
 
     std::string dataFile(const std::string& name) const
     {

@@ -2,10 +2,10 @@
 // language, through the real runner and the game's application object.
 #include "tests/game/app/LaunchFixture.h"
 
+#include "engine/scene/NodeSearch.h"
 #include "game/app/LoadingScene.h"
 #include "game/catalogue/SongDataManager.h"
 #include "game/gameplay/GameScene.h"
-#include "engine/scene/NodeSearch.h"
 #include "game/menus/MainScene.h"
 #include "tests/support/SqliteShell.h"
 
@@ -40,7 +40,8 @@ TEST_F(Launch, LoadingScreenMakesThePlayerAndOpensTheSongList)
         EXPECT_FALSE(engine::FileUtils::getInstance().isDirectoryExist(m_options.dataDir + "/" + folder)) << folder;
     EXPECT_EQ(melodrift::SongDataManager::getInstance().getAllSongList().size(), 120u);
     EXPECT_EQ(GDataManager::getInstance().getAppStartTime(), static_cast<int64_t>(Now));
-    EXPECT_EQ(dataFile("analytics.jsonl").find("{\"time\":1798761600,\"event\":\"app_start\""), 0u) << dataFile("analytics.jsonl");
+    EXPECT_EQ(dataFile("analytics.jsonl").find("{\"time\":1798761600,\"event\":\"app_start\""), 0u)
+        << dataFile("analytics.jsonl");
 
     // The configured folders are found from the content folder, whatever the working directory.
     const auto& paths = engine::FileUtils::getInstance().getSearchPaths();

@@ -48,8 +48,7 @@ protected:
     }
 
     // Replaces the running scene with the destination's and runs until it has started.
-    template <typename T>
-    T* open(melodrift::Destination to)
+    template <typename T> T* open(melodrift::Destination to)
     {
         melodrift::Navigation::getInstance().replaceScene(to);
         frames(3);
@@ -86,10 +85,7 @@ protected:
 
     // The player's row as the database holds it now.
     static melodrift::UserData stored() { return melodrift::LocalDataManager::getInstance().loadUserRecordById(1); }
-    std::string sql(const std::string& query) const
-    {
-        return sqliteShell(m_options.dataDir + "/LocalData.db", query);
-    }
+    std::string sql(const std::string& query) const { return sqliteShell(m_options.dataDir + "/LocalData.db", query); }
     // Owns every head, colour and animal, or only the ones of one type.
     static void ownElements(int onlyType = 0)
     {

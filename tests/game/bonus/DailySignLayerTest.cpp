@@ -59,13 +59,13 @@ TEST_F(DailySign, SevenClaimsPayTheTableAndTheCycleStartsAgain)
 {
     launchWithCoins(0);
     struct Claim {
-        double day;       // days since the first, missed days included
-        int coins;        // what the claim pays
-        int signCount;    // the stored count after it
+        double day;    // days since the first, missed days included
+        int coins;     // what the claim pays
+        int signCount; // the stored count after it
     };
     // Missed days (3, 4) do not break the cycle; the first day 7 is the bear, later ones 150.
-    const Claim claims[] = {{0, 50, 1},  {1, 60, 2},  {2, 80, 3},  {5, 100, 4}, {6, 100, 5},
-                            {7, 100, 6}, {8, 0, 0},   {9, 50, 1},  {10, 60, 2}, {11, 80, 3},
+    const Claim claims[] = {{0, 50, 1},   {1, 60, 2},   {2, 80, 3},   {5, 100, 4},  {6, 100, 5},
+                            {7, 100, 6},  {8, 0, 0},    {9, 50, 1},   {10, 60, 2},  {11, 80, 3},
                             {12, 100, 4}, {13, 100, 5}, {14, 100, 6}, {15, 150, 0}, {16, 50, 1}};
     int coins = 0;
     int attempts = 0;
@@ -100,13 +100,13 @@ TEST_F(DailySign, SevenClaimsPayTheTableAndTheCycleStartsAgain)
 TEST_F(DailySign, OneClaimPerUtcDay)
 {
     struct Case {
-        double first, second;   // seconds since the first day's midnight
+        double first, second; // seconds since the first day's midnight
         bool secondPays;
     };
     const Case cases[] = {
-        {0, kDay - 1, false},          // the same day, a whole day less a second later
-        {kDay - 1, kDay - 1, false},   // the same second
-        {kDay - 1, kDay, true},        // a second later, past midnight
+        {0, kDay - 1, false},        // the same day, a whole day less a second later
+        {kDay - 1, kDay - 1, false}, // the same second
+        {kDay - 1, kDay, true},      // a second later, past midnight
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.second);

@@ -70,12 +70,11 @@ TEST_F(LuckyWheel, PrizesComeAtTheirOddsAndTheWheelRestsOnTheDrawnSegment)
         coins += TurnTableScene::rewardCoins(kind);
         EXPECT_EQ(stored().Coin, coins) << "stored when the wheel starts turning";
         if (kind == TurnTableReward::TileHead) {
-            EXPECT_EQ(sql("select IsUnlock from ElementRecord where eType = 1 and eId = " +
-                          std::to_string(wheel->getHeadId())),
+            EXPECT_EQ(sql("select IsUnlock from ElementRecord where eType = 1 and eId = " + std::to_string(wheel->getHeadId())),
                       "1\n");
         }
-        ASSERT_TRUE(runUntil([table, start] { return table->getNumberOfRunningActions() == 0 &&
-                                                     table->getRotation() != start; }, 6.f));
+        ASSERT_TRUE(
+            runUntil([table, start] { return table->getNumberOfRunningActions() == 0 && table->getRotation() != start; }, 6.f));
         // How far from segment k's place the wheel rests, around the circle.
         const float off = std::fmod(table->getRotation() - start - 60.f * static_cast<float>(index + 1) + 720.f, 360.f);
         EXPECT_LT(std::min(off, 360.f - off), 0.01f) << table->getRotation() - start;
@@ -109,8 +108,7 @@ TEST_F(LuckyWheel, ASpinUsesOneOfTheDaysSpinsAndLeavingWithoutOneUsesNone)
         SCOPED_TRACE(left);
         nextRun("data" + std::to_string(left));
         // Today's reset has run already.
-        preferences(R"({"novice_step": 2, "last_update_time": 1798761600, "turntable_left_num": )" +
-                    std::to_string(left) + "}");
+        preferences(R"({"novice_step": 2, "last_update_time": 1798761600, "turntable_left_num": )" + std::to_string(left) + "}");
         launchWithCoins(0);
         // Leaving without spinning: straight home, no advertisement, the spins untouched.
         auto* wheel = open<TurnTableScene>(Destination::LuckyWheel);

@@ -49,7 +49,7 @@ TEST_F(Catalogue, FileMergedWithTheDatabase)
     saveRecord(10001, false, 2, 900); // free in the file, but the record says locked
     saveRecord(10004, false, 1, 40);  // played, then locked again
     saveRecord(10005, true, 3, 50);
-    saveRecord(99999, true, 3, 70);   // a song the list no longer has: no entry, no stars
+    saveRecord(99999, true, 3, 70); // a song the list no longer has: no entry, no stars
     m_songs.loadAllSongs();
     ASSERT_EQ(m_songs.getAllSongList().size(), 5u);
     EXPECT_EQ(m_songs.getSongListName(), "SongList.csv");
@@ -84,8 +84,7 @@ TEST_F(Catalogue, DifficultyAndMissingSongs)
     EXPECT_EQ(m_songs.getSongDifficulty(m_songs.getSongDataById(10002)), 1); // tempo 100
     EXPECT_EQ(m_songs.getSongDifficulty(m_songs.getSongDataById(10003)), 2); // 150
     EXPECT_EQ(m_songs.getSongDifficulty(m_songs.getSongDataById(10004)), 3); // 151
-    for (const SongData& none : {m_songs.getSongDataById(4242), m_songs.getSongDataByIndex(-1),
-                                 m_songs.getSongDataByIndex(5)}) {
+    for (const SongData& none : {m_songs.getSongDataById(4242), m_songs.getSongDataByIndex(-1), m_songs.getSongDataByIndex(5)}) {
         EXPECT_EQ(none.SongId, 0);
         EXPECT_EQ(none.UnlockType, 1);
         EXPECT_TRUE(none.SongName.empty());

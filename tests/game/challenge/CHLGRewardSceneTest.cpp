@@ -11,8 +11,8 @@
 namespace {
 
 using namespace engine;
-using melodrift::CHLGRewardScene;
 using melodrift::ChallengeData;
+using melodrift::CHLGRewardScene;
 using melodrift::GDataManager;
 using melodrift::LocalDataManager;
 

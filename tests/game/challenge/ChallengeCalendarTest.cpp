@@ -17,7 +17,7 @@ TEST(ChallengeCalendar, MonthLengthsFollowTheGregorianLeapYears)
     struct Case {
         int year, month, days;
     };
-    const Case cases[] = {{2027, 1, 31}, {2027, 2, 28}, {2028, 2, 29}, {2100, 2, 28}, {2000, 2, 29},
+    const Case cases[] = {{2027, 1, 31}, {2027, 2, 28}, {2028, 2, 29},  {2100, 2, 28}, {2000, 2, 29},
                           {2027, 4, 30}, {2027, 9, 30}, {2027, 12, 31}, {2027, 0, 0},  {2027, 13, 0}};
     for (const Case& c : cases) EXPECT_EQ(cal::monthDayNum(c.year, c.month), c.days) << c.year << "-" << c.month;
 }
@@ -50,10 +50,22 @@ TEST(ChallengeCalendar, MedalBarFillsByItsStretches)
         float percent;
     };
     const Case cases[] = {
-        {0, 31, 0.f},     {4, 31, 29.f},    {5, 31, 38.f},   {6, 31, 43.25f},  {9, 31, 59.f},
-        {10, 31, 68.f},   {11, 31, 69.15f}, {29, 31, 89.85f}, {30, 31, 100.f}, {31, 31, 100.f},
+        {0, 31, 0.f},
+        {4, 31, 29.f},
+        {5, 31, 38.f},
+        {6, 31, 43.25f},
+        {9, 31, 59.f},
+        {10, 31, 68.f},
+        {11, 31, 69.15f},
+        {29, 31, 89.85f},
+        {30, 31, 100.f},
+        {31, 31, 100.f},
         // With 30 days, 29 medals already fill the bar while box 3 still needs 30.
-        {28, 30, 89.79f}, {29, 30, 100.f},  {26, 28, 89.65f}, {27, 28, 100.f}, {-1, 31, 0.f},
+        {28, 30, 89.79f},
+        {29, 30, 100.f},
+        {26, 28, 89.65f},
+        {27, 28, 100.f},
+        {-1, 31, 0.f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(cal::medalPercent(c.medals, c.days), c.percent, 0.01f) << c.medals << " of " << c.days;

@@ -62,7 +62,8 @@ TEST(GameClock, WithoutMusicItRunsOnTheMonotonicClockAndHoldsWhenStopped)
 TEST(GameClock, MusicThatDoesNotStartIsWaitedForOnlyAMoment)
 {
     // Just below the limit it still waits; at the limit it goes on without the music.
-    for (const auto& [waited, moves] : {std::pair{GameClock::kWaitLimit - 0.001, false}, std::pair{GameClock::kWaitLimit, true}}) {
+    for (const auto& [waited, moves] :
+         {std::pair{GameClock::kWaitLimit - 0.001, false}, std::pair{GameClock::kWaitLimit, true}}) {
         GameClock clock;
         clock.reset();
         clock.start(1.0);

@@ -63,9 +63,8 @@ TEST(Helpers, RandomValueStaysInItsRange)
 TEST(Helpers, TextHelpers)
 {
     EXPECT_EQ(Int2String(-42), "-42");
-    const std::vector<std::pair<int, std::string>> codes = {{0, "en"}, {1, "en"},  {2, "zht"}, {6, "es"},
-                                                            {8, "ru"}, {9, "ko"},  {10, "ja"}, {12, "pt"},
-                                                            {21, "vi"}, {22, "th"}, {3, "en"}};
+    const std::vector<std::pair<int, std::string>> codes = {{0, "en"},  {1, "en"},  {2, "zht"}, {6, "es"},  {8, "ru"}, {9, "ko"},
+                                                            {10, "ja"}, {12, "pt"}, {21, "vi"}, {22, "th"}, {3, "en"}};
     for (const auto& [id, code] : codes) EXPECT_EQ(GetLanguageShortString(id), code) << id;
 }
 

@@ -113,13 +113,13 @@ TEST_F(Localisation, CountsTakeTheLanguagesPluralForm)
         const char* expected;
     };
     const Case cases[] = {
-        {8, "Strings_ru.json", 1, "за 1 звезду"},    {8, "Strings_ru.json", 2, "за 2 звезды"},
-        {8, "Strings_ru.json", 4, "за 4 звезды"},    {8, "Strings_ru.json", 5, "за 5 звёзд"},
-        {8, "Strings_ru.json", 11, "за 11 звёзд"},   {8, "Strings_ru.json", 12, "за 12 звёзд"},
-        {8, "Strings_ru.json", 14, "за 14 звёзд"},   {8, "Strings_ru.json", 21, "за 21 звезду"},
-        {8, "Strings_ru.json", 22, "за 22 звезды"},  {8, "Strings_ru.json", 0, "за 0 звёзд"},
-        {0, "Strings_en.json", 1, "1 star"},          {0, "Strings_en.json", 0, "0 stars"},
-        {0, "Strings_en.json", 2, "2 stars"},         {10, "Strings_ja.json", 1, "星1個"},
+        {8, "Strings_ru.json", 1, "за 1 звезду"},   {8, "Strings_ru.json", 2, "за 2 звезды"},
+        {8, "Strings_ru.json", 4, "за 4 звезды"},   {8, "Strings_ru.json", 5, "за 5 звёзд"},
+        {8, "Strings_ru.json", 11, "за 11 звёзд"},  {8, "Strings_ru.json", 12, "за 12 звёзд"},
+        {8, "Strings_ru.json", 14, "за 14 звёзд"},  {8, "Strings_ru.json", 21, "за 21 звезду"},
+        {8, "Strings_ru.json", 22, "за 22 звезды"}, {8, "Strings_ru.json", 0, "за 0 звёзд"},
+        {0, "Strings_en.json", 1, "1 star"},        {0, "Strings_en.json", 0, "0 stars"},
+        {0, "Strings_en.json", 2, "2 stars"},       {10, "Strings_ja.json", 1, "星1個"},
     };
     auto& json = JsonManager::getInstance();
     for (const Case& c : cases) {

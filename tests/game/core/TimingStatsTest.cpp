@@ -1,6 +1,6 @@
 // Tap errors summed up, and the two offsets as the preferences keep them.
-#include "game/core/TimingOffsets.h"
 #include "game/core/TimingStats.h"
+#include "game/core/TimingOffsets.h"
 #include "game/storage/LocalDataManager.h"
 #include "tests/support/GameSandbox.h"
 

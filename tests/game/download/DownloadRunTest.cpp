@@ -30,9 +30,21 @@ namespace fs = std::filesystem;
 // The program, headless, playing song 4 from the given server; the script decides how long.
 pid_t startGame(const std::string& dataDir, const tests::ContentServerProcess& server, const std::string& script)
 {
-    std::vector<std::string> args = {MELODRIFT_BUILD_DIR "/melodrift", "--headless", "--no-render", "--ads", "none",
-                                     "--data-dir", dataDir, "--content-url", server.url(), "--time-url", server.url("time"),
-                                     "--play", "4", "--script", script};
+    std::vector<std::string> args = {MELODRIFT_BUILD_DIR "/melodrift",
+                                     "--headless",
+                                     "--no-render",
+                                     "--ads",
+                                     "none",
+                                     "--data-dir",
+                                     dataDir,
+                                     "--content-url",
+                                     server.url(),
+                                     "--time-url",
+                                     server.url("time"),
+                                     "--play",
+                                     "4",
+                                     "--script",
+                                     script};
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -62,8 +74,7 @@ TEST(DownloadRun, KilledMidDownloadLeavesNoHalfFileAndTheNextStartPlays)
     fs::create_directories(root + "/Tiles");
     if (std::atoi(catalogue.getData(4, 11)) != 0)
         ASSERT_TRUE(tests::encodeChartWithCoreutils(plain, root + "/Tiles/" + tileFile));
-    else
-        fs::copy_file(plain, root + "/Tiles/" + tileFile);
+    else fs::copy_file(plain, root + "/Tiles/" + tileFile);
     tests::SineTone tone;
     tone.seconds = 3.0;
     const std::vector<unsigned char> mp3 = tests::encodeSineMp3(tone);

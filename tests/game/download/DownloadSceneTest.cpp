@@ -354,8 +354,10 @@ TEST_F(DownloadSceneTest, RubbishAnsweredWithA200IsRefusedBeforeItTakesItsPlace)
     const std::string good(m_mp3.begin(), m_mp3.end());
     const Case cases[] = {
         {"an error page as the chart", kGarbage, good, true},
-        {"a chart of garbage numbers", "Time,SubTime,Hold,Lane1,Lane2,Lane3,Lane4\n1000,0,0,1,0,0,0\n9e300,0,0,0,1,0,0\n", good, true},
-        {"a chart going back in time", "Time,SubTime,Hold,Lane1,Lane2,Lane3,Lane4\n2000,0,0,1,0,0,0\n1000,0,0,0,1,0,0\n", good, true},
+        {"a chart of garbage numbers", "Time,SubTime,Hold,Lane1,Lane2,Lane3,Lane4\n1000,0,0,1,0,0,0\n9e300,0,0,0,1,0,0\n", good,
+         true},
+        {"a chart going back in time", "Time,SubTime,Hold,Lane1,Lane2,Lane3,Lane4\n2000,0,0,1,0,0,0\n1000,0,0,0,1,0,0\n", good,
+         true},
         {"a tile held for days", "Time,SubTime,Hold,Lane1,Lane2,Lane3,Lane4\n1000,0,900000000,1,0,0,0\n", good, true},
         {"random bytes as the music", kChart, noise, false},
         {"music far shorter than its chart", std::string(kChart) + "60000,0,0,1,0,0,0\n", good, false},

@@ -102,7 +102,8 @@ TEST_F(HttpManagerTest, FirstFailureWithTheProbeUpRetriesOnceSilentlyThenTheSeco
     ASSERT_TRUE(tests::pumpMainThreadUntil([&] { return !m_errors.empty(); }));
     ASSERT_EQ(m_timeChecks.size(), 1u);
     // The content server's own clock, shifted by eight hours.
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     EXPECT_NEAR(static_cast<double>(m_timeChecks[0]), static_cast<double>(now + 28800), 5.0);
     ASSERT_EQ(m_errors.size(), 1u);
     EXPECT_EQ(std::get<0>(m_errors[0]), 3);
@@ -161,10 +162,8 @@ TEST_F(HttpManagerTest, ProbeAnswerWithoutATimeCountsAsAFailedProbe)
         ASSERT_TRUE(tests::pumpMainThreadUntil([&] { return m_probeAnswers > 0; }));
         tests::pumpMainThreadUntil([] { return false; }, std::chrono::milliseconds(20));
         EXPECT_EQ(m_timeChecks, expected);
-        if (expected.empty())
-            EXPECT_EQ(m_errors, (std::vector<std::tuple<int, std::string>>{{0, ""}}));
-        else
-            EXPECT_TRUE(m_errors.empty());
+        if (expected.empty()) EXPECT_EQ(m_errors, (std::vector<std::tuple<int, std::string>>{{0, ""}}));
+        else EXPECT_TRUE(m_errors.empty());
         EXPECT_FALSE(manager().getIsFirstDownError());
     }
 }
@@ -173,10 +172,8 @@ TEST(HttpManagerProgress, PercentOfKnownAndUnknownTotals)
 {
     constexpr int64_t half = HttpManager::kUnknownSizeHalfway;
     const std::vector<std::tuple<int64_t, int64_t, int>> cases = {
-        {0, 1000, 0},           {999, 1000, 99},       {1000, 1000, 100},
-        {1500, 1000, 100}, // a server that sends more than it announced
-        {0, 0, 0},              {half, 0, 49},         {3 * half, 0, 74},
-        {1000 * half, 0, 98},   {int64_t(1) << 40, 0, 98},
+        {0, 1000, 0}, {999, 1000, 99}, {1000, 1000, 100}, {1500, 1000, 100}, // a server that sends more than it announced
+        {0, 0, 0},    {half, 0, 49},   {3 * half, 0, 74}, {1000 * half, 0, 98}, {int64_t(1) << 40, 0, 98},
     };
     for (const auto& [received, expected, percent] : cases) {
         EXPECT_EQ(HttpManager::progressPercent(received, expected), percent) << received << " of " << expected;

@@ -29,8 +29,7 @@ protected:
     // Until the count-up is over and the buttons have popped in.
     void settle() { advance(2.f); }
     Node* find(const std::string& name) { return findIn(m_scene, name); }
-    template <typename T>
-    T* childOf() const
+    template <typename T> T* childOf() const
     {
         for (Node* child : m_scene->getChildren())
             if (auto* found = dynamic_cast<T*>(child)) return found;

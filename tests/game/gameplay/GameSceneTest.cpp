@@ -4,8 +4,8 @@
 #include "desktop/NodeInspector.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/input/InputQueue.h"
-#include "engine/platform/Clock.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/NodeSearch.h"
@@ -39,14 +39,17 @@ using melodrift::GameScene;
 
 // Ten tiles over ten seconds of music: shorts, a two-tile row, an empty row, and long tiles
 // of two, four and six rows (3, 5 and 7 release points).
-const std::vector<std::string> kChart = {"1000,0,0,1,0,0,0",    "1500,0,0,0,1,0,0", "2000,0,1000,0,0,1,0",
-                                         "3000,0,0,1,0,0,1",    "3500,0,0,0,1,0,0", "4000,0,2000,1,0,0,0",
-                                         "5000,0,0,0,0,0,0",    "6000,0,0,0,0,0,1",    "6500,0,3000,0,1,0,0", "9500,0,0,0,0,1,0"};
+const std::vector<std::string> kChart = {"1000,0,0,1,0,0,0",    "1500,0,0,0,1,0,0",    "2000,0,1000,0,0,1,0", "3000,0,0,1,0,0,1",
+                                         "3500,0,0,0,1,0,0",    "4000,0,2000,1,0,0,0", "5000,0,0,0,0,0,0",    "6000,0,0,0,0,0,1",
+                                         "6500,0,3000,0,1,0,0", "9500,0,0,0,0,1,0"};
 constexpr int kExpectedScore = 10 * 3 + 3 + 5 + 7;
 
 class GameSceneTest : public tests::PlayFixture {
 protected:
-    bool onSummary() const { return dynamic_cast<melodrift::GameRewardScene*>(engine::Director::getInstance().getRunningScene()); }
+    bool onSummary() const
+    {
+        return dynamic_cast<melodrift::GameRewardScene*>(engine::Director::getInstance().getRunningScene());
+    }
     GameReliveLayer* reliveLayer() const { return dynamic_cast<GameReliveLayer*>(m_scene->getChildByTag(10011)); }
     melodrift::TileNode* startTile() const { return m_scene->getTileRows().front().front().get(); }
     void tapTile(const melodrift::TileNode& tile)
@@ -416,7 +419,9 @@ TEST_F(GameSceneTest, ATileIsTouchedWhereItIsDrawnOnEveryScreenHeight)
         melodrift::GDataManager::getInstance().setOffset(offset);
         makeSong(kChart, 10.0);
         startScene();
-        const auto drawnBottom = [](const melodrift::TileNode& tile) { return tile.convertToWorldSpace(engine::Vec2(50.f, 0.f)); };
+        const auto drawnBottom = [](const melodrift::TileNode& tile) {
+            return tile.convertToWorldSpace(engine::Vec2(50.f, 0.f));
+        };
 
         // The start tile takes a tap just above its drawn bottom edge.
         tap(drawnBottom(*startTile()) + engine::Vec2(0.f, 10.f));
@@ -425,7 +430,8 @@ TEST_F(GameSceneTest, ATileIsTouchedWhereItIsDrawnOnEveryScreenHeight)
         const melodrift::TileNode* first = m_scene->getTileRows()[1].front().get();
         const melodrift::TileNode* second = m_scene->getTileRows()[2].front().get();
         const float row = height * 0.25f;
-        ASSERT_TRUE(runUntil([&] { return first->getPositionY() <= GameManager::getInstance().getPitchLineY() - row * 0.5f - offset; }, 120));
+        ASSERT_TRUE(runUntil(
+            [&] { return first->getPositionY() <= GameManager::getInstance().getPitchLineY() - row * 0.5f - offset; }, 120));
         // 100 below the due tile is inside its half-row margin; 300 above the next one is not.
         tap(drawnBottom(*second) + engine::Vec2(0.f, second->getContentSize().height + 300.f));
         tap(drawnBottom(*first) - engine::Vec2(0.f, 100.f));
@@ -520,7 +526,6 @@ TEST_F(GameSceneTest, BackgroundPausesAndATapOnTheMarkedRowResumes)
     EXPECT_TRUE(m_scene->isRunning());
     EXPECT_GT(musicTime(), pausedAt);
 }
-
 
 class GamePauseTest : public GameSceneTest {
 protected:
@@ -716,8 +721,8 @@ TEST_F(GameSceneTest, StarsComeAtThirtySixtyAndNinetyPercentOfTheMusic)
     ASSERT_TRUE(runUntil([this] { return m_scene->getSong().MusicDuration > 0.f; }, 60));
     const auto percent = [this] { return m_scene->getSong().PlayTime / m_scene->getSong().MusicDuration * 100.f; };
     // Just below, at and just above each mark, reached in ascending order within one run.
-    const std::pair<float, int> cases[] = {{29.9f, 0}, {30.f, 1}, {30.1f, 1}, {59.9f, 1}, {60.f, 2},
-                                           {60.1f, 2}, {89.9f, 2}, {90.f, 3}, {92.f, 3}};
+    const std::pair<float, int> cases[] = {{29.9f, 0}, {30.f, 1},  {30.1f, 1}, {59.9f, 1}, {60.f, 2},
+                                           {60.1f, 2}, {89.9f, 2}, {90.f, 3},  {92.f, 3}};
     for (const auto& [target, stars] : cases) {
         SCOPED_TRACE(target);
         // Frames of a sixtieth, the last one cut to land on the mark.
@@ -733,7 +738,7 @@ TEST_F(GameSceneTest, StarsComeAtThirtySixtyAndNinetyPercentOfTheMusic)
 TEST_F(GameSceneTest, EveryHoldAboveZeroIsALongTile)
 {
     // Hold cells in milliseconds: 0 and empty are short tiles, anything above 0 a long one.
-    const std::pair<const char*, bool> holds[] = {{"0", false}, {"", false}, {"1", true},  {"50", true},
+    const std::pair<const char*, bool> holds[] = {{"0", false}, {"", false},   {"1", true},   {"50", true},
                                                   {"99", true}, {"100", true}, {"101", true}, {"500", true}};
     std::vector<std::string> rows;
     int time = 1000;

@@ -78,7 +78,8 @@ bool PlayFixture::runUntil(const std::function<bool()>& pred, int maxFrames, flo
 
 float PlayFixture::dueY()
 {
-    return melodrift::GameManager::getInstance().getPitchLineY() - Row * 0.5f - melodrift::GDataManager::getInstance().getOffset();
+    return melodrift::GameManager::getInstance().getPitchLineY() - Row * 0.5f -
+           melodrift::GDataManager::getInstance().getOffset();
 }
 
 double PlayFixture::fieldTime(const melodrift::TileNode& tile)

@@ -56,7 +56,8 @@ TEST_F(ResultScreensDraw, EarnedStarsAreLitAndTheOthersAreNot)
         for (int i = 1; i <= 3; ++i) {
             Node* star = findIn(findIn(scene, "Node_Star" + std::to_string(i)), "Img_StarLit");
             const Color4B c = pixelAtNode(star);
-            EXPECT_EQ(golden(c), i <= stars) << stars << " stars, star " << i << ": " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+            EXPECT_EQ(golden(c), i <= stars)
+                << stars << " stars, star " << i << ": " << int(c.r) << "," << int(c.g) << "," << int(c.b);
         }
     }
 }

@@ -84,7 +84,7 @@ TEST_F(TapTimingTest, ATouchAtTheDueMomentIsJudgedByWhereItLandsWhicheverFrameRe
         int points;
     };
     // A quarter row is still exact, three eighths is the weakest already.
-    const Case cases[] = {{0.25f, -0.5f, 3}, {0.25f, 0.5f, 2}, {0.375f, -0.5f, 2}, {0.375f, 0.5f, 1},
+    const Case cases[] = {{0.25f, -0.5f, 3},  {0.25f, 0.5f, 2},  {0.375f, -0.5f, 2},  {0.375f, 0.5f, 1},
                           {-0.25f, -0.5f, 3}, {-0.25f, 0.5f, 2}, {-0.375f, -0.5f, 2}, {-0.375f, 0.5f, 1}};
     for (const Screen& screen : kScreens) {
         for (const Case& c : cases) {
@@ -104,8 +104,8 @@ TEST_F(TapTimingTest, ATouchCountsWhereTheTileWasWhenItHappenedNotWhereTheFrameF
 {
     struct Case {
         const char* what;
-        float by;       // rows above the line
-        double early;   // seconds before the tile was due (negative: after)
+        float by;     // rows above the line
+        double early; // seconds before the tile was due (negative: after)
         bool played;
     };
     // A short tile takes touches from half a row below it to half a row above it: at the due
@@ -142,9 +142,9 @@ TEST_F(TapTimingTest, AKeyJudgesItsColumnsTileByHowFarItWasFromTheLineAndCanMiss
         int points;   // 0: the key found no tile
     };
     // The same bands as a touch; a row away the tile's touch area no longer covers the line.
-    const Case cases[] = {{0.25f, -0.5f, 3}, {0.25f, 0.5f, 2},   {0.375f, -0.5f, 2}, {0.375f, 0.5f, 1},
-                          {1.f, -0.5f, 1},   {1.f, 0.5f, 0},     {-0.25f, -0.5f, 3}, {-0.25f, 0.5f, 2},
-                          {-0.375f, -0.5f, 2}, {-0.375f, 0.5f, 1}, {-1.f, -0.5f, 1}, {-1.f, 0.5f, 0}};
+    const Case cases[] = {{0.25f, -0.5f, 3},   {0.25f, 0.5f, 2},   {0.375f, -0.5f, 2}, {0.375f, 0.5f, 1},
+                          {1.f, -0.5f, 1},     {1.f, 0.5f, 0},     {-0.25f, -0.5f, 3}, {-0.25f, 0.5f, 2},
+                          {-0.375f, -0.5f, 2}, {-0.375f, 0.5f, 1}, {-1.f, -0.5f, 1},   {-1.f, 0.5f, 0}};
     for (const Screen& screen : kScreens) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << screen.height << " " << c.rows << " " << c.beyond);

@@ -47,8 +47,8 @@ TEST_F(TileNodeTest, TapJudgedByItsDistanceFromThePitchLine)
         melodrift::GamePlayState state;
     };
     // A quarter row (80) is still exact; three eighths (120) is already the weakest.
-    const Case cases[] = {{0.f, 3, melodrift::GamePlayStateBest},   {80.f, 3, melodrift::GamePlayStateBest},
-                          {100.f, 2, melodrift::GamePlayStateGood}, {119.f, 2, melodrift::GamePlayStateGood},
+    const Case cases[] = {{0.f, 3, melodrift::GamePlayStateBest},    {80.f, 3, melodrift::GamePlayStateBest},
+                          {100.f, 2, melodrift::GamePlayStateGood},  {119.f, 2, melodrift::GamePlayStateGood},
                           {120.f, 1, melodrift::GamePlayStateOther}, {-130.f, 1, melodrift::GamePlayStateOther}};
     for (const Case& c : cases) {
         m_points.clear();

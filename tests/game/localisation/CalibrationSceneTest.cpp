@@ -31,7 +31,8 @@ protected:
         ASSERT_NE(calibration, nullptr);
         ASSERT_TRUE(calibration->isRunning());
         for (size_t i = 0; i < errors.size(); ++i) {
-            const double at = CalibrationScene::FirstClick + CalibrationScene::ClickGap * static_cast<double>(CalibrationScene::CountIn + i) + errors[i];
+            const double at = CalibrationScene::FirstClick +
+                              CalibrationScene::ClickGap * static_cast<double>(CalibrationScene::CountIn + i) + errors[i];
             // Read by the frame after the tap, as a player's would be.
             while (calibration->getClock().getTime() <= at) frames(1);
             const double stamp = calibration->getClock().monotonicAt(at);

@@ -7,10 +7,10 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "game/core/Helpers.h"
 #include "game/core/JsonManager.h"
 #include "game/localisation/LanguageLayer.h"
 #include "game/localisation/SettingScene.h"
-#include "game/core/Helpers.h"
 #include "game/menus/FavoriteScene.h"
 #include "game/menus/MainScene.h"
 #include "game/menus/SongDataCell.h"
@@ -32,7 +32,7 @@ struct Language {
     int id;
     const char* file;
 };
-constexpr Language kLanguages[] = {{0, "Strings_en.json"}, {2, "Strings_zht.json"}, {6, "Strings_es.json"},
+constexpr Language kLanguages[] = {{0, "Strings_en.json"},  {2, "Strings_zht.json"}, {6, "Strings_es.json"},
                                    {8, "Strings_ru.json"},  {9, "Strings_ko.json"},  {10, "Strings_ja.json"},
                                    {12, "Strings_pt.json"}, {21, "Strings_vi.json"}, {22, "Strings_th.json"}};
 
@@ -124,7 +124,7 @@ TEST_F(Languages, TheChoiceIsKeptAfterARestart)
 {
     ASSERT_EQ(launch(kToSettings), 0);
     openPicker();
-    tap(find("Img_Language6"));   // Japanese
+    tap(find("Img_Language6")); // Japanese
     tapNamed("ImgBtn_Close");
     m_runner.reset();
     ASSERT_EQ(launch(kToSettings), 0);

@@ -51,7 +51,8 @@ TEST(StringFiles, EveryLanguageHasEveryEnglishKey)
     const auto pluralBase = [](const std::string& key) {
         for (const char* suffix : {"_one", "_few", "_many"}) {
             const std::string s(suffix);
-            if (key.size() > s.size() && key.compare(key.size() - s.size(), s.size(), s) == 0) return key.substr(0, key.size() - s.size());
+            if (key.size() > s.size() && key.compare(key.size() - s.size(), s.size(), s) == 0)
+                return key.substr(0, key.size() - s.size());
         }
         return std::string();
     };
@@ -126,8 +127,8 @@ TEST(StringFiles, TheFontOfEachLanguageHasEveryCharacterOfItsTexts)
 
 TEST(StringFiles, StartupSearchPathsAreListed)
 {
-    const auto paths = melodrift::PlistReader::getInstance().getValueVectorFromFile(kContent + "Plists/Configs.plist",
-                                                                                     "SearchPaths");
+    const auto paths =
+        melodrift::PlistReader::getInstance().getValueVectorFromFile(kContent + "Plists/Configs.plist", "SearchPaths");
     ASSERT_FALSE(paths.empty());
     for (const auto& path : paths) EXPECT_FALSE(path.asString().empty());
 }

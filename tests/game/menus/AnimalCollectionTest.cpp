@@ -98,9 +98,9 @@ TEST_F(AnimalCollection, AVideoAnimalIsOwnedAndChosenOnceTheVideoIsWatched)
         if (event.rfind("click_product", 0) == 0 || event.rfind("unlock_product", 0) == 0 ||
             event.find("AnimalSkin") != std::string::npos)
             events.push_back(event);
-    EXPECT_EQ(events, (std::vector<std::string>{"adv_btn_exposure " + position, "click_product " + animal3,
-                                                "adv_btn_click " + position, "adv_show_success " + position,
-                                                "unlock_product " + animal3}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"adv_btn_exposure " + position, "click_product " + animal3, "adv_btn_click " + position,
+                                        "adv_show_success " + position, "unlock_product " + animal3}));
     EXPECT_EQ(storedElement(3, ElementTypeAnimal), "1|1\n");
     EXPECT_EQ(stored("select AnimalId, Coin from UserRecord"), "3|0\n");
 }

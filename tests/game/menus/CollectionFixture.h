@@ -15,7 +15,8 @@ namespace tests {
 
 class CollectionFixture : public MenuFixture {
 protected:
-    static constexpr const char* ToShop = "wait-scene MainScene 3\ntap-node ImgBtn_Tile\nwait-scene TileSelectScene 2\nframes 5\n";
+    static constexpr const char* ToShop =
+        "wait-scene MainScene 3\ntap-node ImgBtn_Tile\nwait-scene TileSelectScene 2\nframes 5\n";
     static constexpr const char* ToAnimals =
         "wait-scene MainScene 3\ntap-node ImgBtn_Animal\nwait-scene AnimalScene 2\nframes 5\n";
 
@@ -44,10 +45,7 @@ protected:
     }
 
     // What the database file holds, through a second connection.
-    std::string stored(const std::string& sql) const
-    {
-        return sqliteShell(m_options.dataDir + "/LocalData.db", sql);
-    }
+    std::string stored(const std::string& sql) const { return sqliteShell(m_options.dataDir + "/LocalData.db", sql); }
 
     std::string storedCoins() const { return stored("select Coin from UserRecord where id=1"); }
     // "IsUnlock|IsInUse" of an element's row, "" when it has none.

@@ -157,11 +157,11 @@ TEST_F(MainList, EachUnlockKindHasItsOffer)
         bool play, coin, video, starLock;
     };
     const Case cases[] = {
-        {4, false, true, false, false},   // coins
-        {5, false, false, false, true},   // 7 stars
-        {6, true, false, false, false},   // free
-        {7, false, false, true, false},   // video
-        {11, false, true, true, false},   // coins or video
+        {4, false, true, false, false}, // coins
+        {5, false, false, false, true}, // 7 stars
+        {6, true, false, false, false}, // free
+        {7, false, false, true, false}, // video
+        {11, false, true, true, false}, // coins or video
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.songIdx);
@@ -189,16 +189,17 @@ TEST_F(MainList, CoinUnlockStartsTheSongOrOpensTheFreeCoinFrame)
         freshData("data" + std::to_string(c.coins) + (c.diskRefusesTheUnlock ? "r" : ""));
         rememberSong(4);
         // Song 4 (100 coins) as if it had been downloaded.
-        ASSERT_EQ(launch(kToList, [this, c] {
-                      seedUser(c.coins);
-                      auto& files = engine::FileUtils::getInstance();
-                      files.createDirectory(m_options.dataDir + "/Songs");
-                      files.createDirectory(m_options.dataDir + "/Tiles");
-                      files.writeDataToFile(files.getDataFromFile("Songs/twinkle_twinkle.mp3"),
-                                            m_options.dataDir + "/Songs/amazing_grace.mp3");
-                      files.writeDataToFile(files.getDataFromFile("Tiles/twinkle_twinkle.csv"),
-                                            m_options.dataDir + "/Tiles/amazing_grace.csv");
-                  }),
+        ASSERT_EQ(launch(kToList,
+                         [this, c] {
+                             seedUser(c.coins);
+                             auto& files = engine::FileUtils::getInstance();
+                             files.createDirectory(m_options.dataDir + "/Songs");
+                             files.createDirectory(m_options.dataDir + "/Tiles");
+                             files.writeDataToFile(files.getDataFromFile("Songs/twinkle_twinkle.mp3"),
+                                                   m_options.dataDir + "/Songs/amazing_grace.mp3");
+                             files.writeDataToFile(files.getDataFromFile("Tiles/twinkle_twinkle.csv"),
+                                                   m_options.dataDir + "/Tiles/amazing_grace.csv");
+                         }),
                   0);
         // The unlock's write fails after the coins were taken: the coins must come back.
         if (c.diskRefusesTheUnlock)
@@ -279,14 +280,15 @@ TEST_F(MainList, AnUnreadableChartIsExplainedAndTheNextPlayDownloadsItAgain)
     // Song 6 downloaded, but its chart is an error page without a single tile.
     const std::string chart = m_options.dataDir + "/Tiles/harbor_morning.csv";
     rememberSong(6);
-    ASSERT_EQ(launch(kToList, [&] {
-                  auto& files = engine::FileUtils::getInstance();
-                  files.createDirectory(m_options.dataDir + "/Songs");
-                  files.createDirectory(m_options.dataDir + "/Tiles");
-                  files.writeDataToFile(files.getDataFromFile("Songs/twinkle_twinkle.mp3"),
-                                        m_options.dataDir + "/Songs/harbor_morning.mp3");
-                  files.writeStringToFile("<html>\n<body>Service moved</body>\n</html>\n", chart);
-              }),
+    ASSERT_EQ(launch(kToList,
+                     [&] {
+                         auto& files = engine::FileUtils::getInstance();
+                         files.createDirectory(m_options.dataDir + "/Songs");
+                         files.createDirectory(m_options.dataDir + "/Tiles");
+                         files.writeDataToFile(files.getDataFromFile("Songs/twinkle_twinkle.mp3"),
+                                               m_options.dataDir + "/Songs/harbor_morning.mp3");
+                         files.writeStringToFile("<html>\n<body>Service moved</body>\n</html>\n", chart);
+                     }),
               0);
     ASSERT_NE(row(6), nullptr);
     tap(find(row(6)->getRowRoot(), "ImgBtn_Play"));
@@ -312,16 +314,18 @@ TEST_F(MainList, TappingAStarLockSaysHowManyStarsAreMissing)
         SCOPED_TRACE(stars);
         freshData("data" + std::to_string(stars));
         rememberSong(5);
-        ASSERT_EQ(launch(kToList, [stars] {
-                      if (stars > 0) seedPlayed(10001, 3), seedPlayed(50, 3);
-                  }),
+        ASSERT_EQ(launch(kToList,
+                         [stars] {
+                             if (stars > 0) seedPlayed(10001, 3), seedPlayed(50, 3);
+                         }),
                   0);
         ASSERT_NE(row(5), nullptr);
         tap(find(row(5)->getRowRoot(), "Img_Unlock_Bg"));
         frames(5);
         engine::Node* tip = engine::seekShownNodeByName(running<MainScene>(), "Img_TipBg1");
         ASSERT_NE(tip, nullptr);
-        EXPECT_EQ(find(tip, "Text_Content")->getAutomationText(), "Stars still needed to unlock this song: " + std::to_string(7 - stars));
+        EXPECT_EQ(find(tip, "Text_Content")->getAutomationText(),
+                  "Stars still needed to unlock this song: " + std::to_string(7 - stars));
         m_runner.reset();
     }
 }
@@ -334,11 +338,12 @@ TEST_F(MainList, TheStarLockGoesAtExactlyTheSongsStars)
         SCOPED_TRACE(stars);
         freshData("lock" + std::to_string(stars));
         preferences(R"({"novice_step": 2, "last_play_song_idx": 5, "is_first_star_unlock": true})");
-        ASSERT_EQ(launch(kToList, [stars] {
-                      seedPlayed(10001, 3);
-                      seedPlayed(50, 3);
-                      if (stars > 6) seedPlayed(51, stars - 6);
-                  }),
+        ASSERT_EQ(launch(kToList,
+                         [stars] {
+                             seedPlayed(10001, 3);
+                             seedPlayed(50, 3);
+                             if (stars > 6) seedPlayed(51, stars - 6);
+                         }),
                   0);
         ASSERT_NE(row(5), nullptr);
         EXPECT_EQ(shown(row(5)->getRowRoot(), "Img_Unlock_Bg"), stars < 7);
@@ -350,11 +355,12 @@ TEST_F(MainList, TheStarLockGoesAtExactlyTheSongsStars)
 TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
 {
     rememberSong(0);
-    ASSERT_EQ(launch(kToList, [] {
-                  seedUser(10);
-                  seedPlayed(10001, 3);
-                  seedPlayed(50, 3);
-              }),
+    ASSERT_EQ(launch(kToList,
+                     [] {
+                         seedUser(10);
+                         seedPlayed(10001, 3);
+                         seedPlayed(50, 3);
+                     }),
               0);
     MainScene* scene = running<MainScene>();
     auto* country = dynamic_cast<SongDataCell*>(scene->getTableView()->cellAtIndex(0));
@@ -372,8 +378,7 @@ TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
     frames(30);
     tap(find(country->getBoxPopup(), "ImgBtn_Claim"));
     EXPECT_EQ(LocalDataManager::getInstance().loadUserRecordById(1).Coin, 25);
-    EXPECT_EQ(LocalDataManager::getInstance().getUserStringValue("star_box_progress", ""),
-              "11&10&10&20&20&20&30&30&30&40&40&40");
+    EXPECT_EQ(LocalDataManager::getInstance().getUserStringValue("star_box_progress", ""), "11&10&10&20&20&20&30&30&30&40&40&40");
     EXPECT_EQ(country->getPendingBox(), -1);
     // The coins fly in; then the pop-up goes.
     frames(300);
@@ -384,7 +389,7 @@ TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
 TEST_F(MainList, BoxClaimsByVideoPayThreeTimesAndStoreEveryCountrysBoxes)
 {
     struct Case {
-        const char* stored;     // "star_box_progress" before the claim
+        const char* stored; // "star_box_progress" before the claim
         int paid;
         const char* after;
     };
@@ -428,12 +433,13 @@ TEST_F(MainList, StarsAlreadyEarnedUnlockTheirSongsOnce)
 {
     // Four songs played to 12 stars: the one-time pass unlocks songs 5 (7 stars) and 10 (12).
     rememberSong(1);
-    ASSERT_EQ(launch(kToList, [] {
-                  seedPlayed(10001, 3);
-                  seedPlayed(50, 3);
-                  seedPlayed(51, 3);
-                  seedPlayed(52, 3);
-              }),
+    ASSERT_EQ(launch(kToList,
+                     [] {
+                         seedPlayed(10001, 3);
+                         seedPlayed(50, 3);
+                         seedPlayed(51, 3);
+                         seedPlayed(52, 3);
+                     }),
               0);
     const auto listed = running<MainScene>()->getStarUnlockSongs();
     ASSERT_EQ(listed.size(), 2u);
@@ -453,9 +459,10 @@ TEST_F(MainList, AStarSongWithEnoughStarsWaitsForItsUnlockWithoutAnOffer)
 {
     // The one-time pass has run before: song 5 (7 stars) is within reach of 12 but still locked.
     preferences(R"({"novice_step": 2, "last_play_song_idx": 5, "is_first_star_unlock": true})");
-    ASSERT_EQ(launch(kToList, [] {
-                  for (int songId : {10001, 50, 51, 52}) seedPlayed(songId, 3);
-              }),
+    ASSERT_EQ(launch(kToList,
+                     [] {
+                         for (int songId : {10001, 50, 51, 52}) seedPlayed(songId, 3);
+                     }),
               0);
     ASSERT_NE(row(5), nullptr);
     engine::Node* root = row(5)->getRowRoot();

@@ -17,8 +17,8 @@ protected:
     static bool showing(Destination destination)
     {
         engine::Node* running = scene();
-        return running && std::string(typeid(*running).name()).find(melodrift::destinationSceneName(destination)) !=
-                              std::string::npos;
+        return running &&
+               std::string(typeid(*running).name()).find(melodrift::destinationSceneName(destination)) != std::string::npos;
     }
 
     static std::string tabPicture(const char* tab)
@@ -48,8 +48,7 @@ TEST_F(Tabs, EveryTabLeadsWhereItShould)
             SCOPED_TRACE(std::string(melodrift::destinationSceneName(from)) + " then " + tab.button);
             Navigation::getInstance().replaceScene(from);
             frames(30);
-            for (const Tab& other : tabs)
-                EXPECT_EQ(tabPicture(other.button) == other.selected, other.to == from) << other.button;
+            for (const Tab& other : tabs) EXPECT_EQ(tabPicture(other.button) == other.selected, other.to == from) << other.button;
             engine::Node* before = scene();
             tapNamed(tab.button);
             if (tab.to == from) {

@@ -188,8 +188,7 @@ TEST_F(TileShop, ANewPlayerOwnsColourTwoAfterTheFirstSongAndHeadFourAfterTheSeco
     EXPECT_EQ(stored("select count(*) from SongRecord where BestScore > 0"), "2\n");
     // Nothing was bought: the coins are what the two runs paid.
     const std::vector<std::string> events = tests::analyticsEvents(dataFile("analytics.jsonl"));
-    EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                            [](const std::string& e) { return e.rfind("coin_unlock", 0) == 0; }),
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("coin_unlock", 0) == 0; }),
               0);
 }
 

@@ -29,17 +29,17 @@ TEST_F(WorldMap, EachCountryShowsItsUnlockedShare)
     ASSERT_EQ(launch(ToList), 0);
     struct Case {
         int unlocked;
-        const char* timer;     // the ring that is partly drawn, or none
+        const char* timer; // the ring that is partly drawn, or none
         float percent;
-        bool firstHalfFull;    // the first half as a whole picture under it
+        bool firstHalfFull; // the first half as a whole picture under it
         bool clear;
         const char* text;
     };
     const Case cases[] = {
-        {15, "Timer_Progress1", 100.f, false, false, "15/30"},   // exactly half: the first half only
-        {16, "Timer_Progress2", 6.f, true, false, "16/30"},      // 53 %
-        {29, "Timer_Progress2", 92.f, true, false, "29/30"},     // 96 %
-        {30, nullptr, 0.f, false, true, "30/30"},                // the badge; the layout's text stays
+        {15, "Timer_Progress1", 100.f, false, false, "15/30"}, // exactly half: the first half only
+        {16, "Timer_Progress2", 6.f, true, false, "16/30"},    // 53 %
+        {29, "Timer_Progress2", 92.f, true, false, "29/30"},   // 96 %
+        {30, nullptr, 0.f, false, true, "30/30"},              // the badge; the layout's text stays
     };
     for (int i = 1; i <= 4; ++i) unlockSongs(i, cases[i - 1].unlocked);
     tapNamed("ImgBtn_Map");

@@ -25,10 +25,8 @@ protected:
     void TearDown() override
     {
         engine::Clock::getInstance().useReal();
-        if (m_hadTz)
-            setenv("TZ", m_oldTz.c_str(), 1);
-        else
-            unsetenv("TZ");
+        if (m_hadTz) setenv("TZ", m_oldTz.c_str(), 1);
+        else unsetenv("TZ");
         tzset();
     }
     static void useZone(const char* zone)

@@ -174,10 +174,8 @@ TEST_F(SdkToolsTest, ReturningShowsTheAppOpenAdOnlyAfterFiveSecondsAwayAndNotAft
         bool expectEvent;
     };
     const Case cases[] = {
-        {4.0, AppResumeTypeEnum::Normal, false},
-        {5.0, AppResumeTypeEnum::Normal, true},
-        {600.0, AppResumeTypeEnum::RewardAd, false},
-        {600.0, AppResumeTypeEnum::FullAd, false},
+        {4.0, AppResumeTypeEnum::Normal, false},     {5.0, AppResumeTypeEnum::Normal, true},
+        {600.0, AppResumeTypeEnum::RewardAd, false}, {600.0, AppResumeTypeEnum::FullAd, false},
         {600.0, AppResumeTypeEnum::Gdpr, false},
     };
     sdk().setIsSupportAdDevice(true);

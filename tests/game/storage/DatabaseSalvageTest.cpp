@@ -51,10 +51,7 @@ protected:
     }
 
     std::string stored(const std::string& sql) const { return sqliteShell(db, sql); }
-    std::string keptBeside() const
-    {
-        return engine::FileUtils::getInstance().getStringFromFile(db + ".corrupt-1798761600");
-    }
+    std::string keptBeside() const { return engine::FileUtils::getInstance().getStringFromFile(db + ".corrupt-1798761600"); }
 
     const std::string healthy = playersDatabase();
     tests::GameSandbox sandbox;

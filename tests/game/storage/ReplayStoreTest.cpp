@@ -25,12 +25,9 @@ Replay sampleReplay(int score = 120)
     r.designWidth = 720.f;
     r.designHeight = 1600.f;
     r.outcome = {score, 2, 30, 8, 2, 1};
-    r.events = {{ReplayEvent::Kind::TouchBegan, 0, 5, 267.f, 330.5f},
-                {ReplayEvent::Kind::TouchEnded, 16667, 5, 267.f, 330.5f},
-                {ReplayEvent::Kind::KeyDown, 1000123, 2, 0.f, 0.f},
-                {ReplayEvent::Kind::Miss, 2500000, 0, 0.f, 0.f},
-                {ReplayEvent::Kind::Relive, 2000000, 0, 0.f, 0.f},
-                {ReplayEvent::Kind::KeyUp, 2100000, 2, 0.f, 0.f}};
+    r.events = {{ReplayEvent::Kind::TouchBegan, 0, 5, 267.f, 330.5f}, {ReplayEvent::Kind::TouchEnded, 16667, 5, 267.f, 330.5f},
+                {ReplayEvent::Kind::KeyDown, 1000123, 2, 0.f, 0.f},   {ReplayEvent::Kind::Miss, 2500000, 0, 0.f, 0.f},
+                {ReplayEvent::Kind::Relive, 2000000, 0, 0.f, 0.f},    {ReplayEvent::Kind::KeyUp, 2100000, 2, 0.f, 0.f}};
     return r;
 }
 

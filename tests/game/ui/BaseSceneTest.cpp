@@ -1,7 +1,7 @@
 // The base scene and layer on the game's own base layout: when the subclasses start, the
 // get-coin frame's stages and z-orders, tips over it, and what a reward changes.
-#include "game/ui/BaseLayer.h"
 #include "game/ui/BaseScene.h"
+#include "game/ui/BaseLayer.h"
 
 #include "engine/base/Log.h"
 #include "engine/input/NotificationCenter.h"
@@ -154,7 +154,8 @@ TEST_F(BaseSceneTest, BackKeyClosesTheOpenFrameAndOtherwiseTapsTheReturnButton)
     ret->setPosition(Vec2(60.f, 1200.f));
     m_scene->addChild(ret);
     int returns = 0;
-    UIHelper::getInstance().initBtnImageView(m_scene, "ImgBtn_Return", [&](Ref*) { ++returns; }, "");
+    UIHelper::getInstance().initBtnImageView(
+        m_scene, "ImgBtn_Return", [&](Ref*) { ++returns; }, "");
     back();
     EXPECT_EQ(returns, 1);
 }
@@ -175,7 +176,7 @@ TEST_F(BaseSceneTest, OpenFrameDimsTheScreenAndDrawsItsPanel)
     const Color4B dimmed = pixel(30.f, 30.f);
     EXPECT_LT(dimmed.r, 140);
     EXPECT_LT(dimmed.g, 140);
-    const Color4B panel = pixel(150.f, 520.f);   // the frame's cream inner panel
+    const Color4B panel = pixel(150.f, 520.f); // the frame's cream inner panel
     EXPECT_GT(panel.r, 235);
     EXPECT_LT(panel.b, 245);
 
@@ -240,10 +241,8 @@ TEST_F(BaseSceneTest, TipOverTheFrameTakesTheMaskAndGivesItBack)
     Node* background = find("Img_TipBg2");
     EXPECT_TRUE(background->isVisible());
     EXPECT_FALSE(find("Img_TipBg1")->isVisible());
-    EXPECT_EQ(dynamic_cast<Text*>(UIHelper::getInstance().seekNodeByName(background, "Text_Content"))->getString(),
-              "Some news");
-    EXPECT_EQ(dynamic_cast<Text*>(UIHelper::getInstance().seekNodeByName(background, "Text_Title"))->getString(),
-              "Title");
+    EXPECT_EQ(dynamic_cast<Text*>(UIHelper::getInstance().seekNodeByName(background, "Text_Content"))->getString(), "Some news");
+    EXPECT_EQ(dynamic_cast<Text*>(UIHelper::getInstance().seekNodeByName(background, "Text_Title"))->getString(), "Title");
 
     advance(0.3f);
     EXPECT_FALSE(m_scene->getTouchMask()->isVisible());
@@ -302,7 +301,7 @@ TEST_F(BaseSceneTest, TopBarRewardCountsDownTheAdLimitAndCallsBackOnce)
         m_scene->showGetCoinRewardAd(m_label, m_target, [&] { ++calls; });
         EXPECT_EQ(m_scene->getCoinAmount(), 35);
         EXPECT_FALSE(m_scene->getGetCoinFrame()->isVisible()) << "the frame itself never shows";
-        m_scene->onRewardAdViewed();   // as the ad reports it
+        m_scene->onRewardAdViewed(); // as the ad reports it
         EXPECT_EQ(GDataManager::getInstance().getAdLimitCount(), c.limitAfter);
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(melodrift::LocalDataManager::getInstance().getCurUserData().Coin, coinsBefore + 35);
@@ -316,7 +315,7 @@ TEST_F(BaseSceneTest, FreeCoinRewardLeavesTheAdLimitAndStoredCallbackAlone)
 {
     int calls = 0;
     m_scene->showGetCoinRewardAd(m_label, m_target, [&] { ++calls; });
-    advance(2.5f);   // no video: the toast comes and goes
+    advance(2.5f); // no video: the toast comes and goes
     GDataManager::getInstance().setAdLimitCount(3);
     const int coinsBefore = melodrift::LocalDataManager::getInstance().getCurUserData().Coin;
     openFrame();

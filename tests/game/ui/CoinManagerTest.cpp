@@ -66,8 +66,8 @@ protected:
     }
     void reward(int amount, int coinsBefore = -1, const std::string& picture = kCoin)
     {
-        CoinManager::getInstance().showAddCoin(picture, m_screen, amount, {360.f, 640.f}, m_icon, m_counter,
-                                               [this] { ++m_done; }, coinsBefore);
+        CoinManager::getInstance().showAddCoin(
+            picture, m_screen, amount, {360.f, 640.f}, m_icon, m_counter, [this] { ++m_done; }, coinsBefore);
     }
     static void runFor(float seconds) { frames(static_cast<int>(std::lround(seconds * 60.f))); }
     int flyingCoins() const

@@ -42,10 +42,18 @@ TEST_F(CommonActionsTest, FiniteBuildersLastTheirTimesAndEndWhereTheyShould)
         {"zoom", [](const ActionCallback&) { return CommonZoomAction(2.f); }, 0.2f, 2.f, 0},
         {"show popup", [](const ActionCallback& cb) { return ShowPopupWindow(0.5f, cb); }, 0.40f, 0.5f, 1},
         {"close popup", [](const ActionCallback& cb) { return ClosePopupWindow(1.f, cb); }, 0.25f, 0.f, 1},
-        {"star out", [](const ActionCallback& cb) { return GameStarOutAction({100.f, 200.f}, cb); }, 1.3f, 0.28f, 1},
+        {"star out",
+         [](const ActionCallback& cb) {
+             return GameStarOutAction({100.f, 200.f}, cb);
+         },
+         1.3f, 0.28f, 1},
         {"star shadow", [](const ActionCallback&) { return GameStarShadowAction(); }, 0.5f, 1.f, 0},
         {"bonus", [](const ActionCallback& cb) { return GameBonusAction(cb); }, 2.1f, 0.f, 1},
-        {"bonus coin", [](const ActionCallback& cb) { return GameBonusCoinAction({5.f, 6.f}, cb); }, 0.25f, 0.4f, 1},
+        {"bonus coin",
+         [](const ActionCallback& cb) {
+             return GameBonusCoinAction({5.f, 6.f}, cb);
+         },
+         0.25f, 0.4f, 1},
         {"reward tab 2", [](const ActionCallback& cb) { return RewardTabBtnAction(2, cb); }, 1.1f, 1.f, 1},
         {"coin cost", [](const ActionCallback&) { return CoinCostAction(); }, 0.25f, 1.f, 0},
     };
@@ -72,9 +80,9 @@ TEST_F(CommonActionsTest, ShowPopupWindowCallsBackAtFortyHundredths)
     node->setScale(0.f);
     int calls = 0;
     node->runAction(ShowPopupWindow(1.f, [&] { ++calls; }));
-    frames(9);   // 0.15 s
+    frames(9); // 0.15 s
     EXPECT_NEAR(node->getScale(), 1.1f, 1e-3f);
-    frames(14);   // 0.383 s
+    frames(14); // 0.383 s
     EXPECT_EQ(calls, 0);
     frames(2);
     EXPECT_EQ(calls, 1);
@@ -116,7 +124,7 @@ TEST_F(CommonActionsTest, StarsTwinkleInTurnOnAFiveSecondCycle)
             frames(cycle == 0 && i == 0 ? 30 : 60);
             for (int j = 0; j < 3; ++j) EXPECT_NEAR(stars[j]->getOpacity(), i == j ? 255 : 0, 10) << cycle << i << j;
         }
-        frames(120);   // the rest of the 5 s
+        frames(120); // the rest of the 5 s
     }
 }
 
@@ -125,7 +133,7 @@ TEST_F(CommonActionsTest, LoopingMovesComeBackToTheirStart)
     Node* node = onStage();
     node->setPosition(50.f, 60.f);
     node->runAction(GameStartAction());
-    frames(27);   // one hop: 0.45 s
+    frames(27); // one hop: 0.45 s
     EXPECT_NEAR(node->getPositionY(), 60.f, 1e-3f);
     frames(5);
     EXPECT_GT(node->getPositionY(), 60.f);

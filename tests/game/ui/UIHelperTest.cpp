@@ -14,8 +14,8 @@
 #include "tests/support/WavFile.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 
 #include <vector>
 
@@ -53,8 +53,8 @@ protected:
 struct AdaptCase {
     Size frame;
     int notch;
-    float win;      // window height
-    float offset;   // half the height beyond 1280
+    float win;    // window height
+    float offset; // half the height beyond 1280
 };
 
 TEST_F(UIHelperTest, ScreenAdaptationPinsTheNamedNodesWithAndWithoutNotch)
@@ -86,8 +86,7 @@ TEST_F(UIHelperTest, ScreenAdaptationPinsTheNamedNodesWithAndWithoutNotch)
         EXPECT_FLOAT_EQ(panelTop->getPositionY(), c.win);
         // Node_Top sits in an unmoved holder below the root's children, so its Y is as authored.
         EXPECT_FLOAT_EQ(top->getPositionY(), c.win - c.notch);
-        EXPECT_FLOAT_EQ(GDataManager::getInstance().getTopOffset(), c.win - 1200.f - c.notch)
-            << "Node_Top wins over Panel_Top";
+        EXPECT_FLOAT_EQ(GDataManager::getInstance().getTopOffset(), c.win - 1200.f - c.notch) << "Node_Top wins over Panel_Top";
         EXPECT_FLOAT_EQ(topText->getPositionY(), c.win - c.notch);
         EXPECT_FLOAT_EQ(tab->getPositionY(), 0.f);
         EXPECT_FLOAT_EQ(bottom->getPositionY(), 0.f);
@@ -146,10 +145,13 @@ protected:
 
     ImageView* makeButton(ClickAction action = ClickAction::Scale)
     {
-        return ui().initBtnImageView(m_scene, "ImgBtn_Play", [this](Ref* sender) {
-            EXPECT_EQ(sender, m_button);
-            ++m_clicks;
-        }, UIHelper::DefaultClickSound, action);
+        return ui().initBtnImageView(
+            m_scene, "ImgBtn_Play",
+            [this](Ref* sender) {
+                EXPECT_EQ(sender, m_button);
+                ++m_clicks;
+            },
+            UIHelper::DefaultClickSound, action);
     }
 
     Scene* m_scene = nullptr;
@@ -175,7 +177,7 @@ TEST_F(ButtonTest, ReleaseOutsideRestoresWithoutCallback)
 {
     makeButton();
     press(360.f, 640.f);
-    advance(0.02f);   // still shrinking when the finger leaves
+    advance(0.02f); // still shrinking when the finger leaves
     release(10.f, 10.f);
     advance(0.1f);
     EXPECT_EQ(m_clicks, 0);
@@ -196,7 +198,7 @@ TEST_F(ButtonTest, NoPressAnimationWithoutScaleAction)
 TEST_F(ButtonTest, RestingScaleIsTheOneCapturedWhenMade)
 {
     makeButton();
-    m_button->setScale(1.1f);   // a pulse moved it since
+    m_button->setScale(1.1f); // a pulse moved it since
     press(360.f, 640.f);
     advance(0.1f);
     EXPECT_NEAR(m_button->getScaleX(), 0.95f * 0.8f, 1e-4f);
@@ -209,10 +211,12 @@ TEST_F(ButtonTest, SwitchOffStopsButtonsButNotPlainImageClicks)
     makeButton();
     ImageView* plain = image(m_scene, "Img_Plain", {100.f, 100.f}, {100.f, 100.f});
     int plainClicks = 0;
-    ASSERT_EQ(ui().initImageView(m_scene, "Img_Plain", [&](Ref* sender) {
-        EXPECT_EQ(sender, plain);
-        ++plainClicks;
-    }), plain);
+    ASSERT_EQ(ui().initImageView(m_scene, "Img_Plain",
+                                 [&](Ref* sender) {
+                                     EXPECT_EQ(sender, plain);
+                                     ++plainClicks;
+                                 }),
+              plain);
 
     GDataManager::getInstance().setBtnClickEnable(false);
     press(360.f, 640.f);
@@ -253,9 +257,11 @@ TEST_F(ButtonTest, ClickSoundPlaysOnlyForAClick)
     melodrift::LocalDataManager::getInstance().setCurUserData(user);
     AudioEngine& audio = AudioEngine::getInstance();
     audio.useVirtualSink();
-    ui().initBtnImageView(m_scene, "ImgBtn_Play", [](Ref*) {}, click);
+    ui().initBtnImageView(
+        m_scene, "ImgBtn_Play", [](Ref*) {}, click);
     image(m_scene, "Img_Plain", {100.f, 100.f}, {100.f, 100.f});
-    ui().initImageView(m_scene, "Img_Plain", [](Ref*) {}, true, click);
+    ui().initImageView(
+        m_scene, "Img_Plain", [](Ref*) {}, true, click);
 
     struct Case {
         const char* what;
@@ -283,7 +289,8 @@ TEST_F(ButtonTest, AButtonWithoutASoundClicksSilentlyAndWarnsOfNothing)
     user.EffectEnable = 1;
     melodrift::LocalDataManager::getInstance().setCurUserData(user);
     int clicks = 0;
-    ui().initBtnImageView(m_scene, "ImgBtn_Play", [&](Ref*) { ++clicks; }, "");
+    ui().initBtnImageView(
+        m_scene, "ImgBtn_Play", [&](Ref*) { ++clicks; }, "");
     tests::LogCounter warnings;
     press(360.f, 640.f);
     release(360.f, 640.f);
@@ -412,7 +419,7 @@ TEST_F(UIHelperTest, NineSliceHelpersSizeTheirPieces)
     EXPECT_EQ(title->getCapInsets(), Rect(95.f, 0.f, 10.f, 96.f));
     EXPECT_TRUE(bg1->isVisible() && bg1->isScale9Enabled());
 
-    ui().scale9CoinStarBg(root.get());   // only one of its three images is there
+    ui().scale9CoinStarBg(root.get()); // only one of its three images is there
     EXPECT_EQ(counter->getContentSize(), Size(170.f, 60.f));
     EXPECT_EQ(counter->getCapInsets(), Rect(15.f, 0.f, 150.f, 60.f));
     ui().scale9GetCoinFrame(nullptr);
@@ -449,11 +456,12 @@ TEST_F(UIHelperTest, WhiteCaptionsOfEveryLayoutHaveAnOutline)
             auto* label = dynamic_cast<Text*>(nodes[i]);
             if (!label || label->getName().rfind("Text_", 0) != 0 || !nodes[i]->getParent()) continue;
             const Node* parent = nodes[i]->getParent();
-            const bool twin = parent->getChildByName("Img_" + label->getName().substr(5)) ||
-                              parent->getName().rfind("Node_Other", 0) == 0;
+            const bool twin =
+                parent->getChildByName("Img_" + label->getName().substr(5)) || parent->getName().rfind("Node_Other", 0) == 0;
             const Color4B colour = label->getTextColor();
             if (!twin || colour.r < 240 || colour.g < 240 || colour.b < 240) continue;
-            EXPECT_GT(label->getOutlineSize(), 0) << entry.path().filename() << " " << parent->getName() << "/" << label->getName();
+            EXPECT_GT(label->getOutlineSize(), 0)
+                << entry.path().filename() << " " << parent->getName() << "/" << label->getName();
         }
     }
 }
@@ -470,7 +478,8 @@ TEST_F(UIHelperTest, LoadedLayoutsAreFittedAndClipsCallBackEveryPass)
     Node* target = Node::create();
     scene->addChild(target);
     int passes = 0;
-    ui().playStudioAnimation(target, std::string(MELODRIFT_TEST_FIXTURES) + "/layout/Fixture.csb", "Pop", true, [&] { ++passes; });
+    ui().playStudioAnimation(target, std::string(MELODRIFT_TEST_FIXTURES) + "/layout/Fixture.csb", "Pop", true,
+                             [&] { ++passes; });
     advance(1.1f);
     EXPECT_EQ(passes, 2);
     ui().playStudioAnimation(nullptr, std::string(MELODRIFT_TEST_FIXTURES) + "/layout/Fixture.csb", "Pop", false, nullptr);

@@ -88,8 +88,7 @@ protected:
     }
 
     // A running scene of the given kind, entered.
-    template <typename SceneType>
-    static SceneType* stage(SceneType* scene)
+    template <typename SceneType> static SceneType* stage(SceneType* scene)
     {
         engine::Director::getInstance().runWithScene(scene);
         frames(1);

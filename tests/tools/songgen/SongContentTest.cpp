@@ -26,8 +26,8 @@
 
 namespace {
 
-using tests::runSonggen;
 using tests::readFile;
+using tests::runSonggen;
 
 const std::string kBuild = MELODRIFT_BUILD_DIR;
 const std::string kContent = kBuild + "/content";
@@ -41,8 +41,7 @@ std::vector<std::vector<std::string>> readCsv(const std::string& text)
     for (std::string line; std::getline(lines, line);) {
         std::vector<std::string> fields;
         csv.fieldSplit(fields, line);
-        if (!fields.empty())
-            rows.push_back(fields);
+        if (!fields.empty()) rows.push_back(fields);
     }
     return rows;
 }
@@ -56,8 +55,7 @@ std::string decodeBase64(const std::string& text)
     int count = 0;
     for (char c : text) {
         size_t index = alphabet.find(c);
-        if (c == '=' || index == std::string::npos)
-            break;
+        if (c == '=' || index == std::string::npos) break;
         group[count++] = static_cast<int>(index);
         if (count == 4) {
             out += static_cast<char>((group[0] * 4 + group[1] / 16) % 256);
@@ -66,15 +64,13 @@ std::string decodeBase64(const std::string& text)
             count = 0;
         }
     }
-    if (count >= 2)
-        out += static_cast<char>((group[0] * 4 + group[1] / 16) % 256);
-    if (count == 3)
-        out += static_cast<char>(((group[1] % 16) * 16 + group[2] / 4) % 256);
+    if (count >= 2) out += static_cast<char>((group[0] * 4 + group[1] / 16) % 256);
+    if (count == 3) out += static_cast<char>(((group[1] % 16) * 16 + group[2] / 4) % 256);
     return out;
 }
 
 struct Row {
-    double time;      // seconds
+    double time; // seconds
     double subTime;
     double hold;
     std::vector<int> lanes;
@@ -87,8 +83,7 @@ std::vector<Row> parseChart(const std::string& text)
     for (size_t i = 1; i < table.size(); ++i) {
         auto cell = [&](size_t c) { return c < table[i].size() ? table[i][c] : std::string(); };
         Row r{std::atof(cell(0).c_str()) / 1000.0, std::atof(cell(1).c_str()) / 1000.0, std::atof(cell(2).c_str()) / 1000.0, {}};
-        for (size_t c = 3; c < 7; ++c)
-            r.lanes.push_back(std::atoi(cell(c).c_str()));
+        for (size_t c = 3; c < 7; ++c) r.lanes.push_back(std::atoi(cell(c).c_str()));
         rows.push_back(r);
     }
     return rows;
@@ -102,8 +97,7 @@ struct Audio {
     float peak() const
     {
         float p = 0;
-        for (float s : samples)
-            p = std::max(p, std::fabs(s));
+        for (float s : samples) p = std::max(p, std::fabs(s));
         return p;
     }
     // Seconds to the first sample louder than this share of the peak.
@@ -111,8 +105,7 @@ struct Audio {
     {
         const float threshold = peak() * share;
         for (size_t i = 0; i < samples.size(); ++i)
-            if (std::fabs(samples[i]) > threshold)
-                return static_cast<double>(i / channels) / rate;
+            if (std::fabs(samples[i]) > threshold) return static_cast<double>(i / channels) / rate;
         return -1;
     }
 };
@@ -122,8 +115,7 @@ Audio decodeMp3(const std::string& path)
     Audio audio;
     int error = 0;
     mpg123_handle* mh = mpg123_new(nullptr, &error);
-    if (!mh)
-        return audio;
+    if (!mh) return audio;
     mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
     mpg123_format_none(mh);
     mpg123_format(mh, 44100, MPG123_STEREO | MPG123_MONO, MPG123_ENC_FLOAT_32);
@@ -136,8 +128,7 @@ Audio decodeMp3(const std::string& path)
             int status = mpg123_read(mh, buffer.data(), buffer.size(), &done);
             const float* f = reinterpret_cast<const float*>(buffer.data());
             audio.samples.insert(audio.samples.end(), f, f + done / sizeof(float));
-            if (status != MPG123_OK)
-                break;
+            if (status != MPG123_OK) break;
         }
         mpg123_close(mh);
     }
@@ -160,8 +151,7 @@ std::vector<Song> songList()
 {
     std::vector<Song> songs;
     auto table = readCsv(readFile(kContent + "/SongList.csv"));
-    for (size_t i = 1; i < table.size(); ++i)
-        songs.push_back({table[i]});
+    for (size_t i = 1; i < table.size(); ++i) songs.push_back({table[i]});
     return songs;
 }
 
@@ -171,10 +161,7 @@ std::vector<Row> loadChart(const std::string& path, bool encrypted)
     return parseChart(encrypted ? decodeBase64(text) : text);
 }
 
-std::string scoresFolder()
-{
-    return kContent + "/scores";
-}
+std::string scoresFolder() { return kContent + "/scores"; }
 
 TEST(SongList, HasEveryColumnAndTheCataloguesRules)
 {
@@ -215,8 +202,7 @@ TEST(SongList, HasEveryColumnAndTheCataloguesRules)
     for (const char* title : {"Twinkle, Twinkle, Little Star", "Café da Manhã", "Frère Jacques", "Für Elise"})
         EXPECT_TRUE(titles.count(title)) << title;
     EXPECT_TRUE(authors.count("Antonín Dvořák"));
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(songs[i].unlockType(), 1);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(songs[i].unlockType(), 1);
     EXPECT_EQ(unlockTypes, (std::set<int>{1, 2, 3, 4, 999}));
     EXPECT_EQ(difficulties, (std::set<int>{1, 2, 3}));
     EXPECT_GE(encrypted, 4);
@@ -235,8 +221,7 @@ TEST(BundledSongs, ChartsLoadAndLineUpWithTheirMusic)
         const double rowSeconds = 30.0 / song.tempo();
         for (size_t r = 0; r < rows.size(); ++r) {
             int tiles = 0;
-            for (int lane : rows[r].lanes)
-                tiles += lane > 0;
+            for (int lane : rows[r].lanes) tiles += lane > 0;
             EXPECT_TRUE(tiles == 1 || tiles == 2) << "row " << r;
             if (r > 0) {
                 EXPECT_GE(rows[r].time - rows[r - 1].time, rowSeconds - 1e-6) << "row " << r;
@@ -268,8 +253,7 @@ TEST(BundledSongs, TheGamesOwnLoaderReadsTheCatalogueAndTheCharts)
     melodrift::LocalDataManager::getInstance().setCurUserData(user);
     std::vector<std::string> complaints;
     engine::Log::setObserver([&](engine::LogLevel, const std::string& line) {
-        if (line.find("Vantor") != std::string::npos)
-            complaints.push_back(line);
+        if (line.find("Vantor") != std::string::npos) complaints.push_back(line);
     });
 
     melodrift::SongDataManager& songs = melodrift::SongDataManager::getInstance();
@@ -304,8 +288,7 @@ TEST(BundledSongs, EncodedChartDecodesToThePlainChartOfTheSameScore)
         std::istringstream fields(line[0]);
         std::string path;
         fields >> path;
-        if (path.find("/" + stem + ".score") != std::string::npos)
-            score = scoresFolder() + "/" + path;
+        if (path.find("/" + stem + ".score") != std::string::npos) score = scoresFolder() + "/" + path;
     }
     ASSERT_FALSE(score.empty());
     tests::TempDir dir;
@@ -329,11 +312,9 @@ TEST(BundledSongs, EncodedChartDecodesToThePlainChartOfTheSameScore)
 // Stereo at 44.1 kHz, as the loudness meter takes it.
 std::vector<float> stereo(const Audio& audio)
 {
-    if (audio.channels == 2)
-        return audio.samples;
+    if (audio.channels == 2) return audio.samples;
     std::vector<float> out;
-    for (float s : audio.samples)
-        out.insert(out.end(), {s, s});
+    for (float s : audio.samples) out.insert(out.end(), {s, s});
     return out;
 }
 
@@ -343,7 +324,8 @@ TEST(BundledSongs, PlayAtOneLoudnessWithoutClipping)
     ASSERT_GE(songs.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(songs[i].cells[2]);
-        const songgen::LoudnessReading reading = songgen::measureLoudness(stereo(decodeMp3(kContent + "/" + songs[i].cells[7] + ".mp3")));
+        const songgen::LoudnessReading reading =
+            songgen::measureLoudness(stereo(decodeMp3(kContent + "/" + songs[i].cells[7] + ".mp3")));
         EXPECT_NEAR(reading.integrated, songgen::kSongLoudness, 1.0);
         EXPECT_LT(reading.truePeak, songgen::kTruePeakCeiling);
     }
@@ -351,10 +333,11 @@ TEST(BundledSongs, PlayAtOneLoudnessWithoutClipping)
 
 TEST(EffectSounds, EveryNamedEffectIsShortImmediateAndBalancedAgainstTheMusic)
 {
-    const char* names[] = {"default_click", "popup_open", "popup_close", "time_count_down", "relive_confirm", "reward",
-                           "coin_reward_many", "coin_reward_simple", "unlock_song", "select_element", "select_tile",
-                           "medal_down", "box_click", "challenge_success", "game_over", "game_success", "game_start",
-                           "like_click", "pullrod_play", "turntable_play", "game_star1", "game_star2", "game_star3"};
+    const char* names[] = {"default_click", "popup_open",       "popup_close",        "time_count_down",   "relive_confirm",
+                           "reward",        "coin_reward_many", "coin_reward_simple", "unlock_song",       "select_element",
+                           "select_tile",   "medal_down",       "box_click",          "challenge_success", "game_over",
+                           "game_success",  "game_start",       "like_click",         "pullrod_play",      "turntable_play",
+                           "game_star1",    "game_star2",       "game_star3"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         Audio audio = decodeMp3(kContent + "/Sounds/" + name + ".mp3");

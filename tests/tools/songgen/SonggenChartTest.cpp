@@ -26,8 +26,7 @@ struct Row {
     int highest() const
     {
         for (int c = 3; c >= 0; --c)
-            if (lanes[c])
-                return c;
+            if (lanes[c]) return c;
         return -1;
     }
 };
@@ -41,10 +40,8 @@ std::vector<Row> readChart(const std::string& path)
     while (std::getline(lines, line)) {
         std::stringstream cells(line);
         std::vector<double> v;
-        for (std::string cell; std::getline(cells, cell, ',');)
-            v.push_back(std::atof(cell.c_str()));
-        if (v.size() == 7)
-            rows.push_back({v[0], v[1], v[2], {int(v[3]), int(v[4]), int(v[5]), int(v[6])}});
+        for (std::string cell; std::getline(cells, cell, ',');) v.push_back(std::atof(cell.c_str()));
+        if (v.size() == 7) rows.push_back({v[0], v[1], v[2], {int(v[3]), int(v[4]), int(v[5]), int(v[6])}});
     }
     return rows;
 }
@@ -73,17 +70,14 @@ public:
         unsigned char buffer[4];
         int n = 0;
         buffer[n++] = ticks & 0x7f;
-        while (ticks >>= 7)
-            buffer[n++] = static_cast<unsigned char>(0x80 | (ticks & 0x7f));
-        while (n)
-            out.push_back(buffer[--n]);
+        while (ticks >>= 7) buffer[n++] = static_cast<unsigned char>(0x80 | (ticks & 0x7f));
+        while (n) out.push_back(buffer[--n]);
     }
 
 private:
     static void append(std::string& out, unsigned long value, int count)
     {
-        for (int i = count - 1; i >= 0; --i)
-            out += static_cast<char>((value >> (8 * i)) & 0xff);
+        for (int i = count - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xff);
     }
     std::vector<std::vector<unsigned char>> m_tracks;
 };
@@ -91,21 +85,25 @@ private:
 // Notes as (start tick, length ticks, pitch) on one channel, written with running status.
 std::vector<unsigned char> noteTrack(int channel, std::vector<std::array<int, 3>> notes)
 {
-    struct E { int tick; bool on; int pitch; };
+    struct E {
+        int tick;
+        bool on;
+        int pitch;
+    };
     std::vector<E> events;
     for (auto [start, length, pitch] : notes) {
         events.push_back({start, true, pitch});
         events.push_back({start + length, false, pitch});
     }
-    std::stable_sort(events.begin(), events.end(), [](const E& a, const E& b) { return a.tick < b.tick || (a.tick == b.tick && !a.on && b.on); });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const E& a, const E& b) { return a.tick < b.tick || (a.tick == b.tick && !a.on && b.on); });
     std::vector<unsigned char> out = {0x00, static_cast<unsigned char>(0xc0 | channel), 0x00};
     int now = 0;
     bool first = true;
     for (const E& e : events) {
         Smf::delta(out, static_cast<unsigned long>(e.tick - now));
         now = e.tick;
-        if (first)
-            out.push_back(static_cast<unsigned char>(0x90 | channel));
+        if (first) out.push_back(static_cast<unsigned char>(0x90 | channel));
         first = false;
         out.push_back(static_cast<unsigned char>(e.pitch));
         out.push_back(e.on ? 100 : 0);
@@ -121,17 +119,22 @@ TEST(SonggenMidi, MelodyTrackBecomesChartRows)
     smf.track({0x00, 0xff, 0x51, 0x03, 0x07, 0xa1, 0x20});
     smf.track(noteTrack(0, {{960, 240, 72},
                             {1200, 240, 76},
-                            {1440, 480, 79}, {1440, 480, 76}, // a two-note chord
-                            {1920, 960, 84},                  // two beats: a long tile
+                            {1440, 480, 79},
+                            {1440, 480, 76}, // a two-note chord
+                            {1920, 960, 84}, // two beats: a long tile
                             {2880, 240, 74},
-                            {2904, 200, 76}}));               // too close behind to get a row
+                            {2904, 200, 76}})); // too close behind to get a row
     smf.track(noteTrack(1, {{0, 1920, 48}, {1920, 1920, 43}}));
     writeFile(dir.path() + "/song.mid", smf.bytes());
 
     ASSERT_EQ(runSonggen("song --midi " + dir.path() + "/song.mid --chart " + dir.path() + "/melody.csv"), 0);
     std::vector<Row> rows = readChart(dir.path() + "/melody.csv");
-    struct Expected { double time, end, hold; int columns; };
-    const Expected expected[] = {{1000, 1250, 0, 1}, {1250, 1500, 0, 1}, {1500, 2000, 0, 2}, {2000, 3000, 1000, 1}, {3000, 3250, 0, 1}};
+    struct Expected {
+        double time, end, hold;
+        int columns;
+    };
+    const Expected expected[] = {
+        {1000, 1250, 0, 1}, {1250, 1500, 0, 1}, {1500, 2000, 0, 2}, {2000, 3000, 1000, 1}, {3000, 3250, 0, 1}};
     ASSERT_EQ(rows.size(), std::size(expected));
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
@@ -158,11 +161,10 @@ TEST(SonggenColumns, FollowTheMelodysContour)
 {
     tests::TempDir dir;
     // Runs up and down in eighths, repeated fast notes, octave leaps, and slow notes.
-    const std::vector<int> pitches = {60, 62, 64, 65, 67, 69, 71, 72, 72, 72, 71, 69, 67, 65, 64, 62, 60,
-                                      72, 60, 72, 60, 67, 67, 67, 79, 67, 79};
+    const std::vector<int> pitches = {60, 62, 64, 65, 67, 69, 71, 72, 72, 72, 71, 69, 67, 65,
+                                      64, 62, 60, 72, 60, 72, 60, 67, 67, 67, 79, 67, 79};
     std::string melody = "melody";
-    for (int p : pitches)
-        melody += " " + std::to_string(p) + ":1/2";
+    for (int p : pitches) melody += " " + std::to_string(p) + ":1/2";
     writeFile(dir.path() + "/s.score", "title T\nauthor A\ntempo 120\n" + melody + "\nchords C:4\n");
     ASSERT_EQ(runSonggen("song --score " + dir.path() + "/s.score --chart " + dir.path() + "/s.csv"), 0);
     std::vector<Row> rows = readChart(dir.path() + "/s.csv");
@@ -186,7 +188,8 @@ TEST(SonggenCompose, SeedsGiveRepeatableDistinctSongs)
     tests::TempDir dir;
     auto chartFor = [&](const std::string& name, const std::string& compose) {
         writeFile(dir.path() + "/" + name + ".score", "title T\nauthor A\ntempo 110\ncompose " + compose + "\n");
-        EXPECT_EQ(runSonggen("song --score " + dir.path() + "/" + name + ".score --chart " + dir.path() + "/" + name + ".csv"), 0);
+        EXPECT_EQ(runSonggen("song --score " + dir.path() + "/" + name + ".score --chart " + dir.path() + "/" + name + ".csv"),
+                  0);
         return readFile(dir.path() + "/" + name + ".csv");
     };
     const std::string a = chartFor("a", "seed=7 style=japan key=D");
@@ -218,16 +221,15 @@ TEST(SonggenScores, ReadPitchesAndCommentsAndRejectMistakes)
     EXPECT_DOUBLE_EQ(rows[3].time, 3000);
 
     const char* broken[] = {
-        "melody C5:1\nfrobnicate 3\n",      // unknown directive
-        "melody H5:1\n",                     // not a pitch
-        "melody C5+E5+G5:1\n",               // three pitches in one event
-        "melody C5:0\n",                     // no length
-        "melody C5:1\nchords Cx:4\n",       // not a chord
-        "melody C5:1\npattern polka\n",     // unknown accompaniment
-        "chords C:4\n",                      // no melody
+        "melody C5:1\nfrobnicate 3\n",  // unknown directive
+        "melody H5:1\n",                // not a pitch
+        "melody C5+E5+G5:1\n",          // three pitches in one event
+        "melody C5:0\n",                // no length
+        "melody C5:1\nchords Cx:4\n",   // not a chord
+        "melody C5:1\npattern polka\n", // unknown accompaniment
+        "chords C:4\n",                 // no melody
     };
-    for (const char* body : broken)
-        EXPECT_NE(run(body), 0) << body;
+    for (const char* body : broken) EXPECT_NE(run(body), 0) << body;
 }
 
 } // namespace

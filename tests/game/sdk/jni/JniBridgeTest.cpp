@@ -1,12 +1,12 @@
 // The JNI bridge against a real JVM in this process: the stand-in Java classes record what
 // they are called with and call the native methods back.
+#include "game/sdk/jni/JniBridge.h"
 #include "engine/base/MainThreadQueue.h"
 #include "game/core/GDataManager.h"
 #include "game/sdk/AdSdk.h"
 #include "game/sdk/GDPRSdk.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
-#include "game/sdk/jni/JniBridge.h"
 #include "tests/game/sdk/SdkTestSupport.h"
 
 #include <dlfcn.h>
@@ -174,7 +174,8 @@ TEST_F(JniBridgeTest, LoadReportsFireTheStoredCallbacksOnce)
     EXPECT_EQ(loaded, 1);
 
     int shown = 0;
-    ads.showBannerAd(true, nullptr, [&] { ++shown; }, nullptr);
+    ads.showBannerAd(
+        true, nullptr, [&] { ++shown; }, nullptr);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(ads.isBannerAdVisible());
     EXPECT_FLOAT_EQ(ads.getBannerAdHeightWithScale(), 96.5f);
