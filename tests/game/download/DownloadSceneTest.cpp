@@ -165,6 +165,7 @@ protected:
         auto* game = dynamic_cast<melodrift::GameScene*>(engine::Director::getInstance().getRunningScene());
         ASSERT_NE(game, nullptr);
         EXPECT_GT(game->getSong().TileCount, 0);
+        ASSERT_FALSE(game->getTileRows().empty() || game->getTileRows().front().empty());
         const melodrift::TileNode& start = *game->getTileRows().front().front();
         const engine::Vec2 at(start.getPositionX() + start.getContentSize().width * 0.5f,
                               melodrift::GameManager::getInstance().getPitchLineY());
