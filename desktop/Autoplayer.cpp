@@ -3,6 +3,7 @@
 // carry the moment their row was due, as a perfect player's time stamps would.
 #include "desktop/Autoplayer.h"
 
+#include "engine/input/ColumnKeys.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
@@ -51,6 +52,14 @@ void Autoplayer::step()
 
 void Autoplayer::releaseHolds(bool all)
 {
+    for (size_t column = 0; column < m_columnHolds.size(); ++column) {
+        if (!m_columnHeld[column]) continue;
+        TileNode* tile = m_columnHolds[column].get();
+        if (!all && tile && !tile->isTouchComplete()) continue;
+        m_presser(static_cast<int>(column), false, 0.0);
+        m_columnHeld[column] = false;
+        m_columnHolds[column] = engine::WeakRef<TileNode>();
+    }
     for (auto it = m_holds.begin(); it != m_holds.end();) {
         TileNode* tile = it->second.get();
         if (all || !tile || tile->isTouchComplete()) {
@@ -88,6 +97,7 @@ void Autoplayer::playTiles(GameScene& scene)
                 if (clock.timeAt(now) < due) continue;
                 at = engine::Vec2(tile->convertToWorldSpace(engine::Vec2(size.width * 0.5f, 0.f)).x, pitch);
                 stamp = std::min(now, clock.monotonicAt(due));
+                if (m_presser && pressColumn(*tile, stamp)) continue;
             }
             const int id = m_nextId++;
             touch(engine::TouchPhase::Began, id, at, stamp);
@@ -99,6 +109,22 @@ void Autoplayer::playTiles(GameScene& scene)
             }
         }
     }
+}
+
+bool Autoplayer::pressColumn(TileNode& tile, double stamp)
+{
+    for (int column = 0; column < engine::ColumnKeys::kColumns; ++column) {
+        if (tile.getPositionX() != melodrift::playfield::columnX(column)) continue;
+        const auto index = static_cast<size_t>(column);
+        // A column still held for a long tile lets go before its next tile.
+        if (m_columnHeld[index]) m_presser(column, false, stamp);
+        m_presser(column, true, stamp);
+        m_columnHeld[index] = tile.getTileData().IsLong && tile.getBlockType() == melodrift::TileTypeNormal;
+        m_columnHolds[index] = engine::WeakRef<TileNode>(m_columnHeld[index] ? &tile : nullptr);
+        if (!m_columnHeld[index]) m_presser(column, false, stamp);
+        return true;
+    }
+    return false;
 }
 
 void Autoplayer::playBonus(GameScene& scene)

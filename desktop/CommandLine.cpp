@@ -1,8 +1,11 @@
 // Parses the desktop program's flags; every flag taking a value accepts "--flag VALUE".
 #include "desktop/CommandLine.h"
 
+#include "engine/input/KeyNames.h"
+
 #include <charconv>
 #include <cstdlib>
+#include <sstream>
 
 namespace desktop {
 
@@ -28,11 +31,24 @@ std::string localeOfLanguage(const std::string& code)
     return code;
 }
 
+// Four known key names, comma-separated.
+bool parseKeys(const std::string& text, std::vector<std::string>& keys)
+{
+    keys.clear();
+    std::istringstream in(text);
+    for (std::string name; std::getline(in, name, ',');) {
+        if (!engine::keyCodeForName(name)) return false;
+        keys.push_back(name);
+    }
+    return keys.size() == 4;
+}
+
 } // namespace
 
 const char* commandLineUsage()
 {
     return "usage: melodrift [--headless] [--no-render] [--script FILE] [--autoplay] [--data-dir DIR]\n"
+           "                 [--autoplay-keys K1,K2,K3,K4] [--autoplay-pad]\n"
            "                 [--content DIR] [--now UNIX_SECONDS] [--size WxH] [--lang CODE] [--notch PX]\n"
            "                 [--ads simulated|none|failing] [--content-url URL] [--time-url URL]\n"
            "                 [--play SONG_IDX] [--replay FILE] [--help]\n";
@@ -56,7 +72,15 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
         if (a == "--headless") o.headless = true;
         else if (a == "--no-render") o.noRender = true;
         else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--autoplay-pad") o.autoplay = o.autoplayPad = true;
+        else if (a == "--autoplay-keys") {
+            if (!value(v)) break;
+            if (!parseKeys(v, o.autoplayKeys)) {
+                parsed.error = "--autoplay-keys takes four key names, e.g. a,s,k,l";
+                break;
+            }
+            o.autoplay = true;
+        } else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--script") {
             if (!value(o.scriptFile)) break;
         } else if (a == "--data-dir") {

@@ -11,6 +11,10 @@ struct CommandLine {
     bool headless = false;
     bool noRender = false;
     bool autoplay = false;
+    // Autoplay with these four keys (left column first) or with a virtual gamepad's buttons
+    // instead of touches on the tiles.
+    std::vector<std::string> autoplayKeys;
+    bool autoplayPad = false;
     bool help = false;
     std::string scriptFile;
     std::string dataDir;

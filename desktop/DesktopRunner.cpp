@@ -125,6 +125,14 @@ std::optional<int> DesktopRunner::setUp()
     if (!m_options.timeUrl.empty()) http.setTimeStampUrl(m_options.timeUrl);
     melodrift::AppDelegate::setLaunchSongIdx(m_options.playSong);
     if (m_options.autoplay) m_autoplayer.attach();
+    if (!m_options.autoplayKeys.empty()) {
+        std::vector<engine::KeyCode> keys;
+        for (const std::string& name : m_options.autoplayKeys)
+            keys.push_back(keyCodeForName(name).value_or(engine::KeyCode::Unknown));
+        m_autoplayer.setColumnPresser([this, keys](int column, bool pressed, double stamp) {
+            m_input.key(keys[static_cast<size_t>(column)], pressed, stamp);
+        });
+    }
     if (m_replay) m_replay->attach();
 
     engine::Director& director = engine::Director::getInstance();

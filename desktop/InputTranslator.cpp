@@ -102,10 +102,11 @@ void InputTranslator::finger(const SDL_TouchFingerEvent& event, TouchPhase phase
     if (phase == TouchPhase::Ended) m_fingers.erase(it);
 }
 
-void InputTranslator::key(engine::KeyCode code, bool pressed)
+void InputTranslator::key(engine::KeyCode code, bool pressed, double stamp)
 {
     engine::ColumnKeys::getInstance().setLastInputWasKey(true);
-    engine::InputQueue::getInstance().push(engine::KeyEvent{code, pressed, engine::Clock::getInstance().monotonic()});
+    engine::InputQueue::getInstance().push(
+        engine::KeyEvent{code, pressed, stamp > 0.0 ? stamp : engine::Clock::getInstance().monotonic()});
 }
 
 } // namespace desktop

@@ -28,9 +28,9 @@ public:
     explicit InputTranslator(Handlers handlers) : m_handlers(std::move(handlers)) {}
 
     void handle(const SDL_Event& event);
-    // Keys from the keyboard and from scripts alike, stamped as they come; the game decides what
-    // a column key plays.
-    void key(engine::KeyCode code, bool pressed);
+    // Keys from the keyboard and from scripts alike, stamped as they come (or at stamp); the game
+    // decides what a column key plays.
+    void key(engine::KeyCode code, bool pressed, double stamp = 0.0);
 
     static void pushTouch(engine::TouchPhase phase, int id, engine::Vec2 designLocation);
     // A wheel turn over a point, in notches (positive up).

@@ -10,6 +10,7 @@
 #include "game/gameplay/GameRewardScene.h"
 #include "game/gameplay/GameScene.h"
 #include "game/localisation/CalibrationScene.h"
+#include "game/localisation/KeyBindingScene.h"
 #include "game/localisation/NoviceScene.h"
 #include "game/localisation/SettingScene.h"
 #include "game/menus/AnimalScene.h"
@@ -37,6 +38,7 @@ void registerScenes()
     });
     nav.registerScene(Destination::Favourites, [](const NavigationArgs&) { return FavoriteScene::createScene(); });
     nav.registerScene(Destination::Home, [](const NavigationArgs&) { return MainScene::createScene(); });
+    nav.registerScene(Destination::KeyBindings, [](const NavigationArgs&) { return KeyBindingScene::createScene(); });
     nav.registerScene(Destination::LuckyWheel, [](const NavigationArgs&) { return TurnTableScene::createScene(); });
     nav.registerScene(Destination::Play, [](const NavigationArgs&) { return GameScene::createScene(); });
     nav.registerScene(Destination::Settings, [](const NavigationArgs&) { return SettingScene::createScene(); });

@@ -29,12 +29,17 @@ bool KeyBindings::fromText(const std::string& text, ColumnKeys::Keys& keys)
     size_t count = 0;
     while (std::getline(in, name, ',')) {
         const auto code = engine::keyCodeForName(name);
-        if (!code || count >= read.size()) return false;
+        if (!code || isReserved(*code) || count >= read.size()) return false;
         read[count++] = *code;
     }
     if (count != read.size() || !ColumnKeys::isValid(read)) return false;
     keys = read;
     return true;
+}
+
+bool KeyBindings::isReserved(engine::KeyCode code)
+{
+    return code == engine::KeyCode::Escape || code == engine::KeyCode::Back || code == engine::KeyCode::Space;
 }
 
 void KeyBindings::load()
@@ -53,7 +58,7 @@ bool KeyBindings::save(const ColumnKeys::Keys& keys)
 {
     if (!ColumnKeys::isValid(keys)) return false;
     for (const engine::KeyCode code : keys) {
-        if (engine::keyName(code).empty()) return false;
+        if (engine::keyName(code).empty() || isReserved(code)) return false;
     }
     LocalDataManager::getInstance().setUserStringValue(PreferenceKey, toText(keys));
     ColumnKeys::getInstance().setKeys(keys);

@@ -14,11 +14,13 @@ public:
 
     // Reads the stored keys into the table; a missing or damaged entry leaves D F J K.
     static void load();
-    // Stores and applies keys; false (nothing changes) when one is unknown or taken twice.
+    // Stores and applies keys; false (nothing changes) when one is unknown, reserved or taken twice.
     static bool save(const engine::ColumnKeys::Keys& keys);
+    // Keys that pause a run and leave screens: a column playing one would never be heard.
+    static bool isReserved(engine::KeyCode code);
 
     static std::string toText(const engine::ColumnKeys::Keys& keys);
-    // False when the text is not four distinct known key names.
+    // False when the text is not four distinct known key names, none of them reserved.
     static bool fromText(const std::string& text, engine::ColumnKeys::Keys& keys);
 };
 

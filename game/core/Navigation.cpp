@@ -30,6 +30,7 @@ const char* destinationSceneName(Destination to)
     case Destination::SlotReel: return "PullRodScene";
     case Destination::Settings: return "SettingScene";
     case Destination::Calibration: return "CalibrationScene";
+    case Destination::KeyBindings: return "KeyBindingScene";
     }
     return "";
 }

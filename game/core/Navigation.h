@@ -29,6 +29,7 @@ enum class Destination {
     SlotReel,
     Settings,
     Calibration,
+    KeyBindings,
 };
 
 // What a destination may need; each reads only its own fields.

@@ -52,6 +52,8 @@ void SettingScene::buildLayout()
         m_root, "ImgBtn_Language", [this](Ref* sender) { onLanguageBtnClick(sender); }, click);
     ui().initBtnImageView(
         m_root, "ImgBtn_CMP", [this](Ref* sender) { onCmpBtnClick(sender); }, click);
+    ui().initBtnImageView(
+        m_root, "ImgBtn_Keys", [this](Ref* sender) { onKeysBtnClick(sender); }, click);
     const UserData user = LocalDataManager::getInstance().getCurUserData();
     showSwitch("ImgBtn_Effect", user.EffectEnable);
     showSwitch("ImgBtn_Vibration", user.Vibration);
@@ -131,6 +133,8 @@ void SettingScene::onCmpBtnClick(Ref*)
     SdkTools::getInstance().setAppResumeType(AppResumeTypeEnum::Gdpr);
     consent.startGDPR(nullptr);
 }
+
+void SettingScene::onKeysBtnClick(Ref*) { Navigation::getInstance().pushScene(Destination::KeyBindings); }
 
 void SettingScene::onLanguageLayerClose()
 {

@@ -25,6 +25,8 @@ public:
     void onPrivacyBtnClick(engine::Ref* sender);
     void onLanguageBtnClick(engine::Ref* sender);
     void onCmpBtnClick(engine::Ref* sender);
+    // Opens the column keys.
+    void onKeysBtnClick(engine::Ref* sender);
     // Builds the layout again, so every text follows the language chosen in the picker.
     void onLanguageLayerClose();
 

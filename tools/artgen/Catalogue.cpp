@@ -53,6 +53,7 @@ Catalogue buildCatalogue()
     addSettingPictures(cat);
     addAdPictures(cat);
     addTimingPictures(cat);
+    addKeyPictures(cat);
     addCharMaps(cat);
     return cat;
 }

@@ -13,7 +13,7 @@ namespace artgen {
 using DrawFn = std::function<void(cairo_t* cr, double w, double h)>;
 
 struct Picture {
-    std::string name;  // frame name, or the file's path inside the content folder
+    std::string name; // frame name, or the file's path inside the content folder
     int width = 0;
     int height = 0;
     std::string atlas; // empty: written as a file of its own
@@ -52,6 +52,7 @@ void addScenePictures(Catalogue& cat);
 void addCharMaps(Catalogue& cat);
 void addAdPictures(Catalogue& cat);
 void addTimingPictures(Catalogue& cat);
+void addKeyPictures(Catalogue& cat);
 
 Catalogue buildCatalogue();
 

@@ -35,9 +35,9 @@ TEST_F(KeyBindingsTest, StoredTextIsReadOnlyAsFourDistinctKnownKeys)
         const char* text;
         bool read;
     };
-    for (const Case& c :
-         {Case{"a,s,k,l", true}, Case{"left,down,up,right", true}, Case{"1,2,3,space", true}, Case{"a,s,k", false},
-          Case{"a,s,k,l,m", false}, Case{"a,a,k,l", false}, Case{"a,s,k,F", false}, Case{"a,s,,l", false}, Case{"", false}}) {
+    for (const Case& c : {Case{"a,s,k,l", true}, Case{"left,down,up,right", true}, Case{"1,2,3,enter", true},
+                          Case{"1,2,3,space", false}, Case{"escape,2,3,4", false}, Case{"a,s,k", false}, Case{"a,s,k,l,m", false},
+                          Case{"a,a,k,l", false}, Case{"a,s,k,F", false}, Case{"a,s,,l", false}, Case{"", false}}) {
         SCOPED_TRACE(c.text);
         melodrift::LocalDataManager::getInstance().setUserStringValue(KeyBindings::PreferenceKey, c.text);
         ColumnKeys::getInstance().setKeys(kDefault);
