@@ -2,6 +2,7 @@
 #include "desktop/AutomationScript.h"
 
 #include "desktop/KeyNames.h"
+#include "desktop/PadInput.h"
 
 #include <charconv>
 #include <cmath>
@@ -33,6 +34,7 @@ const std::map<std::string, Kind>& commandNames()
         {"expect-node", Kind::ExpectNode},
         {"expect-text", Kind::ExpectText},
         {"key", Kind::Key},
+        {"pad", Kind::Pad},
         {"background", Kind::Background},
         {"screenshot", Kind::Screenshot},
         {"dump-tree", Kind::DumpTree},
@@ -150,6 +152,11 @@ std::string readArguments(ScriptCommand& c, const std::vector<std::string>& w, c
     case Kind::Key:
         if (!(e = arity(1, 1, "key NAME")).empty()) return e;
         if (!isKnownKeyName(w[1])) return "unknown key \"" + w[1] + "\"";
+        c.name = w[1];
+        return {};
+    case Kind::Pad:
+        if (!(e = arity(1, 1, "pad BUTTON")).empty()) return e;
+        if (!isPadCommandName(w[1])) return "unknown pad button \"" + w[1] + "\"";
         c.name = w[1];
         return {};
     case Kind::Screenshot:

@@ -26,6 +26,7 @@ struct ScriptCommand {
         ExpectNode,
         ExpectText,
         Key,
+        Pad,
         Background,
         Screenshot,
         DumpTree,

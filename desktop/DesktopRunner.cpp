@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/app/AppDelegate.h"
 #include "game/download/HttpManager.h"
 
@@ -40,13 +41,15 @@ double wallClockNow() { return std::chrono::duration<double>(std::chrono::system
 
 DesktopRunner::DesktopRunner(CommandLine options)
     : m_options(std::move(options)), m_input({[this] { m_quit = true; }, [this](bool background) { setBackground(background); },
-                                              [](engine::Size size) { engine::Director::getInstance().fitFrameSize(size); }})
+                                              [](engine::Size size) { engine::Director::getInstance().fitFrameSize(size); }}),
+      m_pads(m_options.headless)
 {
 }
 
 DesktopRunner::~DesktopRunner()
 {
     if (!m_ready) return;
+    engine::FocusNavigator::getInstance().detach();
     engine::Director::getInstance().reset();
     engine::AudioEngine::getInstance().stopAll();
     engine::AudioEngine::getInstance().useVirtualSink();
@@ -80,6 +83,11 @@ std::optional<int> DesktopRunner::setUp()
                                                   ScriptRunner::Hooks{[this](const std::string& name, bool pressed) {
                                                                           if (const auto code = keyCodeForName(name))
                                                                               m_input.key(*code, pressed);
+                                                                      },
+                                                                      [this](const std::string& name, bool pressed) {
+                                                                          if (!m_pads.pressVirtual(name, pressed))
+                                                                              engine::logWarning("pad %s: no virtual gamepad",
+                                                                                                 name.c_str());
                                                                       },
                                                                       [this](double seconds) { backgroundFor(seconds); }});
     }
@@ -133,6 +141,13 @@ std::optional<int> DesktopRunner::setUp()
             m_input.key(keys[static_cast<size_t>(column)], pressed, stamp);
         });
     }
+    if (m_options.autoplayPad) {
+        // The face buttons where they sit, left to right.
+        m_autoplayer.setColumnPresser([this](int column, bool pressed, double) {
+            static constexpr const char* kFaceButtons[] = {"x", "a", "y", "b"};
+            m_pads.pressVirtual(kFaceButtons[column], pressed);
+        });
+    }
     if (m_replay) m_replay->attach();
 
     engine::Director& director = engine::Director::getInstance();
@@ -168,6 +183,9 @@ std::optional<int> DesktopRunner::setUp()
         frameSize = {static_cast<float>(w), static_cast<float>(h)};
     }
     director.setFrameSize(frameSize);
+    // A headless run plugs in only the virtual pad its script asks for.
+    if (!m_options.headless) m_pads.start();
+    engine::FocusNavigator::getInstance().attach();
     // The game reaches its Java half through the desktop host, which starts by itself as a
     // phone's SDKs do: its first reports come with the first frames.
     auto host = std::make_unique<DesktopJavaHost>(
@@ -204,6 +222,12 @@ void DesktopRunner::backgroundFor(double seconds)
     if (clock.isVirtual()) clock.advance(seconds);
     else SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
     setBackground(false);
+}
+
+void DesktopRunner::handleEvent(const SDL_Event& event)
+{
+    if (m_pads.handle(event)) return;
+    m_input.handle(event);
 }
 
 void DesktopRunner::frame(float dt)
@@ -249,7 +273,7 @@ int DesktopRunner::run()
     while (!m_quit) {
         float dt = kHeadlessFrameTime;
         if (!m_options.headless) {
-            for (SDL_Event event; SDL_PollEvent(&event);) m_input.handle(event);
+            for (SDL_Event event; SDL_PollEvent(&event);) handleEvent(event);
             Uint64 now = SDL_GetPerformanceCounter();
             // Without vsync (software drawing, no rendering, a minimised window) keep to about
             // 120 frames a second instead of spinning, and take the events as they come
@@ -258,7 +282,7 @@ int DesktopRunner::run()
             const double least = m_background ? 0.016 : 1.0 / 120.0;
             while (static_cast<double>(now - last) / frequency < least) {
                 SDL_Event event;
-                if (SDL_WaitEventTimeout(&event, 1)) m_input.handle(event);
+                if (SDL_WaitEventTimeout(&event, 1)) handleEvent(event);
                 now = SDL_GetPerformanceCounter();
             }
             // Never cut: the sound device plays on through a long frame (a debugger stop, a dragged

@@ -6,8 +6,11 @@
 #include "desktop/CommandLine.h"
 #include "desktop/DataFolderLock.h"
 #include "desktop/InputTranslator.h"
+#include "desktop/PadInput.h"
 #include "desktop/ReplayPlayer.h"
 #include "desktop/ScriptRunner.h"
+
+#include <SDL_events.h>
 
 #include <cstdint>
 #include <memory>
@@ -48,10 +51,13 @@ private:
     // Headless: waits out the rest of a frame's length while network transfers run.
     void keepPaceWithTheNetwork(std::uint64_t& last, double frequency) const;
     void backgroundFor(double seconds);
+    // One window event, to the pads or the window's input.
+    void handleEvent(const SDL_Event& event);
 
     CommandLine m_options;
     DataFolderLock m_folderLock;
     InputTranslator m_input;
+    PadInput m_pads;
     std::unique_ptr<ScriptRunner> m_script;
     Autoplayer m_autoplayer;
     std::unique_ptr<ReplayPlayer> m_replay;

@@ -6,6 +6,7 @@
 #include "engine/input/InputQueue.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/FocusNavigator.h"
 
 #include <algorithm>
 
@@ -16,6 +17,7 @@ using engine::TouchPhase;
 void InputTranslator::pushTouch(TouchPhase phase, int id, engine::Vec2 designLocation)
 {
     engine::ColumnKeys::getInstance().setLastInputWasKey(false);
+    engine::FocusNavigator::getInstance().hideFocus();
     engine::InputQueue::getInstance().push(
         engine::TouchEvent{phase, id, designLocation, engine::Clock::getInstance().monotonic()});
 }

@@ -159,6 +159,13 @@ ScriptRunner::Step ScriptRunner::start(const ScriptCommand& c)
         }
         m_settleFrames = 1;
         return Step::Done;
+    case Kind::Pad:
+        if (m_hooks.pad) {
+            m_hooks.pad(c.name, true);
+            if (c.name != "connect" && c.name != "disconnect") m_hooks.pad(c.name, false);
+        }
+        m_settleFrames = 1;
+        return Step::Done;
     case Kind::Background:
         if (m_hooks.background) m_hooks.background(c.seconds);
         return Step::Done;

@@ -18,6 +18,9 @@ public:
     struct Hooks {
         // Presses (true) and releases (false) a key as the keyboard would.
         std::function<void(const std::string& keyName, bool pressed)> key;
+        // Presses (true) and releases (false) a button of the virtual gamepad, or plugs it in
+        // ("connect") or out ("disconnect").
+        std::function<void(const std::string& buttonName, bool pressed)> pad;
         // The app leaves the foreground for that much clock time and comes back.
         std::function<void(double seconds)> background;
     };

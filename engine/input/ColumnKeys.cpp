@@ -12,10 +12,26 @@ ColumnKeys& ColumnKeys::getInstance()
 std::optional<int> ColumnKeys::columnForKey(KeyCode code) const
 {
     if (code == KeyCode::Unknown) return std::nullopt;
+    if (isPadButton(code)) return columnForPad(code);
     for (int i = 0; i < kColumns; ++i) {
         if (m_keys[static_cast<size_t>(i)] == code) return i;
     }
     return std::nullopt;
+}
+
+std::optional<int> ColumnKeys::columnForPad(KeyCode code)
+{
+    switch (code) {
+    case KeyCode::PadLeft:
+    case KeyCode::PadX: return 0;
+    case KeyCode::PadDown:
+    case KeyCode::PadA: return 1;
+    case KeyCode::PadUp:
+    case KeyCode::PadY: return 2;
+    case KeyCode::PadRight:
+    case KeyCode::PadB: return 3;
+    default: return std::nullopt;
+    }
 }
 
 bool ColumnKeys::isValid(const Keys& keys)

@@ -19,8 +19,11 @@ public:
     // Left column first.
     void setKeys(const Keys& keys) { m_keys = keys; }
     const Keys& getKeys() const { return m_keys; }
-    // Nothing for a key that plays no column.
+    // Nothing for a key that plays no column; a pad's buttons play theirs whatever the keys.
     std::optional<int> columnForKey(KeyCode code) const;
+    // The d-pad left, down, up, right and the face buttons where they sit (X, A, Y, B) play
+    // the four columns from the left.
+    static std::optional<int> columnForPad(KeyCode code);
     // Four keys, each known and none twice.
     static bool isValid(const Keys& keys);
 

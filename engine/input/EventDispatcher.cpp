@@ -137,6 +137,14 @@ template <typename L> std::vector<RefPtr<L>> EventDispatcher::orderedListeners()
     return ordered;
 }
 
+std::vector<Node*> EventDispatcher::touchTargetsFrontToBack() const
+{
+    std::vector<Node*> nodes;
+    for (const auto& listener : orderedListeners<EventListenerTouchOneByOne>())
+        if (Node* node = listener->getSceneGraphNode()) nodes.push_back(node);
+    return nodes;
+}
+
 void EventDispatcher::dispatchTouchEvent(const TouchEvent& event)
 {
     if (!m_enabled) return;

@@ -65,7 +65,19 @@ enum class KeyCode {
     Num7,
     Num8,
     Num9,
+    // A gamepad's buttons; its back button comes as Back, its left stick as the d-pad.
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
+    PadStart,
 };
+
+inline bool isPadButton(KeyCode code) { return code >= KeyCode::PadA && code <= KeyCode::PadStart; }
 
 struct KeyEvent {
     KeyCode code = KeyCode::Unknown;

@@ -29,6 +29,8 @@ public:
     bool isSwallowTouches() const { return m_swallowTouches; }
     void addTouchEventListener(TouchCallback callback) { m_touchCallback = std::move(callback); }
     void addClickEventListener(ClickCallback callback) { m_clickCallback = std::move(callback); }
+    // A button rather than a mask that only stops touches.
+    bool hasTouchHandlers() const { return m_touchCallback || m_clickCallback; }
     // Pressed and not yet released or cancelled.
     bool isHighlighted() const { return m_touchId >= 0 && !m_touchTakenOver; }
 

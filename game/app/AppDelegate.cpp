@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/app/LoadingScene.h"
 #include "game/app/Router.h"
 #include "game/core/GDataManager.h"
@@ -73,6 +74,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     SdkTools::getInstance().setIsSupportAdDevice(PlatformFunc::isSupportAdDevice());
     LocalDataManager::getInstance().checkLocalDataStatistics();
     KeyBindings::load();
+    // Every screen's layout brings the common atlas the frame is drawn from.
+    engine::FocusNavigator::getInstance().setFramePicture("base_img_focus.png", engine::Rect(24.f, 24.f, 16.f, 16.f));
 
     director.runWithScene(LoadingScene::createScene());
 

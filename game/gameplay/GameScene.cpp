@@ -16,6 +16,7 @@
 #include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/NodeSearch.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Slider.h"
@@ -129,6 +130,9 @@ void GameScene::onEnterTransitionDidFinish()
                 onColumnKey(*column, event.pressed, event.timestamp);
         };
         engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(m_keyListener.get(), this);
+        // The pad's buttons play the columns while the field is in front; a pop-up on it takes
+        // them for its own buttons.
+        engine::FocusNavigator::getInstance().setStandAside(this, [this] { return !m_pauseLayer && !reliveOfferShown(); });
     }
     if (!m_replayListener) {
         // Sees every touch first and claims it without swallowing, so it follows each to its end.
@@ -716,7 +720,8 @@ void GameScene::leaveToMenu()
 
 bool GameScene::isPauseKey(engine::KeyCode code)
 {
-    return code == engine::KeyCode::Escape || code == engine::KeyCode::Back || code == engine::KeyCode::Space;
+    return code == engine::KeyCode::Escape || code == engine::KeyCode::Back || code == engine::KeyCode::Space ||
+           code == engine::KeyCode::PadStart;
 }
 
 void GameScene::onPauseKey()

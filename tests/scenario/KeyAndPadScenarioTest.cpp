@@ -36,4 +36,20 @@ TEST_F(KeyAndPadPlay, ReboundKeysPlayASongToThreeStars)
     EXPECT_EQ(ColumnKeys::getInstance().columnForKey(KeyCode::K), 2);
 }
 
+TEST_F(KeyAndPadPlay, APadsFaceButtonsPlayASongToThreeStarsAndStartPausesIt)
+{
+    m_options.autoplay = true;
+    m_options.autoplayPad = true;
+    preferences(R"({"novice_step": 2})");
+    m_options.playSong = 1;
+    ASSERT_EQ(launch("wait-scene GameScene 10\nwait 6\n"
+                     "pad start\nexpect-node Img_PauseMask visible\n"
+                     "wait 2\npad b\nwait 1\nexpect-node Img_PauseMask hidden\n"
+                     "wait-scene GameRewardScene 400\nquit\n"),
+              0)
+        << dataFile("melodrift.log");
+    EXPECT_EQ(melodrift::GameManager::getInstance().getStarNum(), 3);
+    EXPECT_NE(dataFile("melodrift.log").find("Gamepad connected: Virtual Controller"), std::string::npos);
+}
+
 } // namespace

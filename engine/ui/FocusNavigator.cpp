@@ -1,0 +1,225 @@
+// A button is reachable when, of the swallowing widgets a tap at its centre would hit, it is the
+// front-most: a pop-up's mask hides what lies under it, as it does from a finger.
+#include "engine/ui/FocusNavigator.h"
+
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/InputQueue.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// Above everything a scene adds, so the frame is never hidden under a pop-up.
+constexpr int kFrameZOrder = 1 << 20;
+
+bool shown(const Node* node)
+{
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+Rect worldBox(const Node* node)
+{
+    const Size size = node->getContentSize();
+    const Vec2 a = node->convertToWorldSpace(Vec2(0.f, 0.f));
+    const Vec2 b = node->convertToWorldSpace(Vec2(size.width, size.height));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
+Vec2 centreOf(const Node* node)
+{
+    const Rect box = worldBox(node);
+    return Vec2(box.getMidX(), box.getMidY());
+}
+
+} // namespace
+
+FocusNavigator& FocusNavigator::getInstance()
+{
+    static FocusNavigator navigator;
+    return navigator;
+}
+
+void FocusNavigator::attach()
+{
+    detach();
+    m_keys = EventListenerKeyboard::create();
+    m_keys->onKeyPressed = [this](KeyCode code) {
+        if (isPadButton(code)) onPadButton(code);
+    };
+    // Before the scenes' listeners, so a press that changes the screen is seen once.
+    EventDispatcher::getInstance().addEventListenerWithFixedPriority(m_keys.get(), -10);
+    m_frameListener = Director::getInstance().addFrameListener([this](float) { update(); });
+}
+
+void FocusNavigator::detach()
+{
+    if (m_keys) EventDispatcher::getInstance().removeEventListener(m_keys.get());
+    m_keys = nullptr;
+    if (m_frameListener) Director::getInstance().removeFrameListener(m_frameListener);
+    m_frameListener = 0;
+    hideFocus();
+    m_focused = WeakRef<Widget>();
+    m_frame = nullptr;
+}
+
+void FocusNavigator::setFramePicture(const std::string& spriteFrame, const Rect& capInsets)
+{
+    m_picture = spriteFrame;
+    m_capInsets = capInsets;
+}
+
+void FocusNavigator::setStandAside(Node* owner, std::function<bool()> standAside)
+{
+    m_owner = WeakRef<Node>(owner);
+    m_standAside = std::move(standAside);
+}
+
+bool FocusNavigator::standsAside() const
+{
+    const Node* owner = m_owner.get();
+    return owner && owner->isRunning() && m_standAside && m_standAside();
+}
+
+std::vector<Widget*> FocusNavigator::reachableButtons() const
+{
+    const Size win = Director::getInstance().getWinSize();
+    std::vector<Widget*> front;
+    for (Node* node : EventDispatcher::getInstance().touchTargetsFrontToBack()) {
+        auto* widget = dynamic_cast<Widget*>(node);
+        if (widget && widget->isTouchEnabled() && shown(widget)) front.push_back(widget);
+    }
+    std::vector<Widget*> reachable;
+    for (Widget* button : front) {
+        if (!button->hasTouchHandlers()) continue;
+        const Vec2 centre = centreOf(button);
+        if (centre.x < 0.f || centre.y < 0.f || centre.x > win.width || centre.y > win.height) continue;
+        const auto first = std::find_if(front.begin(), front.end(),
+                                        [&](Widget* w) { return w == button || (w->isSwallowTouches() && w->hitTest(centre)); });
+        if (*first == button && button->hitTest(centre)) reachable.push_back(button);
+    }
+    return reachable;
+}
+
+Widget* FocusNavigator::getFocused() const
+{
+    Widget* focused = m_focused.get();
+    if (!focused) return nullptr;
+    const std::vector<Widget*> reachable = reachableButtons();
+    return std::find(reachable.begin(), reachable.end(), focused) != reachable.end() ? focused : nullptr;
+}
+
+ImageView* FocusNavigator::getFrame() const
+{
+    return m_frame && m_frame->isVisible() && m_frame->getParent() ? m_frame.get() : nullptr;
+}
+
+bool FocusNavigator::onPadButton(KeyCode code)
+{
+    if (standsAside()) return false;
+    switch (code) {
+    case KeyCode::PadUp: move(Vec2(0.f, 1.f)); return true;
+    case KeyCode::PadDown: move(Vec2(0.f, -1.f)); return true;
+    case KeyCode::PadLeft: move(Vec2(-1.f, 0.f)); return true;
+    case KeyCode::PadRight: move(Vec2(1.f, 0.f)); return true;
+    case KeyCode::PadA: {
+        Widget* focused = getFocused();
+        // The first press only shows where the focus is.
+        if (!focused || !m_shown) {
+            move(Vec2());
+            return true;
+        }
+        const Vec2 centre = centreOf(focused);
+        InputQueue& input = InputQueue::getInstance();
+        input.push(TouchEvent{TouchPhase::Began, kPressTouchId, centre, 0.0});
+        input.push(TouchEvent{TouchPhase::Ended, kPressTouchId, centre, 0.0});
+        return true;
+    }
+    case KeyCode::PadB: {
+        InputQueue& input = InputQueue::getInstance();
+        input.push(KeyEvent{KeyCode::Back, true, 0.0});
+        input.push(KeyEvent{KeyCode::Back, false, 0.0});
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void FocusNavigator::move(Vec2 direction)
+{
+    const std::vector<Widget*> reachable = reachableButtons();
+    if (reachable.empty()) return;
+    Widget* focused = getFocused();
+    Widget* next = nullptr;
+    if (!focused || !m_shown) {
+        // The first focus of a screen: the top-left button, as a page is read.
+        next = *std::min_element(reachable.begin(), reachable.end(), [](Widget* a, Widget* b) {
+            const Vec2 ca = centreOf(a), cb = centreOf(b);
+            return std::round(ca.y) != std::round(cb.y) ? ca.y > cb.y : ca.x < cb.x;
+        });
+    } else if (direction.x != 0.f || direction.y != 0.f) {
+        // The nearest button that way, a step sideways weighing twice a step ahead.
+        const Vec2 from = centreOf(focused);
+        float best = std::numeric_limits<float>::max();
+        for (Widget* button : reachable) {
+            if (button == focused) continue;
+            const Vec2 to = centreOf(button) - from;
+            const float ahead = to.x * direction.x + to.y * direction.y;
+            const float aside = std::fabs(to.x * direction.y - to.y * direction.x);
+            if (ahead < 1.f) continue;
+            const float score = ahead + 2.f * aside;
+            if (score < best) {
+                best = score;
+                next = button;
+            }
+        }
+    }
+    if (!next) next = focused;
+    m_focused = WeakRef<Widget>(next);
+    m_shown = next != nullptr;
+    update();
+}
+
+void FocusNavigator::hideFocus()
+{
+    m_shown = false;
+    if (m_frame) m_frame->setVisible(false);
+}
+
+void FocusNavigator::update()
+{
+    Widget* focused = m_shown && !standsAside() ? getFocused() : nullptr;
+    Scene* scene = Director::getInstance().getRunningScene();
+    if (!focused || !scene) {
+        if (m_frame) m_frame->setVisible(false);
+        return;
+    }
+    if (!m_frame) {
+        SpriteFrame* picture = m_picture.empty() ? nullptr : SpriteFrameCache::getInstance().getSpriteFrameByName(m_picture);
+        if (!picture) return;
+        m_frame = ImageView::create();
+        m_frame->setName(kFrameName);
+        m_frame->loadTexture(picture);
+        m_frame->setScale9Enabled(true);
+        m_frame->setCapInsets(m_capInsets);
+    }
+    if (m_frame->getParent() != scene) {
+        m_frame->removeFromParent();
+        scene->addChild(m_frame.get(), kFrameZOrder);
+    }
+    const Rect box = worldBox(focused);
+    m_frame->setContentSize(Size(box.size.width + 2.f * kFrameMargin, box.size.height + 2.f * kFrameMargin));
+    m_frame->setPosition(scene->convertToNodeSpace(Vec2(box.getMidX(), box.getMidY())));
+    m_frame->setVisible(true);
+}
+
+} // namespace engine
