@@ -7,6 +7,7 @@
 #include "engine/input/InputQueue.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/NodeSearch.h"
 #include "game/app/AppDelegate.h"
 #include "game/core/GDataManager.h"
 #include "game/storage/LocalDataManager.h"
@@ -94,9 +95,46 @@ protected:
 
     template <typename T> static T* running() { return dynamic_cast<T*>(engine::Director::getInstance().getRunningScene()); }
 
+    // The first node of that name, breadth-first, in the running scene or under root (none
+    // when root is null: a missing parent must not find a namesake elsewhere).
+    static engine::Node* find(const std::string& name) { return find(name, engine::Director::getInstance().getRunningScene()); }
+    static engine::Node* find(const std::string& name, engine::Node* root)
+    {
+        return root ? engine::seekNodeByName(root, name) : nullptr;
+    }
+
+    // The node exists and it and all its ancestors are visible.
+    static bool shown(const engine::Node* node)
+    {
+        if (!node) return false;
+        for (; node; node = node->getParent())
+            if (!node->isVisible()) return false;
+        return true;
+    }
+
+    // What a label shows, or "<no NAME>" when there is no such node.
+    static std::string textOf(const std::string& name) { return describe(find(name), name); }
+    static std::string textOf(const std::string& name, engine::Node* root) { return describe(find(name, root), name); }
+
+    // Runs frames until done() holds; false after maxSeconds of clock time.
+    static bool runUntil(const std::function<bool()>& done, float maxSeconds)
+    {
+        const int limit = static_cast<int>(maxSeconds / desktop::DesktopRunner::kHeadlessFrameTime);
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
+
     std::string dataFile(const std::string& name) const
     {
         return engine::FileUtils::getInstance().getStringFromFile(m_options.dataDir + "/" + name);
+    }
+
+    static std::string describe(const engine::Node* node, const std::string& name)
+    {
+        return node ? node->getAutomationText() : "<no " + name + ">";
     }
 
     TempDir m_dir;

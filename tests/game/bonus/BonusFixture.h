@@ -55,34 +55,6 @@ protected:
         return running<T>();
     }
 
-    // Runs frames until done() holds; false after maxSeconds of clock time.
-    static bool runUntil(const std::function<bool()>& done, float maxSeconds)
-    {
-        const int limit = static_cast<int>(maxSeconds * 60.f);
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            frames(1);
-        }
-        return done();
-    }
-
-    static engine::Node* find(engine::Node* root, const std::string& name)
-    {
-        return root ? engine::seekNodeByName(root, name) : nullptr;
-    }
-    static bool shown(engine::Node* root, const std::string& name)
-    {
-        engine::Node* node = find(root, name);
-        for (; node; node = node->getParent())
-            if (!node->isVisible()) return false;
-        return find(root, name) != nullptr;
-    }
-    static std::string textOf(engine::Node* root, const std::string& name)
-    {
-        auto* label = dynamic_cast<engine::Text*>(find(root, name));
-        return label ? label->getString() : "";
-    }
-
     // The player's row as the database holds it now.
     static melodrift::UserData stored() { return melodrift::LocalDataManager::getInstance().loadUserRecordById(1); }
     std::string sql(const std::string& query) const { return sqliteShell(m_options.dataDir + "/LocalData.db", query); }

@@ -43,7 +43,7 @@ protected:
     static void tapAt(DailySignLayer* layer, const char* button, double at)
     {
         engine::Clock::getInstance().set(Now + at);
-        tap(find(layer, button));
+        tap(find(button, layer));
     }
 
     // Taps a button of the layer and runs until the layer has gone.
@@ -77,7 +77,7 @@ TEST_F(DailySign, SevenClaimsPayTheTableAndTheCycleStartsAgain)
         // Today's card is the next day of the cycle; the days before it are ticked.
         const int today = (c.signCount + 6) % 7 + 1;
         for (int day = 1; day < 7; ++day)
-            EXPECT_EQ(shown(find(layer, "Img_Item" + std::to_string(day)), "Img_Select"), day < today) << day;
+            EXPECT_EQ(shown(find("Img_Select", find("Img_Item" + std::to_string(day), layer))), day < today) << day;
         ASSERT_TRUE(tapAndWaitClosed(layer, "ImgBtn_Sign", at));
         ++attempts;
         coins += c.coins;
@@ -85,7 +85,7 @@ TEST_F(DailySign, SevenClaimsPayTheTableAndTheCycleStartsAgain)
         EXPECT_EQ(user.Coin, coins);
         EXPECT_EQ(user.SingCount, c.signCount);
         EXPECT_EQ(user.LastSignTime, static_cast<int64_t>(Now + at));
-        EXPECT_EQ(textOf(running<MainScene>()->getRoot(), "Text_Coin"), std::to_string(coins));
+        EXPECT_EQ(textOf("Text_Coin", running<MainScene>()->getRoot()), std::to_string(coins));
         if (c.day == 8) {
             EXPECT_TRUE(user.IsGetSignAnimal);
             EXPECT_EQ(user.AnimalId, DailySignLayer::SignAnimalId);
@@ -137,8 +137,8 @@ TEST_F(DailySign, OneClaimPerUtcDay)
             EXPECT_EQ(after.Coin, before.Coin);
             EXPECT_EQ(after.SingCount, before.SingCount);
             EXPECT_EQ(after.LastSignTime, before.LastSignTime);
-            EXPECT_TRUE(shown(again, "Img_TipBg2"));
-            EXPECT_EQ(textOf(find(again, "Img_TipBg2"), "Text_Title"), "SIGNED");
+            EXPECT_TRUE(shown(find("Img_TipBg2", again)));
+            EXPECT_EQ(textOf("Text_Title", find("Img_TipBg2", again)), "SIGNED");
         }
         // Refused claims count as attempts.
         EXPECT_EQ(LocalDataManager::getInstance().getUserIntValue("sign_total_count", 0), 2);
@@ -166,7 +166,7 @@ TEST_F(DailySign, TheVideoDoublesTheDaysCoins)
         ASSERT_TRUE(runUntil([] { return melodrift::SdkTools::getInstance().isRewardAdLoaded(); }, 20.f));
         DailySignLayer* layer = arriveHome(3600);
         ASSERT_NE(layer, nullptr);
-        ASSERT_TRUE(shown(layer, "ImgBtn_AD"));
+        ASSERT_TRUE(shown(find("ImgBtn_AD", layer)));
         // Headless, the video plays to its end and counts as watched.
         ASSERT_TRUE(tapAndWaitClosed(layer, "ImgBtn_AD", 3600));
         EXPECT_EQ(stored().Coin, c.paid);
@@ -191,9 +191,9 @@ TEST_F(DailySign, TheFirstDaySevenOffersTheBearAloneAndReleasesTheAnimalInUse)
     });
     DailySignLayer* layer = arriveHome(3600);
     ASSERT_NE(layer, nullptr);
-    EXPECT_FALSE(shown(layer, "ImgBtn_AD"));
-    EXPECT_FLOAT_EQ(find(layer, "ImgBtn_Sign")->getPositionX(), 0.f);
-    EXPECT_TRUE(shown(find(layer, "Img_Item7"), "Img_Icon"));
+    EXPECT_FALSE(shown(find("ImgBtn_AD", layer)));
+    EXPECT_FLOAT_EQ(find("ImgBtn_Sign", layer)->getPositionX(), 0.f);
+    EXPECT_TRUE(shown(find("Img_Icon", find("Img_Item7", layer))));
     ASSERT_TRUE(tapAndWaitClosed(layer, "ImgBtn_Sign", 3600));
     const melodrift::UserData user = stored();
     EXPECT_EQ(user.Coin, 0);

@@ -41,12 +41,12 @@ protected:
         });
     }
 
-    static bool touchMaskUp(PullRodScene* reel) { return shown(reel->getRoot(), "Img_TouchMask"); }
+    static bool touchMaskUp(PullRodScene* reel) { return shown(find("Img_TouchMask", reel->getRoot())); }
 
     // Pulls with the button and runs until the reel has stopped and its prize is shown.
     static bool pull(PullRodScene* reel, const char* button = "ImgBtn_Coin")
     {
-        tap(find(reel->getRoot(), button));
+        tap(find(button, reel->getRoot()));
         if (!touchMaskUp(reel)) return false;
         return runUntil([reel] { return !touchMaskUp(reel); }, 12.f);
     }
@@ -65,7 +65,7 @@ protected:
     static void expectResultRow(PullRodScene* reel, const std::string& picture)
     {
         for (int slot = PullRodScene::ResultSlot; slot < PullRodScene::SlotCount; ++slot) {
-            auto* view = dynamic_cast<engine::ImageView*>(find(reel->getRoot(), "Img_Icon" + std::to_string(slot + 1)));
+            auto* view = dynamic_cast<engine::ImageView*>(find("Img_Icon" + std::to_string(slot + 1), reel->getRoot()));
             ASSERT_NE(view, nullptr);
             EXPECT_EQ(view->getTextureFile(), picture) << slot;
         }
@@ -97,8 +97,8 @@ TEST_F(SlotReel, WithEverythingOwnedPullsPayFiftyOrAHundredAtTheirOdds)
         const PullRodReward kind = reel->getRewardType();
         coins += PullRodScene::rewardCoins(kind) - PullRodScene::PullPrice;
         ASSERT_EQ(stored().Coin, coins);
-        ASSERT_EQ(textOf(reel->getRoot(), "Text_Coin"), std::to_string(coins));
-        ASSERT_EQ(textOf(reel->getRoot(), "Text_Content"), PullRodScene::resultText(kind));
+        ASSERT_EQ(textOf("Text_Coin", reel->getRoot()), std::to_string(coins));
+        ASSERT_EQ(textOf("Text_Content", reel->getRoot()), PullRodScene::resultText(kind));
         expectResultRow(reel, "pullrod_img_reward_" + std::to_string(static_cast<int>(kind)) + ".png");
     }
 }
@@ -114,7 +114,7 @@ TEST_F(SlotReel, APullNeedsItsPriceAndIsStoredBeforeTheReelMoves)
         ASSERT_NE(reel, nullptr);
         // The first pull shows what was drawn when the reel opened.
         const PullRodReward drawn = reel->getRewardType();
-        tap(find(reel->getRoot(), "ImgBtn_Coin"));
+        tap(find("ImgBtn_Coin", reel->getRoot()));
         if (coins < PullRodScene::PullPrice) {
             EXPECT_FALSE(touchMaskUp(reel));
             EXPECT_TRUE(reel->getGetCoinFrame() && reel->getGetCoinFrame()->isVisible());
@@ -127,9 +127,9 @@ TEST_F(SlotReel, APullNeedsItsPriceAndIsStoredBeforeTheReelMoves)
         frames(30);
         EXPECT_TRUE(touchMaskUp(reel));
         EXPECT_EQ(stored().Coin, after);
-        EXPECT_EQ(textOf(reel->getRoot(), "Text_Coin"), std::to_string(coins - PullRodScene::PullPrice));
+        EXPECT_EQ(textOf("Text_Coin", reel->getRoot()), std::to_string(coins - PullRodScene::PullPrice));
         ASSERT_TRUE(runUntil([reel] { return !touchMaskUp(reel); }, 12.f));
-        EXPECT_EQ(textOf(reel->getRoot(), "Text_Coin"), std::to_string(after));
+        EXPECT_EQ(textOf("Text_Coin", reel->getRoot()), std::to_string(after));
     }
 }
 
@@ -144,12 +144,12 @@ TEST_F(SlotReel, AWonSongThatIsNotDownloadedOpensTheDownloadScreen)
     const melodrift::SongData before = SongDataManager::getInstance().getSongDataById(songId);
     ASSERT_FALSE(before.IsUnlock);
     ASSERT_NE(before.UnlockType, 4);
-    tap(find(reel->getRoot(), "ImgBtn_Coin"));
+    tap(find("ImgBtn_Coin", reel->getRoot()));
     EXPECT_EQ(sql("select IsUnlock from SongRecord where SongId = " + std::to_string(songId)), "1\n");
     EXPECT_EQ(stored().Coin, 900);
-    ASSERT_TRUE(runUntil([reel] { return shown(reel->getRoot(), "Node_Element3"); }, 12.f));
-    EXPECT_EQ(textOf(reel->getRewardNode(), "Text_SongName"), before.SongName);
-    tap(find(reel->getRewardNode(), "ImgBtn_Claim"));
+    ASSERT_TRUE(runUntil([reel] { return shown(find("Node_Element3", reel->getRoot())); }, 12.f));
+    EXPECT_EQ(textOf("Text_SongName", reel->getRewardNode()), before.SongName);
+    tap(find("ImgBtn_Claim", reel->getRewardNode()));
     frames(2);
     EXPECT_NE(running<melodrift::DownloadScene>(), nullptr);
     EXPECT_EQ(SongDataManager::getInstance().getCurSongIdx(), before.SongIdx);
@@ -177,8 +177,8 @@ TEST_F(SlotReel, AnItemIsOwnedWhenWonAndChosenOnlyWhenClaimed)
         ASSERT_TRUE(pull(reel));
         const std::string element = "from ElementRecord where eType = " + std::to_string(c.type);
         EXPECT_EQ(sql("select eId, IsUnlock " + element), std::to_string(id) + "|1\n");
-        ASSERT_TRUE(shown(reel->getRewardNode(), "Node_Element" + std::to_string(static_cast<int>(c.kind))));
-        tap(find(reel->getRewardNode(), c.claim ? "ImgBtn_Claim" : "ImgBtn_RewardClose"));
+        ASSERT_TRUE(shown(find("Node_Element" + std::to_string(static_cast<int>(c.kind)), reel->getRewardNode())));
+        tap(find(c.claim ? "ImgBtn_Claim" : "ImgBtn_RewardClose", reel->getRewardNode()));
         frames(2);
         const melodrift::UserData user = stored();
         const int chosen = c.type == melodrift::ElementTypeHead ? user.BlockHeadId : user.AnimalId;

@@ -30,11 +30,11 @@ protected:
     // Spins and runs until the prize is shown: coins counted, or the head's panel up.
     static bool spinToTheEnd(TurnTableScene* wheel)
     {
-        tap(find(wheel->getRoot(), "ImgBtn_Spin"));
+        tap(find("ImgBtn_Spin", wheel->getRoot()));
         if (!wheel->getIsSpun()) return false;
         return runUntil(
             [wheel] {
-                if (wheel->getRewardType() == TurnTableReward::TileHead) return shown(wheel->getRoot(), "Node_Reward");
+                if (wheel->getRewardType() == TurnTableReward::TileHead) return shown(find("Node_Reward", wheel->getRoot()));
                 return running<TurnTableScene>() != wheel;
             },
             10.f);
@@ -64,9 +64,9 @@ TEST_F(LuckyWheel, PrizesComeAtTheirOddsAndTheWheelRestsOnTheDrawnSegment)
         // Each kind once all the way: stored at the spin, shown when the wheel stops on it.
         if (counts[static_cast<size_t>(index)]++ > 0) continue;
         SCOPED_TRACE(index + 1);
-        engine::Node* table = find(wheel->getRoot(), "Img_Table");
+        engine::Node* table = find("Img_Table", wheel->getRoot());
         const float start = table->getRotation();
-        tap(find(wheel->getRoot(), "ImgBtn_Spin"));
+        tap(find("ImgBtn_Spin", wheel->getRoot()));
         coins += TurnTableScene::rewardCoins(kind);
         EXPECT_EQ(stored().Coin, coins) << "stored when the wheel starts turning";
         if (kind == TurnTableReward::TileHead) {
@@ -113,17 +113,17 @@ TEST_F(LuckyWheel, ASpinUsesOneOfTheDaysSpinsAndLeavingWithoutOneUsesNone)
         // Leaving without spinning: straight home, no advertisement, the spins untouched.
         auto* wheel = open<TurnTableScene>(Destination::LuckyWheel);
         ASSERT_NE(wheel, nullptr);
-        tap(find(wheel->getRoot(), "ImgBtn_Close"));
+        tap(find("ImgBtn_Close", wheel->getRoot()));
         frames(2);
         EXPECT_NE(running<melodrift::MainScene>(), nullptr);
         EXPECT_EQ(spinsLeft(), left);
 
         wheel = open<TurnTableScene>(Destination::LuckyWheel);
         ASSERT_NE(wheel, nullptr);
-        tap(find(wheel->getRoot(), "ImgBtn_Spin"));
+        tap(find("ImgBtn_Spin", wheel->getRoot()));
         EXPECT_EQ(spinsLeft(), std::max(left - 1, 0));
         // A second tap while it turns is not a second spin.
-        tap(find(wheel->getRoot(), "ImgBtn_Spin"));
+        tap(find("ImgBtn_Spin", wheel->getRoot()));
         EXPECT_EQ(spinsLeft(), std::max(left - 1, 0));
     }
 }
@@ -141,7 +141,7 @@ TEST_F(LuckyWheel, AClaimedHeadIsSelectedAndPlayedAClosedOneOnlyOwned)
         const int head = wheel->getHeadId();
         ASSERT_TRUE(spinToTheEnd(wheel));
         EXPECT_EQ(sql("select IsUnlock from ElementRecord where eType = 1 and eId = " + std::to_string(head)), "1\n");
-        tap(find(wheel->getRoot(), claim ? "ImgBtn_Claim" : "ImgBtn_RewardClose"));
+        tap(find(claim ? "ImgBtn_Claim" : "ImgBtn_RewardClose", wheel->getRoot()));
         ASSERT_TRUE(runUntil([wheel] { return running<TurnTableScene>() != wheel; }, 2.f));
         EXPECT_EQ(stored().BlockHeadId, claim ? head : 1);
         if (claim) {

@@ -58,17 +58,6 @@ protected:
         MainScene* scene = running<MainScene>();
         return scene ? dynamic_cast<SongDataCell*>(scene->getTableView()->cellAtIndex(songIdx)) : nullptr;
     }
-
-    static engine::Node* find(engine::Node* root, const std::string& name)
-    {
-        return root ? engine::seekNodeByName(root, name) : nullptr;
-    }
-
-    static bool shown(engine::Node* root, const std::string& name)
-    {
-        engine::Node* node = find(root, name);
-        return node && node->isVisible();
-    }
 };
 
 TEST_F(MainList, OpensAtTheLastPlayedSong)
@@ -110,13 +99,13 @@ TEST_F(MainList, ASongsNameNeverRunsUnderItsButtonsOrLock)
     for (int songIdx = 1; songIdx <= 30; ++songIdx) {
         SongDataCell* cell = row(songIdx);
         if (!cell) continue;
-        auto* name = dynamic_cast<engine::Text*>(find(cell->getRowRoot(), "Text_SongName"));
+        auto* name = dynamic_cast<engine::Text*>(find("Text_SongName", cell->getRowRoot()));
         ASSERT_NE(name, nullptr);
         // Where the letters are drawn: from the box's left edge, as wide as the rendered text.
         const engine::Rect box = desktop::worldBox(*name);
         const engine::Rect text(box.getMinX(), box.getMinY(), name->getRenderedSize().width, box.size.height);
         for (const char* offer : {"ImgBtn_Like", "ImgBtn_Coin", "ImgBtn_AD", "ImgBtn_Play", "Img_Unlock_Bg"}) {
-            engine::Node* node = find(cell->getRowRoot(), offer);
+            engine::Node* node = find(offer, cell->getRowRoot());
             if (!node || !node->isVisible()) continue;
             EXPECT_FALSE(text.intersectsRect(desktop::worldBox(*node))) << cell->getSong().SongName << " under " << offer;
         }
@@ -140,11 +129,11 @@ TEST_F(MainList, TheScreenShowsTheRowsAndTheirButtons)
         const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width * fx, size.height * 0.5f));
         return image->getPixel(static_cast<int>(at.x * 0.6f), static_cast<int>((1280.f - at.y) * 0.6f));
     };
-    const engine::Color4B play = pixelAt(find(row(6)->getRowRoot(), "ImgBtn_Play"));
+    const engine::Color4B play = pixelAt(find("ImgBtn_Play", row(6)->getRowRoot()));
     EXPECT_GT(play.g, play.r + 40) << "a green play button";
-    const engine::Color4B video = pixelAt(find(row(7)->getRowRoot(), "ImgBtn_AD"));
+    const engine::Color4B video = pixelAt(find("ImgBtn_AD", row(7)->getRowRoot()));
     EXPECT_GT(video.b, video.g + 40) << "a purple video button";
-    const engine::Color4B card = pixelAt(find(row(8)->getRowRoot(), "Img_CellBg"), 0.45f);
+    const engine::Color4B card = pixelAt(find("Img_CellBg", row(8)->getRowRoot()), 0.45f);
     EXPECT_GT(card.r + card.g + card.b, 3 * 150) << "a light row card";
 }
 
@@ -168,14 +157,14 @@ TEST_F(MainList, EachUnlockKindHasItsOffer)
         SongDataCell* cell = row(c.songIdx);
         ASSERT_NE(cell, nullptr);
         engine::Node* root = cell->getRowRoot();
-        EXPECT_EQ(shown(root, "ImgBtn_Play"), c.play);
-        EXPECT_EQ(shown(root, "ImgBtn_Coin"), c.coin);
-        EXPECT_EQ(shown(root, "ImgBtn_AD"), c.video);
-        EXPECT_EQ(shown(root, "Img_Unlock_Bg"), c.starLock);
-        EXPECT_EQ(shown(root, "ImgBtn_Like"), c.play);
-        EXPECT_EQ(find(root, "Text_SongName")->getAutomationText(), cell->getSong().SongName);
+        EXPECT_EQ(shown(find("ImgBtn_Play", root)), c.play);
+        EXPECT_EQ(shown(find("ImgBtn_Coin", root)), c.coin);
+        EXPECT_EQ(shown(find("ImgBtn_AD", root)), c.video);
+        EXPECT_EQ(shown(find("Img_Unlock_Bg", root)), c.starLock);
+        EXPECT_EQ(shown(find("ImgBtn_Like", root)), c.play);
+        EXPECT_EQ(find("Text_SongName", root)->getAutomationText(), cell->getSong().SongName);
     }
-    EXPECT_EQ(find(row(5)->getRowRoot(), "Text_Unlock_Star")->getAutomationText(), "7");
+    EXPECT_EQ(find("Text_Unlock_Star", row(5)->getRowRoot())->getAutomationText(), "7");
 }
 
 TEST_F(MainList, CoinUnlockStartsTheSongOrOpensTheFreeCoinFrame)
@@ -210,7 +199,7 @@ TEST_F(MainList, CoinUnlockStartsTheSongOrOpensTheFreeCoinFrame)
                                "before insert on SongRecord begin select raise(abort, 'disk full'); end;");
         MainScene* scene = running<MainScene>();
         ASSERT_NE(row(4), nullptr);
-        tap(find(row(4)->getRowRoot(), "ImgBtn_Coin"));
+        tap(find("ImgBtn_Coin", row(4)->getRowRoot()));
         frames(2);
         const bool bought = c.coins >= 100 && !c.diskRefusesTheUnlock;
         EXPECT_EQ(LocalDataManager::getInstance().loadUserRecordById(1).Coin, bought ? c.coins - 100 : c.coins);
@@ -234,7 +223,7 @@ TEST_F(MainList, ASongNotDownloadedGoesToTheDownloadScreen)
     rememberSong(6);
     ASSERT_EQ(launch(kToList), 0);
     ASSERT_NE(row(6), nullptr);
-    tap(find(row(6)->getRowRoot(), "ImgBtn_Play"));
+    tap(find("ImgBtn_Play", row(6)->getRowRoot()));
     frames(1);
     EXPECT_NE(running<melodrift::DownloadScene>(), nullptr);
     EXPECT_EQ(melodrift::SongDataManager::getInstance().getCurSongIdx(), 6);
@@ -249,7 +238,7 @@ TEST_F(MainList, RowsTakeTapsAfterADragThatStopsBeforeItsRelease)
               0);
     EXPECT_FALSE(melodrift::GDataManager::getInstance().getIsScrollviewScroll());
     ASSERT_NE(row(6), nullptr);
-    tap(find(row(6)->getRowRoot(), "ImgBtn_Play"));
+    tap(find("ImgBtn_Play", row(6)->getRowRoot()));
     frames(1);
     EXPECT_NE(running<melodrift::DownloadScene>(), nullptr);
 }
@@ -270,7 +259,7 @@ TEST_F(MainList, TheMouseWheelScrollsTheListUpToItsEnds)
     table = running<MainScene>()->getTableView();
     EXPECT_FLOAT_EQ(table->getContentOffset().y, table->minContainerOffset().y);
     ASSERT_NE(row(2), nullptr);
-    tap(find(row(2)->getRowRoot(), "ImgBtn_Play"));
+    tap(find("ImgBtn_Play", row(2)->getRowRoot()));
     frames(1);
     EXPECT_EQ(melodrift::SongDataManager::getInstance().getCurSongIdx(), 2);
 }
@@ -291,18 +280,18 @@ TEST_F(MainList, AnUnreadableChartIsExplainedAndTheNextPlayDownloadsItAgain)
                      }),
               0);
     ASSERT_NE(row(6), nullptr);
-    tap(find(row(6)->getRowRoot(), "ImgBtn_Play"));
+    tap(find("ImgBtn_Play", row(6)->getRowRoot()));
     frames(30);
     ASSERT_NE(running<MainScene>(), nullptr);
     engine::Node* tip = engine::seekShownNodeByName(running<MainScene>(), "Img_TipBg2");
     ASSERT_NE(tip, nullptr) << "a dialog says why nothing plays";
-    EXPECT_EQ(find(tip, "Text_Content")->getAutomationText(),
+    EXPECT_EQ(find("Text_Content", tip)->getAutomationText(),
               melodrift::JsonManager::getInstance().getMultyLanString("song_damaged"));
     EXPECT_FALSE(engine::FileUtils::getInstance().isFileExist(chart));
 
-    tap(find(tip, "ImgBtn_Close"));
+    tap(find("ImgBtn_Close", tip));
     frames(30);
-    tap(find(row(6)->getRowRoot(), "ImgBtn_Play"));
+    tap(find("ImgBtn_Play", row(6)->getRowRoot()));
     frames(1);
     EXPECT_NE(running<melodrift::DownloadScene>(), nullptr);
 }
@@ -320,11 +309,11 @@ TEST_F(MainList, TappingAStarLockSaysHowManyStarsAreMissing)
                          }),
                   0);
         ASSERT_NE(row(5), nullptr);
-        tap(find(row(5)->getRowRoot(), "Img_Unlock_Bg"));
+        tap(find("Img_Unlock_Bg", row(5)->getRowRoot()));
         frames(5);
         engine::Node* tip = engine::seekShownNodeByName(running<MainScene>(), "Img_TipBg1");
         ASSERT_NE(tip, nullptr);
-        EXPECT_EQ(find(tip, "Text_Content")->getAutomationText(),
+        EXPECT_EQ(find("Text_Content", tip)->getAutomationText(),
                   "Stars still needed to unlock this song: " + std::to_string(7 - stars));
         m_runner.reset();
     }
@@ -346,8 +335,8 @@ TEST_F(MainList, TheStarLockGoesAtExactlyTheSongsStars)
                          }),
                   0);
         ASSERT_NE(row(5), nullptr);
-        EXPECT_EQ(shown(row(5)->getRowRoot(), "Img_Unlock_Bg"), stars < 7);
-        EXPECT_EQ(shown(row(5)->getRowRoot(), "Text_Unlock_Star"), stars < 7);
+        EXPECT_EQ(shown(find("Img_Unlock_Bg", row(5)->getRowRoot())), stars < 7);
+        EXPECT_EQ(shown(find("Text_Unlock_Star", row(5)->getRowRoot())), stars < 7);
         m_runner.reset();
     }
 }
@@ -365,25 +354,25 @@ TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
     MainScene* scene = running<MainScene>();
     auto* country = dynamic_cast<SongDataCell*>(scene->getTableView()->cellAtIndex(0));
     ASSERT_NE(country, nullptr);
-    EXPECT_EQ(find(country->getRowRoot(), "Text_StarNum")->getAutomationText(), "6/90");
+    EXPECT_EQ(find("Text_StarNum", country->getRowRoot())->getAutomationText(), "6/90");
 
     // The second box needs 15 stars: a tap only shows its hint.
-    tap(find(country->getRowRoot(), "Img_Box2"));
+    tap(find("Img_Box2", country->getRowRoot()));
     EXPECT_EQ(country->getBoxPopup(), nullptr);
-    EXPECT_TRUE(shown(country->getRowRoot(), "Img_BoxTip2"));
+    EXPECT_TRUE(shown(find("Img_BoxTip2", country->getRowRoot())));
 
-    tap(find(country->getRowRoot(), "Img_Box1"));
+    tap(find("Img_Box1", country->getRowRoot()));
     ASSERT_NE(country->getBoxPopup(), nullptr);
     EXPECT_EQ(country->getPendingBox(), 0);
     frames(30);
-    tap(find(country->getBoxPopup(), "ImgBtn_Claim"));
+    tap(find("ImgBtn_Claim", country->getBoxPopup()));
     EXPECT_EQ(LocalDataManager::getInstance().loadUserRecordById(1).Coin, 25);
     EXPECT_EQ(LocalDataManager::getInstance().getUserStringValue("star_box_progress", ""), "11&10&10&20&20&20&30&30&30&40&40&40");
     EXPECT_EQ(country->getPendingBox(), -1);
     // The coins fly in; then the pop-up goes.
     frames(300);
     EXPECT_EQ(country->getBoxPopup(), nullptr);
-    EXPECT_EQ(find(scene->getRoot(), "Text_Coin")->getAutomationText(), "25");
+    EXPECT_EQ(find("Text_Coin", scene->getRoot())->getAutomationText(), "25");
 }
 
 TEST_F(MainList, BoxClaimsByVideoPayThreeTimesAndStoreEveryCountrysBoxes)
@@ -467,7 +456,7 @@ TEST_F(MainList, AStarSongWithEnoughStarsWaitsForItsUnlockWithoutAnOffer)
     ASSERT_NE(row(5), nullptr);
     engine::Node* root = row(5)->getRowRoot();
     for (const char* name : {"Img_Unlock_Bg", "ImgBtn_Play", "ImgBtn_Coin", "ImgBtn_AD", "ImgBtn_Like"})
-        EXPECT_FALSE(shown(root, name)) << name;
+        EXPECT_FALSE(shown(find(name, root))) << name;
     EXPECT_TRUE(running<MainScene>()->getStarUnlockSongs().empty());
 }
 

@@ -4,7 +4,6 @@
 
 #include "tests/game/app/LaunchFixture.h"
 
-#include "engine/scene/NodeSearch.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/SongDataManager.h"
 
@@ -26,32 +25,12 @@ protected:
 
     static engine::Node* scene() { return engine::Director::getInstance().getRunningScene(); }
 
-    // The first node of that name, breadth-first, under root (the running scene by default).
-    static engine::Node* find(const std::string& name, engine::Node* root = nullptr)
-    {
-        engine::Node* from = root ? root : scene();
-        return from ? engine::seekNodeByName(from, name) : nullptr;
-    }
-
-    // The node and all its ancestors are visible.
-    static bool shown(const engine::Node* node)
-    {
-        for (; node; node = node->getParent())
-            if (!node->isVisible()) return false;
-        return true;
-    }
-
     // Taps the named node and lets the scene change that it asks for take place.
-    static void tapNamed(const std::string& name, engine::Node* root = nullptr)
+    static void tapNamed(const std::string& name) { tapNamed(name, scene()); }
+    static void tapNamed(const std::string& name, engine::Node* root)
     {
         tap(find(name, root));
         frames(3);
-    }
-
-    static std::string textOf(const std::string& name, engine::Node* root = nullptr)
-    {
-        engine::Node* node = find(name, root);
-        return node ? node->getAutomationText() : "<no " + name + ">";
     }
 
     // Sets how many songs of a country are unlocked, the others locked, as the database keeps it.
