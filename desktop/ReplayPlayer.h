@@ -1,5 +1,5 @@
-// Plays a recorded run back: starts its song, feeds its touches and keys into the input queue
-// when the run's clock reaches their times, and reports whether the outcome matches the record.
+// Plays a recorded run back: starts its song, plays its touches and keys into the run, and
+// reports whether the outcome matches the record.
 #pragma once
 
 #include "game/storage/Replay.h"
@@ -21,20 +21,14 @@ public:
     const melodrift::Replay& getReplay() const { return m_replay; }
     // From the first frame on; done() once the run has ended or could not be played.
     void attach();
-    void detach();
     bool done() const { return m_done; }
     // Prints the outcome beside the recorded one; 0 when they match, 1 when not.
     int report() const;
 
 private:
-    void step();
-
     melodrift::Replay m_replay;
     std::string m_path;
-    size_t m_next = 0;
-    int m_missesPassed = 0;
-    int m_relivesPassed = 0;
-    int m_listenerId = 0;
+    bool m_attached = false;
     bool m_done = false;
     std::optional<melodrift::ReplayOutcome> m_outcome;
     std::string m_error;

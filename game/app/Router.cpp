@@ -9,6 +9,7 @@
 #include "game/download/DownloadScene.h"
 #include "game/gameplay/GameRewardScene.h"
 #include "game/gameplay/GameScene.h"
+#include "game/gameplay/WatchReplay.h"
 #include "game/localisation/CalibrationScene.h"
 #include "game/localisation/KeyBindingScene.h"
 #include "game/localisation/NoviceScene.h"
@@ -41,10 +42,11 @@ void registerScenes()
     nav.registerScene(Destination::KeyBindings, [](const NavigationArgs&) { return KeyBindingScene::createScene(); });
     nav.registerScene(Destination::LuckyWheel, [](const NavigationArgs&) { return TurnTableScene::createScene(); });
     nav.registerScene(Destination::Play, [](const NavigationArgs&) { return GameScene::createScene(); });
+    nav.registerScene(Destination::Replay, [](const NavigationArgs& args) { return WatchReplay::createScene(args.replayPath); });
     nav.registerScene(Destination::Settings, [](const NavigationArgs&) { return SettingScene::createScene(); });
     nav.registerScene(Destination::SlotReel, [](const NavigationArgs&) { return PullRodScene::createScene(); });
     nav.registerScene(Destination::SongResult,
-                      [](const NavigationArgs& args) { return GameRewardScene::createScene(args.starDelay); });
+                      [](const NavigationArgs& args) { return GameRewardScene::createScene(args.starDelay, args.watched); });
     nav.registerScene(Destination::TileShop, [](const NavigationArgs&) { return TileSelectScene::createScene(); });
     nav.registerScene(Destination::Tutorial, [](const NavigationArgs&) { return NoviceScene::createScene(); });
     nav.registerScene(Destination::WorldMap,

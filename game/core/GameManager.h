@@ -6,6 +6,7 @@
 #include "game/core/TimingStats.h"
 
 #include <functional>
+#include <string>
 
 namespace melodrift {
 
@@ -69,6 +70,10 @@ public:
 
     // How early or late the run's taps were against their tiles' times, for the result screen.
     TimingStats& getRunTiming() { return m_runTiming; }
+    // The replay file kept of the last run played (a playback keeps none), for watching it
+    // again from the result screen; empty when none was kept. A new run does not clear it.
+    const std::string& getRunReplayPath() const { return m_runReplayPath; }
+    void setRunReplayPath(std::string path) { m_runReplayPath = std::move(path); }
 
 private:
     GameManager() = default;
@@ -87,6 +92,7 @@ private:
     Callback m_GamePause;
     Callback m_GameResume;
     TimingStats m_runTiming;
+    std::string m_runReplayPath;
 };
 
 } // namespace melodrift

@@ -31,6 +31,7 @@ const char* destinationSceneName(Destination to)
     case Destination::Settings: return "SettingScene";
     case Destination::Calibration: return "CalibrationScene";
     case Destination::KeyBindings: return "KeyBindingScene";
+    case Destination::Replay: return "GameScene";
     }
     return "";
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 namespace engine {
 class Scene;
@@ -30,6 +31,8 @@ enum class Destination {
     Settings,
     Calibration,
     KeyBindings,
+    // The play scene watching a recorded run (replayPath), back to the result screen after.
+    Replay,
 };
 
 // What a destination may need; each reads only its own fields.
@@ -42,6 +45,10 @@ struct NavigationArgs {
     Destination from = Destination::Home;
     // Animals: the country row it was opened from.
     int countryId = 0;
+    // Replay: the run's file.
+    std::string replayPath;
+    // SongResult: after watching the run again, which pays and stores nothing.
+    bool watched = false;
 };
 
 // The scene class a destination is built as, for the log and the tests.

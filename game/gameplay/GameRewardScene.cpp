@@ -5,6 +5,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ParticleSystem.h"
@@ -44,8 +45,9 @@ struct RunOutcome {
     int rewardIndex = -1;
 };
 
-// Kept from createScene until the scene reads it.
+// Kept from createScene until the scene reads them.
 float s_starDelay = 0.f;
+bool s_watched = false;
 
 constexpr const char* UpdateScoreKey = "updateScore";
 constexpr const char* UpdateLightKey = "updateLight";
@@ -90,9 +92,10 @@ template <typename Skip> void pickSongs(std::vector<SongData>& list, std::vector
 
 } // namespace
 
-GameRewardScene* GameRewardScene::createScene(float starDelay)
+GameRewardScene* GameRewardScene::createScene(float starDelay, bool watched)
 {
     s_starDelay = starDelay;
+    s_watched = watched;
     return create();
 }
 
@@ -104,6 +107,8 @@ void GameRewardScene::initData()
 {
     GameManager& game = GameManager::getInstance();
     SongDataManager& songs = SongDataManager::getInstance();
+    m_watched = s_watched;
+    s_watched = false;
     m_coinNum = std::max(game.getCoinNum(), 1);
 
     const int playedIdx = songs.getCurSongIdx() - 1;
@@ -116,6 +121,8 @@ void GameRewardScene::initData()
     m_bubbleTime = 0.f;
     m_tableView = nullptr;
     initRecommendSongs();
+    // The run was stored on the first visit.
+    if (m_watched) return;
 
     // The run's record, its coins and its rewards land together, now: a kill at any moment of
     // this screen neither forgets the run nor pays it twice. Should the disk refuse, the same
@@ -242,6 +249,12 @@ void GameRewardScene::initRes()
     if (!next.IsUnlock) logPosition("adv_btn_exposure", "SettlementendNext");
 
     m_replayBtn = ui.initBtnImageView(m_root, "ImgBtn_Replay", [this](Ref* sender) { onReplayBtnClick(sender); });
+    // Paid on the first visit: neither shown nor offered again.
+    if (m_watched) {
+        if (Node* coins = find("Node_CoinRow")) coins->setVisible(false);
+        if (m_adDoubleBtn) m_adDoubleBtn->setTouchEnabled(false);
+    }
+    initWatchAgainBtn();
     for (ImageView* button : tabButtons()) {
         button->setScale(0.f);
         button->setTouchEnabled(false);
@@ -255,7 +268,7 @@ void GameRewardScene::initRes()
 std::vector<ImageView*> GameRewardScene::tabButtons() const
 {
     std::vector<ImageView*> buttons;
-    for (ImageView* button : {m_homeBtn, m_nextBtn, m_replayBtn})
+    for (ImageView* button : {m_homeBtn, m_nextBtn, m_replayBtn, m_watchAgainBtn})
         if (button) buttons.push_back(button);
     return buttons;
 }
@@ -269,14 +282,16 @@ void GameRewardScene::onEnterTransitionDidFinish()
 
     const GameManager& game = GameManager::getInstance();
     SdkTools& sdk = SdkTools::getInstance();
-    char percent[16];
-    std::snprintf(percent, sizeof percent, "%.1f", std::max(game.getCurPercent(), 1) / 100.0);
-    sdk.logFBParamsEvent("show_Settlement",
-                         {FirebaseEventParam("Song_id", m_playedSong.SongId), FirebaseEventParam("Coin_num", m_coinNum),
-                          FirebaseEventParam("percent", std::string(percent)), FirebaseEventParam("Stars", game.getStarNum())});
-
     GDataManager& session = GDataManager::getInstance();
-    if (session.getIsNovice()) LocalDataManager::getInstance().updateNoviceStep();
+    if (!m_watched) {
+        char percent[16];
+        std::snprintf(percent, sizeof percent, "%.1f", std::max(game.getCurPercent(), 1) / 100.0);
+        sdk.logFBParamsEvent("show_Settlement",
+                             {FirebaseEventParam("Song_id", m_playedSong.SongId), FirebaseEventParam("Coin_num", m_coinNum),
+                              FirebaseEventParam("percent", std::string(percent)),
+                              FirebaseEventParam("Stars", game.getStarNum())});
+        if (session.getIsNovice()) LocalDataManager::getInstance().updateNoviceStep();
+    }
     session.setCheckSign(true);
 
     const bool banner = sdk.isBannerAdLoaded();
@@ -431,6 +446,29 @@ void GameRewardScene::onReplayBtnClick(Ref*)
     setPendingScene(Navigation::getInstance().createScene(Destination::Play));
 }
 
+void GameRewardScene::initWatchAgainBtn()
+{
+    UIHelper& ui = UIHelper::getInstance();
+    m_watchAgainBtn = ui.initBtnImageView(m_root, "ImgBtn_WatchAgain", [this](Ref* sender) { onWatchAgainBtnClick(sender); });
+    if (!m_watchAgainBtn) return;
+    const std::string& path = GameManager::getInstance().getRunReplayPath();
+    m_watchAgainBtn->setVisible(!path.empty() && FileUtils::getInstance().isFileExist(path));
+    if (Text* title = ui.initText(m_watchAgainBtn, "Text_WatchAgain")) title->setString(localised("reward_watch_again"));
+}
+
+void GameRewardScene::onWatchAgainBtnClick(Ref*)
+{
+    NavigationArgs args;
+    args.replayPath = GameManager::getInstance().getRunReplayPath();
+    Scene* watch = Navigation::getInstance().createScene(Destination::Replay, args);
+    // A file that went bad since the run: the button goes, the screen stays.
+    if (!watch) {
+        if (m_watchAgainBtn) m_watchAgainBtn->setVisible(false);
+        return;
+    }
+    setPendingScene(watch);
+}
+
 void GameRewardScene::onNextBtnClick(Ref*, const SongData& song)
 {
     SdkTools& sdk = SdkTools::getInstance();
@@ -485,6 +523,7 @@ void GameRewardScene::onTabBtnEnterCallback()
         ui.playStudioAnimation(find("Node_EffectStar"), LayoutFile, "NextStar", true, nullptr);
     }
 
+    if (m_watched) return;
     // Given (and stored) with the run's coins; shown now.
     if (m_rewardIndex >= 0) {
         showGetReward(m_rewardIndex);

@@ -31,7 +31,9 @@ public:
     static constexpr int RewardMaskZOrder = 100;
     static constexpr int RewardNodeZOrder = 101;
 
-    static GameRewardScene* createScene(float starDelay);
+    // watched: back from watching the run again; nothing is paid or stored a second time, and
+    // the offers of the first visit (double coins, rewards, rating) are not made again.
+    static GameRewardScene* createScene(float starDelay, bool watched = false);
     static GameRewardScene* create();
 
     void initData() override;
@@ -49,6 +51,8 @@ public:
     void onHomeBtnClick(engine::Ref* sender);
     void onNextBtnClick(engine::Ref* sender, const SongData& song);
     void onReplayBtnClick(engine::Ref* sender);
+    // Plays the run's replay back in the play scene.
+    void onWatchAgainBtnClick(engine::Ref* sender);
     void onDoubleCoinAdViewed();
     void onNextAdSuccessCallback(SongData song);
     void onBestEnterCallback();
@@ -87,7 +91,9 @@ private:
     static int grantOneTimeReward(int playedIdx);
     void createTableView();
     void setPendingScene(engine::Scene* scene);
-    // The home, next and replay buttons, in the order they pop in.
+    // "Watch again", shown when the run's replay was kept.
+    void initWatchAgainBtn();
+    // The home, next, replay and watch-again buttons, in the order they pop in.
     std::vector<engine::ImageView*> tabButtons() const;
     engine::Node* find(const std::string& name) const;
 
@@ -101,6 +107,8 @@ private:
     engine::ImageView* m_homeBtn = nullptr;
     engine::ImageView* m_nextBtn = nullptr;
     engine::ImageView* m_replayBtn = nullptr;
+    engine::ImageView* m_watchAgainBtn = nullptr;
+    bool m_watched = false;
     std::vector<engine::ImageView*> m_bubbles;
     float m_bubbleTime = 0.f;
     engine::RefPtr<engine::Scene> m_pendingScene;

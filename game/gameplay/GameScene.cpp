@@ -113,10 +113,11 @@ void GameScene::onEnterTransitionDidFinish()
             sdk.setBannerAdVisible(false);
         }
     }
-    if (!GDataManager::getInstance().getIsChallenge() && !ReplayPlayback::getInstance().getReplay())
+    if (!GDataManager::getInstance().getIsChallenge() && !m_isPlayback)
         LocalDataManager::getInstance().setUserIntValue("last_play_song_idx", m_song.SongIdx);
 
     showColumnKeys();
+    if (m_isPlayback) showReplayBadge();
     if (!m_keyListener) {
         m_keyListener = engine::EventListenerKeyboard::create();
         m_keyListener->onKey = [this](const engine::KeyEvent& event) {
@@ -187,9 +188,9 @@ void GameScene::onExitTransitionDidStart()
     if (m_replayListener) engine::EventDispatcher::getInstance().removeEventListener(m_replayListener.get());
     m_replayListener = nullptr;
     // The run's file is written as the result screen comes, not on the frame that ended it.
-    if (m_replay.isFinished() && !ReplayPlayback::getInstance().getReplay()) {
+    if (m_replay.isFinished() && !m_isPlayback) {
         if (m_replay.overflowed()) engine::logWarning("Vantor replay of song %d not kept: too many events", m_song.SongId);
-        else ReplayStore::save(m_replay.getReplay());
+        else GameManager::getInstance().setRunReplayPath(ReplayStore::save(m_replay.getReplay()));
     }
     BaseScene::onExitTransitionDidStart();
 }
@@ -216,6 +217,10 @@ void GameScene::initData()
     m_clock.reset();
     // A replay plays with the offsets it was recorded with.
     const Replay* playback = ReplayPlayback::getInstance().getReplay();
+    m_isPlayback = playback != nullptr;
+    m_replayPauseAt.reset();
+    m_replayPauses = 0;
+    m_playbackInterrupted = false;
     const int audioMs = playback ? playback->audioOffsetMs : TimingOffsets::getAudioMs();
     const int visualMs = playback ? playback->visualOffsetMs : TimingOffsets::getVisualMs();
     m_visualLead = visualMs / 1000.0;
@@ -510,6 +515,7 @@ void GameScene::mainLoop(float dt)
     }
     if (!m_running) return;
     followClock();
+    const bool replayPause = replayPauseDue();
     scrollRows();
     const LowestRow lowest = checkLowestRow();
     if (m_IsSongFinished && m_rows.empty()) {
@@ -524,6 +530,7 @@ void GameScene::mainLoop(float dt)
     }
     if (lowest.dropped) refillRows();
     if (static_cast<int>(m_bonusBlocks.size()) < m_bonusTarget) createBonusNode();
+    if (replayPause) pauseForReplay();
 }
 
 void GameScene::followClock()
@@ -658,6 +665,9 @@ int GameScene::playedPercent() const
 void GameScene::onGamePause()
 {
     if (!m_running) return;
+    // A playback stopped by the background goes on by itself when the game comes back.
+    if (m_isPlayback) m_playbackInterrupted = true;
+    else m_replay.paused(m_clock.getTime());
     AudioManager::getInstance().pauseAudio(m_musicId);
     GameManager::getInstance().setCurGameState(GameStateStopped);
     m_running = false;
@@ -676,6 +686,7 @@ void GameScene::onGameResume()
     // would start the music under the offer.
     // Back from the background under the pause overlay: its resume marks the row.
     if (isScheduled(kGameOverKey) || reliveOfferShown() || m_pauseLayer) return;
+    if (resumePlayback()) return;
     onGameRelive();
 }
 
@@ -757,6 +768,10 @@ void GameScene::showPauseButton(bool shown)
 
 void GameScene::onPauseBtnClick(engine::Ref*)
 {
+    if (m_isPlayback) {
+        stopPlayback();
+        return;
+    }
     if (!m_running || m_pauseLayer) return;
     onGamePause();
     GamePauseLayer* layer = GamePauseLayer::createLayer();
@@ -925,7 +940,7 @@ void GameScene::onGameOver()
     if (m_IsSongFinished && m_rows.empty()) {
         if (auto* particles = dynamic_cast<engine::ParticleSystem*>(seek(m_root, "Particle_Light"))) particles->stopSystem();
         // The bonus round pays coins but scores nothing: a replay ends before it.
-        if (game.getStarNum() < 3 || ReplayPlayback::getInstance().getReplay()) {
+        if (game.getStarNum() < 3 || m_isPlayback) {
             onGameFinish();
         } else {
             initBonusLayer();
@@ -933,10 +948,12 @@ void GameScene::onGameOver()
         }
         return;
     }
-    if (const Replay* playback = ReplayPlayback::getInstance().getReplay()) {
+    if (m_isPlayback) {
         // A replay relives where its run did, without an offer or a price.
-        const auto relives = std::count_if(playback->events.begin(), playback->events.end(),
-                                           [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::Relive; });
+        const Replay* playback = ReplayPlayback::getInstance().getReplay();
+        const auto relives = !playback ? 0
+                                       : std::count_if(playback->events.begin(), playback->events.end(),
+                                                       [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::Relive; });
         if (m_replay.getRelives() < relives) onReliveLayerClose(false);
         else onGameFinish();
         return;
@@ -991,7 +1008,7 @@ void GameScene::onGameFinish()
     stopEffects();
     GameManager& game = GameManager::getInstance();
     m_replay.finish(game.getGameScore(), game.getStarNum());
-    if (ReplayPlayback::getInstance().getReplay()) {
+    if (m_isPlayback) {
         ReplayPlayback::getInstance().finish(m_replay.getReplay().outcome);
         return;
     }

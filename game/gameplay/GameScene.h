@@ -15,6 +15,7 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -101,6 +102,10 @@ public:
     static double rowTime(const TileNode& tile);
     // This run's recording so far.
     const ReplayRecorder& getReplayRecorder() const { return m_replay; }
+    // Playing a replay back (GameSceneWatch.cpp): the field stops at songTime as the recorded
+    // run's did for a pause or the background, and waits on its marked row; the stops made so far.
+    void pauseReplayAt(double songTime) { m_replayPauseAt = songTime; }
+    int getReplayPauses() const { return m_replayPauses; }
 
 protected:
     GameScene() = default;
@@ -148,6 +153,15 @@ private:
     bool recordsInput() const;
     bool reliveOfferShown() const;
     void recordTouch(ReplayEvent::Kind kind, const engine::Touch& touch);
+    // Watching a replay (GameSceneWatch.cpp).
+    void showReplayBadge();
+    // True when the clock has reached the recorded pause: it is put back to that time.
+    bool replayPauseDue();
+    void pauseForReplay();
+    // Back from the background in a playback: runs on at once; false when not a playback.
+    bool resumePlayback();
+    // The pause button or key while watching: the watching ends.
+    void stopPlayback();
 
     engine::Node* m_root = nullptr;
     engine::Node* m_bgPanel = nullptr;
@@ -166,6 +180,10 @@ private:
     engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
     engine::RefPtr<engine::EventListenerTouchOneByOne> m_replayListener;
     ReplayRecorder m_replay;
+    bool m_isPlayback = false;
+    std::optional<double> m_replayPauseAt;
+    int m_replayPauses = 0;
+    bool m_playbackInterrupted = false;
     // The tile each held column key plays, so its release ends a hold.
     std::array<engine::RefPtr<TileNode>, 4> m_keyHolds;
     SongData m_song;

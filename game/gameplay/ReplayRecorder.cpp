@@ -56,6 +56,8 @@ void ReplayRecorder::relived(double songTime)
     add(ReplayEvent::Kind::Relive, songTime, 0);
 }
 
+void ReplayRecorder::paused(double songTime) { add(ReplayEvent::Kind::Pause, songTime, 0); }
+
 void ReplayRecorder::finish(int score, int stars)
 {
     if (m_finished) return;

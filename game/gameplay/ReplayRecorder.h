@@ -21,6 +21,8 @@ public:
     void judged(int playState);
     void missed(double songTime);
     void relived(double songTime);
+    // The field stopped for the pause button or the background: the run goes on from a marked row.
+    void paused(double songTime);
     void finish(int score, int stars);
 
     bool isFinished() const { return m_finished; }

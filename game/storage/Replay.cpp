@@ -23,7 +23,12 @@ void mix(std::uint64_t& hash, const void* data, size_t size)
     }
 }
 
-bool knownKind(char c) { return std::strchr("BVECDUMR", c) != nullptr && c != '\0'; }
+// The pause marker came with version 2.
+bool knownKind(char c, int version)
+{
+    if (c == '\0') return false;
+    return std::strchr(version >= 2 ? "BVECDUMRP" : "BVECDUMR", c) != nullptr;
+}
 
 } // namespace
 
@@ -89,7 +94,7 @@ std::optional<Replay> readReplay(const std::string& text, std::string& error)
     char magic[32] = {};
     if (!next("the header")) return std::nullopt;
     if (std::sscanf(line.c_str(), "%31s %d", magic, &version) != 2 || std::strcmp(magic, kMagic) != 0) return bad("not a replay");
-    if (version != Replay::kVersion) return bad("a replay of another version");
+    if (version < Replay::kOldestVersion || version > Replay::kVersion) return bad("a replay of another version");
     if (!next("the song") || std::sscanf(line.c_str(), "song %d %d", &r.songId, &r.songIdx) != 2) return bad("no song");
     if (!next("the chart") || std::sscanf(line.c_str(), "chart %" SCNx64, &r.chartHash) != 1) return bad("no chart hash");
     if (!next("the speed") || std::sscanf(line.c_str(), "speed %f", &r.speed) != 1 || !(r.speed > 0.f)) return bad("no speed");
@@ -112,7 +117,7 @@ std::optional<Replay> readReplay(const std::string& text, std::string& error)
         char kind = 0;
         char rest = 0;
         if (std::sscanf(line.c_str(), "%c %" SCNd64 " %d %f %f %c", &kind, &e.timeUs, &e.id, &e.x, &e.y, &rest) != 5 ||
-            !knownKind(kind))
+            !knownKind(kind, version))
             return bad("not an event");
         e.kind = static_cast<ReplayEvent::Kind>(kind);
         r.events.push_back(e);

@@ -22,6 +22,7 @@ struct ReplayEvent {
         KeyUp = 'U',
         Miss = 'M',   // the field stopped for a missed row: later events come after it
         Relive = 'R', // the player took the relive offer
+        Pause = 'P',  // the field stopped for the pause button or the background
     };
     Kind kind = Kind::TouchBegan;
     // Microseconds on the run's clock.
@@ -44,7 +45,9 @@ struct ReplayOutcome {
 };
 
 struct Replay {
-    static constexpr int kVersion = 1;
+    // Version 2 adds the pause marker; version 1 files read as they are.
+    static constexpr int kVersion = 2;
+    static constexpr int kOldestVersion = 1;
     int songId = 0;
     int songIdx = 0;
     std::uint64_t chartHash = 0;

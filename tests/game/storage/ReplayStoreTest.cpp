@@ -27,7 +27,8 @@ Replay sampleReplay(int score = 120)
     r.outcome = {score, 2, 30, 8, 2, 1};
     r.events = {{ReplayEvent::Kind::TouchBegan, 0, 5, 267.f, 330.5f}, {ReplayEvent::Kind::TouchEnded, 16667, 5, 267.f, 330.5f},
                 {ReplayEvent::Kind::KeyDown, 1000123, 2, 0.f, 0.f},   {ReplayEvent::Kind::Miss, 2500000, 0, 0.f, 0.f},
-                {ReplayEvent::Kind::Relive, 2000000, 0, 0.f, 0.f},    {ReplayEvent::Kind::KeyUp, 2100000, 2, 0.f, 0.f}};
+                {ReplayEvent::Kind::Relive, 2000000, 0, 0.f, 0.f},    {ReplayEvent::Kind::KeyUp, 2100000, 2, 0.f, 0.f},
+                {ReplayEvent::Kind::Pause, 3000000, 0, 0.f, 0.f}};
     return r;
 }
 
@@ -53,6 +54,19 @@ TEST(ReplayFormat, ReadsBackWhatItWrote)
     }
 }
 
+TEST(ReplayFormat, ReadsVersionOneFiles)
+{
+    Replay old = sampleReplay();
+    old.events.pop_back();
+    std::string text = melodrift::writeReplay(old);
+    text.replace(text.find("melodrift-replay 2"), 18, "melodrift-replay 1");
+    std::string error;
+    const auto read = melodrift::readReplay(text, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->events.size(), old.events.size());
+    EXPECT_EQ(read->outcome, old.outcome);
+}
+
 TEST(ReplayFormat, DamagedTextsAreRefusedWithAReason)
 {
     const std::string whole = melodrift::writeReplay(sampleReplay());
@@ -69,11 +83,14 @@ TEST(ReplayFormat, DamagedTextsAreRefusedWithAReason)
         {"cut before its end", whole.substr(0, whole.size() - 4)},
         {"cut inside the events", whole.substr(0, whole.find("D 1000123"))},
         {"another program's file", replaced("melodrift-replay", "other-replay")},
-        {"a later version", replaced("melodrift-replay 1", "melodrift-replay 2")},
+        {"a later version", replaced("melodrift-replay 2", "melodrift-replay 3")},
+        {"an earlier version", replaced("melodrift-replay 2", "melodrift-replay 0")},
+        // The pause marker came with version 2.
+        {"a pause in a version 1 file", replaced("melodrift-replay 2", "melodrift-replay 1")},
         {"no speed", replaced("speed 1066.667", "speed 0")},
         {"an unknown event", replaced("D 1000123", "Z 1000123")},
         {"an event short of its fields", replaced("D 1000123 2 0.00 0.00", "D 1000123")},
-        {"more events counted than there are", replaced("events 6", "events 7")},
+        {"more events counted than there are", replaced("events 7", "events 8")},
         {"binary junk", std::string("\x00\xff\x13garbage", 11)},
     };
     for (const auto& c : cases) {
