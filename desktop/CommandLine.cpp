@@ -117,6 +117,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
                 parsed.error = "--size takes WIDTHxHEIGHT";
                 break;
             }
+            o.sizeGiven = true;
         } else if (a == "--notch") {
             if (!value(v)) break;
             if (!toInt(v, o.notch) || o.notch < 0) {

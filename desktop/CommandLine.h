@@ -22,6 +22,8 @@ struct CommandLine {
     std::optional<double> now;
     int width = 432;
     int height = 768;
+    // --size was given: it wins over the size the window had last time.
+    bool sizeGiven = false;
     std::string lang; // a locale ("ja_JP.UTF-8", "zh-TW") or a game code ("ja", "zht")
     int notch = 0;
     std::string ads = "simulated";

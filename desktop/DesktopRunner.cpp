@@ -168,9 +168,15 @@ std::optional<int> DesktopRunner::setUp()
     else audio.useDeviceSink();
     if (!audio.isUsingDevice()) director.addFrameListener([](float dt) { engine::AudioEngine::getInstance().advance(dt); });
 
+    const std::string backend = m_options.noRender ? "none" : m_options.headless ? "offscreen" : "window";
+    // A window opens as it was left, unless the command line says how big.
+    if (backend == "window") m_window.load(files.getWritablePath());
+    if (const auto& last = m_window.getRemembered(); last && !m_options.sizeGiven) {
+        m_options.width = last->width;
+        m_options.height = last->height;
+    }
     const engine::Size size(static_cast<float>(m_options.width), static_cast<float>(m_options.height));
     engine::Renderer& renderer = engine::Renderer::getInstance();
-    const std::string backend = m_options.noRender ? "none" : m_options.headless ? "offscreen" : "window";
     if (!renderer.start(backend, size, "Melodrift")) {
         std::fprintf(stderr, "melodrift: cannot start the %s renderer (see the log)\n", backend.c_str());
         return 1;
@@ -178,6 +184,7 @@ std::optional<int> DesktopRunner::setUp()
     renderer.setDrawingEnabled(!m_options.headless);
     engine::Size frameSize = size;
     if (SDL_Window* window = renderer.getWindow()) {
+        m_window.restore(window, m_options.sizeGiven);
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
         frameSize = {static_cast<float>(w), static_cast<float>(h)};
@@ -226,7 +233,7 @@ void DesktopRunner::backgroundFor(double seconds)
 
 void DesktopRunner::handleEvent(const SDL_Event& event)
 {
-    if (m_pads.handle(event)) return;
+    if (m_window.handle(event) || m_pads.handle(event)) return;
     m_input.handle(event);
 }
 
@@ -293,7 +300,9 @@ int DesktopRunner::run()
             keepPaceWithTheNetwork(last, frequency);
         }
         frame(dt);
+        m_window.saveIfChanged();
     }
+    m_window.saveIfChanged(true);
     if (m_script && m_script->getState() == ScriptRunner::State::Failed) {
         std::fprintf(stderr, "melodrift: %s\n", m_script->getFailure().c_str());
         engine::logError("%s", m_script->getFailure().c_str());

@@ -9,6 +9,7 @@
 #include "desktop/PadInput.h"
 #include "desktop/ReplayPlayer.h"
 #include "desktop/ScriptRunner.h"
+#include "desktop/WindowKeeper.h"
 
 #include <SDL_events.h>
 
@@ -58,6 +59,7 @@ private:
     DataFolderLock m_folderLock;
     InputTranslator m_input;
     PadInput m_pads;
+    WindowKeeper m_window;
     std::unique_ptr<ScriptRunner> m_script;
     Autoplayer m_autoplayer;
     std::unique_ptr<ReplayPlayer> m_replay;
