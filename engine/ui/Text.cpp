@@ -180,9 +180,39 @@ void Text::enableShadow(const Color4B& color, const Size& offset)
     m_shadowOffset = offset;
 }
 
+bool Text::s_strongRims = false;
+unsigned Text::s_rimGeneration = 0;
+
+void Text::setStrongRims(bool on)
+{
+    if (s_strongRims == on) return;
+    s_strongRims = on;
+    ++s_rimGeneration;
+}
+
+int Text::getDrawnOutlineSize() const
+{
+    if (!s_strongRims) return m_outlineSize;
+    return std::max({m_outlineSize, 2, static_cast<int>(std::lround(m_fontSize * StrongRimShare))});
+}
+
+Color4B Text::getDrawnOutlineColor() const
+{
+    if (!s_strongRims) return m_outlineColor;
+    // Relative luminance of the face (sRGB decoded): light faces get black, dark ones white.
+    const auto linear = [](uint8_t c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double face = 0.2126 * linear(m_textColor.r) + 0.7152 * linear(m_textColor.g) + 0.0722 * linear(m_textColor.b);
+    // Where black and white stand equally far from the face.
+    return face > 0.179 ? Color4B(0, 0, 0, 255) : Color4B(255, 255, 255, 255);
+}
+
 bool Text::needsRebuild() const
 {
-    return m_dirty || (m_systemFont && m_fontGeneration != FontLibrary::getInstance().getSystemFontGeneration());
+    return m_dirty || m_rimGeneration != s_rimGeneration ||
+           (m_systemFont && m_fontGeneration != FontLibrary::getInstance().getSystemFontGeneration());
 }
 
 Size Text::getRenderedSize()
@@ -200,6 +230,7 @@ float Text::getRenderedFontSize()
 void Text::rebuild()
 {
     m_dirty = false;
+    m_rimGeneration = s_rimGeneration;
     m_fill = nullptr;
     m_outline = nullptr;
     m_renderedSize = {};
@@ -255,8 +286,8 @@ void Text::rebuild()
     m_renderedFontSize = static_cast<float>(size);
     m_fill = fill.texture;
     m_renderedSize = fill.size;
-    if (m_outlineSize > 0 && !m_text.empty()) {
-        const int outlinePixels = pixels(m_outlineSize);
+    if (const int rim = getDrawnOutlineSize(); rim > 0 && !m_text.empty()) {
+        const int outlinePixels = pixels(rim);
         // Unwrapped text stays unwrapped: a width of a few pixels would put every word on a line of its own.
         const int outlineWrap = wrap > 0 ? wrap + 2 * outlinePixels : 0;
         m_outline = renderText(fonts.getFont(file, pixels(size), outlinePixels), m_text, outlineWrap, m_hAlign).texture;
@@ -303,7 +334,7 @@ void Text::draw(const AffineTransform& nodeToWorld)
         const Size points = pixels * (1.f / m_pixelScale);
         const Vec2 grow((points.width - m_renderedSize.width) / 2.f, (points.height - m_renderedSize.height) / 2.f);
         drawTexturedQuad(m_outline.get(), {0.f, 0.f, pixels.width, pixels.height}, points, at(origin - grow),
-                         tint(m_outlineColor));
+                         tint(getDrawnOutlineColor()));
     }
     drawTexturedQuad(m_fill.get(), fillRect, m_renderedSize, at(origin), tint(m_textColor));
     if (clamp) Renderer::getInstance().popClipRect();

@@ -52,6 +52,15 @@ public:
     int getOutlineSize() const { return m_outlineSize; }
     void enableShadow(const Color4B& color, const Size& offset);
 
+    // On: every label is drawn with a rim of at least StrongRimShare of its font size, in black
+    // or white, whichever stands further from its face, so captions read on any background.
+    static constexpr float StrongRimShare = 0.1f;
+    static void setStrongRims(bool on);
+    static bool getStrongRims() { return s_strongRims; }
+    // The rim this label draws (its own, or the strong one when those are on).
+    int getDrawnOutlineSize() const;
+    Color4B getDrawnOutlineColor() const;
+
     // The size the text takes as drawn (after shrinking), and the font size used for it.
     Size getRenderedSize();
     float getRenderedFontSize();
@@ -81,7 +90,11 @@ private:
     Color4B m_shadowColor{0, 0, 0, 128};
     Size m_shadowOffset{2.f, -2.f};
 
+    static bool s_strongRims;
+    static unsigned s_rimGeneration;
+
     bool m_dirty = true;
+    unsigned m_rimGeneration = 0;
     bool m_systemFont = false;
     unsigned m_fontGeneration = 0;
     RefPtr<Texture2D> m_fill;

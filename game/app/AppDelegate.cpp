@@ -8,6 +8,7 @@
 #include "engine/ui/FocusNavigator.h"
 #include "game/app/LoadingScene.h"
 #include "game/app/Router.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/GDataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/KeyBindings.h"
@@ -74,6 +75,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     SdkTools::getInstance().setIsSupportAdDevice(PlatformFunc::isSupportAdDevice());
     LocalDataManager::getInstance().checkLocalDataStatistics();
     KeyBindings::load();
+    AccessibilitySettings::apply();
     // Every screen's layout brings the common atlas the frame is drawn from.
     engine::FocusNavigator::getInstance().setFramePicture("base_img_focus.png", engine::Rect(24.f, 24.f, 16.f, 16.f));
 

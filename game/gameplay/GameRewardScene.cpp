@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/catalogue/SongDataManager.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GDataManager.h"
 #include "game/core/GameManager.h"
@@ -346,6 +347,7 @@ void GameRewardScene::showGetStar(float)
 
 void GameRewardScene::delayStarParticle(float)
 {
+    if (AccessibilitySettings::getReducedMotion()) return;
     if (auto* particles = dynamic_cast<ParticleSystem*>(find("Particle_Coin"))) {
         particles->setVisible(true);
         particles->resetSystem();

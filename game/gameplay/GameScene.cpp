@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/catalogue/SongDataManager.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GDataManager.h"
 #include "game/core/GameManager.h"
@@ -30,6 +31,7 @@
 #include "game/core/JsonManager.h"
 #include "game/core/Navigation.h"
 #include "game/core/TimingOffsets.h"
+#include "game/gameplay/FieldComfort.h"
 #include "game/gameplay/GameReliveLayer.h"
 #include "game/gameplay/PlayField.h"
 #include "game/gameplay/ReplayPlayback.h"
@@ -420,13 +422,8 @@ void GameScene::onBlockTouchStarted(TileNode* tile)
         GameManager::getInstance().getRunTiming().add(m_clock.timeAt(tile->getTapTime()) - rowTime(*tile));
     if (tile->getIsStartTile()) onGameStart();
     ++m_PlayedTiles;
-    if (GameManager::getInstance().getGamePlayState() == GamePlayStateBest) {
-        if (engine::Node* light = seek(m_root, "Node_PitchLight")) {
-            light->stopAllActions();
-            light->setOpacity(0);
-            light->runAction(engine::FadeIn::create(0.2f));
-        }
-    }
+    if (GameManager::getInstance().getGamePlayState() == GamePlayStateBest)
+        fieldcomfort::glowPitchLight(seek(m_root, "Node_PitchLight"), true);
 }
 
 void GameScene::onColumnKey(int column, bool pressed, double eventTime)
@@ -461,11 +458,7 @@ void GameScene::onColumnKey(int column, bool pressed, double eventTime)
 void GameScene::onBlockTouchEnded(TileNode*)
 {
     if (GameManager::getInstance().getGamePlayState() != GamePlayStateBest) return;
-    if (engine::Node* light = seek(m_root, "Node_PitchLight")) {
-        light->stopAllActions();
-        light->setOpacity(255);
-        light->runAction(engine::FadeOut::create(0.4f));
-    }
+    fieldcomfort::glowPitchLight(seek(m_root, "Node_PitchLight"), false);
 }
 
 void GameScene::onGameStart()
@@ -566,9 +559,7 @@ GameScene::LowestRow GameScene::checkLowestRow()
     if (!allPlayed && y < -first->getContentSize().height) {
         result.missed = true;
         for (const auto& tile : lowest) {
-            if (tile->getIsPlayed()) continue;
-            tile->setEnableTouch(false);
-            tile->runAction(engine::Blink::create(1.0f, 4));
+            if (!tile->getIsPlayed()) tile->showMissed();
         }
         result.windBack = GameManager::getInstance().getPitchLineY() - playfield::rowHeight() * 0.5f -
                           GDataManager::getInstance().getOffset() - y;
@@ -624,7 +615,8 @@ void GameScene::onMusicPlayCallback()
         if (m_progressLight) {
             m_progressLight->runAction(CommonFadeInAction(3.f, [this] { playTimeline(m_progressLight, "LightScale", true); }));
         }
-        if (auto* particles = dynamic_cast<engine::ParticleSystem*>(seek(m_root, "Particle_Light"))) particles->resetSystem();
+        auto* particles = dynamic_cast<engine::ParticleSystem*>(seek(m_root, "Particle_Light"));
+        if (particles && !AccessibilitySettings::getReducedMotion()) particles->resetSystem();
     }
     // In order, each reading the count the one before left: a jump past two marks earns both.
     checkStar(p, 30.f, 0);
@@ -850,15 +842,36 @@ void GameScene::onProgressStarActionDone(engine::Node* sprite)
     const int stars = game.getStarNum();
     if (stars <= 2) {
         if (engine::Node* bg = seek(m_root, format("Img_GameBg%d", stars))) bg->runAction(CommonFadeOutAction(1.f));
-        if (!isScheduled(kEffectKey)) schedule([this](float dt) { updateAnimation(dt); }, 0.5f, kEffectKey);
+        // Floating, bouncing shapes are motion: none while it is reduced.
+        if (!isScheduled(kEffectKey) && !AccessibilitySettings::getReducedMotion())
+            schedule([this](float dt) { updateAnimation(dt); }, 0.5f, kEffectKey);
     }
     if (auto* star = dynamic_cast<engine::ImageView*>(seek(m_root, format("Img_CurStar%d", stars))))
         star->loadTexture("game_img_star.png", engine::TextureResType::Plist);
-    if (engine::Node* shadow = seek(m_root, format("Img_StarShadow%d", stars))) {
+    engine::Node* shadow = seek(m_root, format("Img_StarShadow%d", stars));
+    // The burst behind a landing star is a flash.
+    if (shadow && !AccessibilitySettings::getReducedMotion()) {
         shadow->setVisible(true);
         shadow->runAction(GameStarShadowAction());
     }
     game.updateCoinNum(5);
+}
+
+void GameScene::onAccessibilityChanged()
+{
+    BaseScene::onAccessibilityChanged();
+    fieldcomfort::showPlate(m_bgPanel);
+    for (const TileRow& row : m_rows) {
+        for (const auto& tile : row) tile->refreshLook();
+    }
+    for (const auto& block : m_bonusBlocks) {
+        if (auto* image = dynamic_cast<engine::ImageView*>(block.get()))
+            image->loadTexture(fieldcomfort::coinBlockFrame(), engine::TextureResType::Plist);
+    }
+    if (AccessibilitySettings::getReducedMotion()) {
+        unschedule(kEffectKey);
+        stopEffects();
+    }
 }
 
 void GameScene::updateAnimation(float)
@@ -1049,7 +1062,7 @@ void GameScene::createBonusNode()
     const int column = kColumns[k % 4];
     const float row = playfield::rowHeight();
     const float w = playfield::tileWidth();
-    auto* block = engine::ImageView::create("game_img_coin_block.png", engine::TextureResType::Plist);
+    auto* block = engine::ImageView::create(fieldcomfort::coinBlockFrame(), engine::TextureResType::Plist);
     if (!block) return;
     const engine::Size image = block->getTextureSize();
     block->setScale9Enabled(true);

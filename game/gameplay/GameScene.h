@@ -40,6 +40,8 @@ public:
 
     void mainLoop(float dt);
     void updateAnimation(float dt);
+    // The palette, the plate and the effects follow the comfort switches at once.
+    void onAccessibilityChanged() override;
 
     void onBlockTouchStarted(TileNode* tile);
     bool onBlockTouchCheck(TileNode* tile);

@@ -2,6 +2,8 @@
 // a held tile's fill climbs exactly as fast as the field scrolls.
 #include "game/gameplay/TileNode.h"
 
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/layout/LayoutReader.h"
@@ -9,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/GDataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/JsonManager.h"
@@ -88,14 +91,13 @@ void TileNode::initView()
     else initNormalTile();
 }
 
-bool TileNode::buildBody(const char* bodyFrame, float capWidth, float capHeight, float& headHeight)
+bool TileNode::buildBody(float& headHeight)
 {
     m_root = engine::LayoutReader::createNode(kLayout);
     if (!m_root) return false;
     const UserData user = LocalDataManager::getInstance().getCurUserData();
     const engine::Size size = getContentSize();
-    setNineSlice(seek<engine::ImageView>(m_root, "Img_TileBg"), frameName(bodyFrame, user.BlockColorId), capWidth, capHeight,
-                 size);
+    loadBody();
     addChild(m_root);
     headHeight = 0.f;
     if (auto* head = seek<engine::ImageView>(m_root, "Img_TileHead")) {
@@ -106,11 +108,86 @@ bool TileNode::buildBody(const char* bodyFrame, float capWidth, float capHeight,
     return true;
 }
 
+void TileNode::loadBody()
+{
+    const bool safe = AccessibilitySettings::getSafePalette();
+    const int color = LocalDataManager::getInstance().getCurUserData().BlockColorId;
+    const bool start = m_BlockType == TileTypeStart;
+    std::string frame;
+    if (safe && m_playedLook) frame = "game_img_safe_tapped.png";
+    else if (safe && start) frame = "game_img_safe_start.png";
+    else if (safe) frame = m_TileData.IsLong ? "game_img_safe_long.png" : "game_img_safe_normal.png";
+    else frame = frameName(start ? "game_img_body_start_%d.png" : "game_img_body_normal_%d.png", color);
+    setNineSlice(seek<engine::ImageView>(m_root, "Img_TileBg"), frame, start ? 80.f : 20.f, start ? 200.f : 40.f,
+                 getContentSize());
+    if (m_root) m_root->setOpacity(m_playedLook && !safe ? 60 : 255);
+}
+
+void TileNode::loadPressFill()
+{
+    if (!m_pressFill) return;
+    const bool safe = AccessibilitySettings::getSafePalette();
+    const float height = m_pressFill->getContentSize().height;
+    const std::string frame =
+        safe ? std::string("game_img_safe_press.png")
+             : frameName("game_img_body_press_%d.png", LocalDataManager::getInstance().getCurUserData().BlockColorId);
+    setNineSlice(m_pressFill, frame, 20.f, 45.f, engine::Size(playfield::tileWidth(), height));
+    // Slate of its own once played: a fill the whole tile high would read as a tile still to tap.
+    m_pressFill->setVisible(!(m_playedLook && safe));
+}
+
+void TileNode::showPlayedLook()
+{
+    m_playedLook = true;
+    loadBody();
+    loadPressFill();
+}
+
+void TileNode::refreshLook()
+{
+    if (!m_root) return;
+    loadBody();
+    loadPressFill();
+    if (m_missed) showMissedMark(false);
+}
+
+void TileNode::showMissed()
+{
+    m_missed = true;
+    setEnableTouch(false);
+    if (!AccessibilitySettings::getReducedMotion()) runAction(engine::Blink::create(1.0f, 4));
+    showMissedMark(true);
+}
+
+void TileNode::showMissedMark(bool eased)
+{
+    const bool shown = AccessibilitySettings::getReducedMotion() || AccessibilitySettings::getSafePalette();
+    if (!shown) {
+        if (m_missedMark) m_missedMark->setVisible(false);
+        return;
+    }
+    if (!m_missedMark) {
+        m_missedMark = engine::ImageView::create();
+        if (!m_missedMark) return;
+        setNineSlice(m_missedMark, "game_img_safe_missed.png", 20.f, 40.f, getContentSize());
+        m_missedMark->setAnchorPoint(engine::Vec2(0.f, 0.f));
+        addChild(m_missedMark, 2);
+    }
+    m_missedMark->setVisible(true);
+    m_missedMark->stopAllActions();
+    if (!eased) {
+        m_missedMark->setOpacity(255);
+        return;
+    }
+    m_missedMark->setOpacity(0);
+    m_missedMark->runAction(engine::EaseSineOut::create(engine::FadeIn::create(MissedMarkFadeSeconds)));
+}
+
 void TileNode::initStartTile()
 {
     m_IsStartTile = true;
     float headHeight = 0.f;
-    if (!buildBody("game_img_body_start_%d.png", 80.f, 200.f, headHeight)) return;
+    if (!buildBody(headHeight)) return;
     const engine::Size size = getContentSize();
     if (engine::Node* start = engine::seekNodeByName(m_root, "Node_Start")) {
         start->setPositionY(size.height * 0.5f);
@@ -132,7 +209,7 @@ void TileNode::initStartTile()
 void TileNode::initNormalTile()
 {
     float headHeight = 0.f;
-    if (!buildBody("game_img_body_normal_%d.png", 20.f, 40.f, headHeight)) return;
+    if (!buildBody(headHeight)) return;
     const engine::Size size = getContentSize();
     if (engine::Node* start = engine::seekNodeByName(m_root, "Node_Start")) {
         start->setVisible(false);
@@ -295,12 +372,10 @@ void TileNode::TouchBeginImp(const engine::Vec2& point)
         if (m_ShowGameScore) m_ShowGameScore(points);
 
         if (m_TileData.IsLong) {
-            const UserData user = LocalDataManager::getInstance().getCurUserData();
             m_pressFill = seek<engine::ImageView>(m_root, "Img_Press");
             if (m_pressFill) {
-                setNineSlice(m_pressFill, frameName("game_img_body_press_%d.png", user.BlockColorId), 20.f, 45.f,
-                             engine::Size(playfield::tileWidth(), 0.f));
-                m_pressFill->setVisible(true);
+                m_pressFill->setContentSize(engine::Size(playfield::tileWidth(), 0.f));
+                loadPressFill();
             }
             m_holdMarker = engine::Sprite::createWithSpriteFrameName("game_tile_long_top.png");
             float markerY = 0.f;
@@ -320,8 +395,8 @@ void TileNode::TouchBeginImp(const engine::Vec2& point)
                 addChild(m_holdMarker, 1);
             }
             if (m_pressFill) m_pressFill->setContentSize(engine::Size(playfield::tileWidth(), markerY));
-        } else if (m_root) {
-            m_root->setOpacity(60);
+        } else {
+            showPlayedLook();
         }
 
         if (state == game.getGamePlayState()) {
@@ -335,8 +410,8 @@ void TileNode::TouchBeginImp(const engine::Vec2& point)
             m_ShowGameState = nullptr;
             show();
         }
-    } else if (m_root) {
-        m_root->setOpacity(60);
+    } else {
+        showPlayedLook();
     }
     if (m_TouchStartCallback) m_TouchStartCallback(this);
 }
@@ -401,7 +476,7 @@ void TileNode::doTouchComplete()
         const int rows = static_cast<int>(std::ceil(held / playfield::rowHeight()));
         const int points = rows < 4 ? 3 : rows < 6 ? 5 : 7;
         if (m_ShowGameScore) m_ShowGameScore(points);
-        if (m_fullyHeld && m_root) m_root->setOpacity(60);
+        if (m_fullyHeld) showPlayedLook();
     }
     removeListener();
 }

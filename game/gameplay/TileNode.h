@@ -25,6 +25,7 @@ public:
     using StateCallback = std::function<void()>;
     using ScoreCallback = std::function<void(int)>;
     using ShiftCallback = std::function<float(double eventTime)>;
+    static constexpr float MissedMarkFadeSeconds = 0.3f;
 
     static TileNode* create(const SongTileData& data);
     static TileNode* create(TileTypeEnum type);
@@ -38,6 +39,13 @@ public:
     void doTouchComplete();
     void setOpacity(uint8_t opacity) override;
     void onExit() override;
+
+    // Draws the tile again in the palette now chosen: the setting changed while it was shown.
+    void refreshLook();
+    // The row was missed: the tile blinks, or, with reduced motion or the safe palette, a steady
+    // mark fades in over it instead (with the safe palette alone it blinks with the mark).
+    void showMissed();
+    bool isMissed() const { return m_missed; }
 
     // Read by the autoplayer to know when a hold is over.
     bool isTouchComplete() const { return m_complete; }
@@ -91,7 +99,13 @@ private:
     void initStartTile();
     void initNormalTile();
     // The layout with its body in the player's colour and the head on top; false without a layout.
-    bool buildBody(const char* bodyFrame, float capWidth, float capHeight, float& headHeight);
+    bool buildBody(float& headHeight);
+    // The body and the held part in the palette in use, for the tile's state.
+    void loadBody();
+    void loadPressFill();
+    // A tapped tile (or a long one held to its top) fades back, or turns slate in the safe palette.
+    void showPlayedLook();
+    void showMissedMark(bool eased);
     void showStartMarker();
     engine::Rect hitArea() const;
     engine::Vec2 touchPoint(const engine::Touch* touch) const;
@@ -109,6 +123,9 @@ private:
     engine::Sprite* m_holdMarker = nullptr;
     float m_markerOffset = 0.f;
     bool m_dotShown = false;
+    bool m_playedLook = false;
+    bool m_missed = false;
+    engine::ImageView* m_missedMark = nullptr;
     engine::Node* m_dotNode = nullptr;
     ShiftCallback m_fieldShift;
     double m_tapTime = 0.0;

@@ -3,8 +3,11 @@
 #include "game/localisation/SettingScene.h"
 
 #include "engine/platform/Device.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/JsonManager.h"
 #include "game/core/Navigation.h"
 #include "game/localisation/LanguageLayer.h"
@@ -54,11 +57,19 @@ void SettingScene::buildLayout()
         m_root, "ImgBtn_CMP", [this](Ref* sender) { onCmpBtnClick(sender); }, click);
     ui().initBtnImageView(
         m_root, "ImgBtn_Keys", [this](Ref* sender) { onKeysBtnClick(sender); }, click);
+    ui().initBtnImageView(
+        m_root, "ImgBtn_Palette", [this](Ref* sender) { onPaletteBtnClick(sender); }, click);
+    ui().initBtnImageView(
+        m_root, "ImgBtn_Motion", [this](Ref* sender) { onMotionBtnClick(sender); }, click);
+    ui().initBtnImageView(
+        m_root, "ImgBtn_Captions", [this](Ref* sender) { onCaptionsBtnClick(sender); }, click);
     const UserData user = LocalDataManager::getInstance().getCurUserData();
     showSwitch("ImgBtn_Effect", user.EffectEnable);
     showSwitch("ImgBtn_Vibration", user.Vibration);
     if (engine::Text* version = ui().initText(m_root, "Text_Version")) version->setString(PlatformFunc::getVersionName());
+    showComfortSwitches();
     showTexts();
+    fitList();
     // The timing rows follow the list.
     if (engine::Node* list = ui().seekNodeByName(m_root, "Node_List")) {
         if (TimingOffsetsPanel* timing = TimingOffsetsPanel::create()) {
@@ -70,8 +81,14 @@ void SettingScene::buildLayout()
 
 void SettingScene::showTexts()
 {
-    if (ui().showLanguageNodes(m_root)) return;
     const JsonManager& strings = JsonManager::getInstance();
+    // The comfort rows have no captions drawn as pictures: labels in every language.
+    for (const auto& [name, key] :
+         {std::pair{"Text_PaletteTitle", "comfort_palette"}, std::pair{"Text_MotionTitle", "comfort_motion"},
+          std::pair{"Text_CaptionsTitle", "comfort_captions"}}) {
+        if (engine::Text* label = ui().initText(m_root, name)) label->setString(strings.getMultyLanString(key));
+    }
+    if (ui().showLanguageNodes(m_root)) return;
     if (engine::Text* title = ui().initText(m_root, "Text_Title")) title->setString(strings.getMultyLanString("set_title"));
     for (int i = 1; i <= TitleCount; ++i) {
         const std::string number = std::to_string(i);
@@ -85,6 +102,28 @@ void SettingScene::showSwitch(const char* button, int on)
     auto* image = dynamic_cast<engine::ImageView*>(ui().seekNodeByName(m_root, button));
     ui().loadImageTexture(image, on != 0 ? "setting_btn_effect_1.png" : "setting_btn_effect_0.png", false,
                           engine::TextureResType::Plist);
+}
+
+void SettingScene::showComfortSwitches()
+{
+    showSwitch("ImgBtn_Palette", AccessibilitySettings::getSafePalette());
+    showSwitch("ImgBtn_Motion", AccessibilitySettings::getReducedMotion());
+    showSwitch("ImgBtn_Captions", AccessibilitySettings::getStrongCaptions());
+}
+
+void SettingScene::fitList()
+{
+    auto* list = dynamic_cast<engine::ScrollView*>(ui().seekNodeByName(m_root, "Scroll_List"));
+    if (!list || !list->getParent()) return;
+    // Its top stays under the title; its bottom comes down to just above the version line.
+    const engine::Director& director = engine::Director::getInstance();
+    const float top = list->getPositionY() + list->getViewSize().height;
+    const float bottom =
+        list->getParent()->convertToNodeSpace(director.getVisibleOrigin() + engine::Vec2(0.f, ListBottomMargin)).y;
+    if (top - bottom <= list->getViewSize().height) return;
+    list->setViewSize(engine::Size(list->getViewSize().width, top - bottom));
+    list->setPositionY(bottom);
+    list->setContentOffset(list->minContainerOffset());
 }
 
 void SettingScene::onReturnBtnClick(Ref*) { Navigation::getInstance().popScene(); }
@@ -106,6 +145,24 @@ void SettingScene::onVibrationBtnClick(Ref*)
     local.updateUserData(user);
     showSwitch("ImgBtn_Vibration", user.Vibration);
     if (user.Vibration != 0) engine::Device::getInstance().vibrate(VibrationSeconds);
+}
+
+void SettingScene::onPaletteBtnClick(Ref*)
+{
+    AccessibilitySettings::setSafePalette(!AccessibilitySettings::getSafePalette());
+    showComfortSwitches();
+}
+
+void SettingScene::onMotionBtnClick(Ref*)
+{
+    AccessibilitySettings::setReducedMotion(!AccessibilitySettings::getReducedMotion());
+    showComfortSwitches();
+}
+
+void SettingScene::onCaptionsBtnClick(Ref*)
+{
+    AccessibilitySettings::setStrongCaptions(!AccessibilitySettings::getStrongCaptions());
+    showComfortSwitches();
 }
 
 void SettingScene::onRateBtnClick(Ref*)

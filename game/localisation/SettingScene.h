@@ -1,5 +1,5 @@
 // The settings screen, pushed over the world map: sound effects, vibration, rating, privacy
-// policy, language, privacy settings and the version.
+// policy, language, privacy settings, the timing rows, the comfort switches and the version.
 #pragma once
 
 #include "game/ui/BaseScene.h"
@@ -13,6 +13,8 @@ public:
     static constexpr float VibrationSeconds = 0.02f;
     // Where the timing rows begin, below the list's last row.
     static constexpr float TimingRowsY = -946.f;
+    // Room kept under the list for the version line.
+    static constexpr float ListBottomMargin = 96.f;
 
     static SettingScene* createScene();
 
@@ -27,6 +29,9 @@ public:
     void onCmpBtnClick(engine::Ref* sender);
     // Opens the column keys.
     void onKeysBtnClick(engine::Ref* sender);
+    void onPaletteBtnClick(engine::Ref* sender);
+    void onMotionBtnClick(engine::Ref* sender);
+    void onCaptionsBtnClick(engine::Ref* sender);
     // Builds the layout again, so every text follows the language chosen in the picker.
     void onLanguageLayerClose();
 
@@ -38,6 +43,9 @@ private:
     void showTexts();
     // A switch drawn on or off.
     void showSwitch(const char* button, int on);
+    void showComfortSwitches();
+    // The list reaches down to the version line on any window height.
+    void fitList();
 
     engine::Node* m_root = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/NodeSearch.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GDataManager.h"
 #include "game/core/JsonManager.h"
@@ -55,7 +56,13 @@ void BaseScene::onEnterTransitionDidFinish()
     initRes();
     screenAdaptation();
     tellWhetherSaved();
+    NotificationCenter::getInstance().addObserver(this, AccessibilitySettings::ChangedEvent,
+                                                  [this](const Notification&) { onAccessibilityChanged(); });
+    // A screen below the settings comes back with what was switched there.
+    onAccessibilityChanged();
 }
+
+void BaseScene::onAccessibilityChanged() { ApplyMotionSetting(this); }
 
 void BaseScene::tellWhetherSaved()
 {

@@ -38,6 +38,11 @@ public:
     void pressBackButton();
     int getCoinAmount() const { return m_coinAmount; }
 
+    // A comfort switch changed (or the scene came back on stage): what is shown follows it at
+    // once. By default star twinkles and particles follow the motion setting; labels redraw
+    // their rims by themselves.
+    virtual void onAccessibilityChanged();
+
 protected:
     BaseScene() : BaseFrameHost("BaseScene") {}
     void onBaseLayoutLoaded(engine::Node* root) override;

@@ -3,9 +3,12 @@
 #include "game/ui/CommonActions.h"
 
 #include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/ParticleSystem.h"
+#include "game/core/AccessibilitySettings.h"
 
 namespace melodrift {
 
@@ -49,8 +52,29 @@ ActionInterval* ClosePopupWindow(float scale, const ActionCallback& callback)
 Action* CommonStarBlinkAction(int index)
 {
     const float delay = static_cast<float>(index);
-    return RepeatForever::create(
-        Sequence::create(DelayTime::create(delay), FadeIn::create(0.5f), FadeOut::create(0.5f), DelayTime::create(4.f - delay)));
+    // With reduced motion the star comes on once, gently, and stays: no twinkle.
+    Action* action =
+        AccessibilitySettings::getReducedMotion()
+            ? RepeatForever::create(Sequence::create(EaseSineOut::create(FadeTo::create(0.5f, 255)), DelayTime::create(4.5f)))
+            : RepeatForever::create(Sequence::create(DelayTime::create(delay), FadeIn::create(0.5f), FadeOut::create(0.5f),
+                                                     DelayTime::create(4.f - delay)));
+    action->setTag(StarBlinkTag + index);
+    return action;
+}
+
+void ApplyMotionSetting(Node* root)
+{
+    if (!root) return;
+    for (int index = 0; index < StarBlinkSteps; ++index) {
+        if (!root->getActionByTag(StarBlinkTag + index)) continue;
+        root->stopActionByTag(StarBlinkTag + index);
+        root->runAction(CommonStarBlinkAction(index));
+    }
+    if (auto* particles = dynamic_cast<ParticleSystem*>(root); particles && AccessibilitySettings::getReducedMotion())
+        particles->stopSystem();
+    // A copy: nothing here adds or removes children, but a stopped system may.
+    const std::vector<Node*> children = root->getChildren();
+    for (Node* child : children) ApplyMotionSetting(child);
 }
 
 Action* CommonAdBtnScaleAction()

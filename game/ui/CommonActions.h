@@ -7,6 +7,10 @@
 
 #include <functional>
 
+namespace engine {
+class Node;
+} // namespace engine
+
 namespace melodrift {
 
 using ActionCallback = std::function<void()>;
@@ -21,8 +25,14 @@ engine::ActionInterval* CoinCostAction();
 // 0.40 s in all.
 engine::ActionInterval* ShowPopupWindow(float scale, const ActionCallback& callback);
 engine::ActionInterval* ClosePopupWindow(float scale, const ActionCallback& callback);
-// A 5-second cycle; stars given 0, 1, 2 twinkle one after another.
+// A 5-second cycle; stars given 0, 1, 2 twinkle one after another. With reduced motion the
+// star shows steadily instead. Tagged StarBlinkTag + index.
+constexpr int StarBlinkTag = 10500;
+constexpr int StarBlinkSteps = 3;
 engine::Action* CommonStarBlinkAction(int index);
+// Everything under root follows the motion setting now chosen: star twinkles restart in it and,
+// with reduced motion, particle systems stop.
+void ApplyMotionSetting(engine::Node* root);
 engine::Action* CommonAdBtnScaleAction();
 // A hop that comes back to where it started.
 engine::Action* GameStartAction();

@@ -123,10 +123,79 @@ void hand(cairo_t* cr, double w, double h)
     fillSolid(cr, [=](cairo_t* c) { roundedRect(c, w * 0.4, h * 0.05, w * 0.12, h * 0.06, w * 0.05); }, {1, 1, 1, 0.8});
 }
 
+// The colour-blind-safe tiles: flat fills on two luminance levels, light (tap, held part, bonus)
+// and middle (hold, start, tapped, missed), each at least 3:1 from the dark field plate and from
+// every colour of the other level; tiles of one level are told apart by their pattern instead.
+namespace safe {
+const unsigned kTap = 0xf4f1e6;
+const unsigned kHeld = 0xfff8d6;
+const unsigned kBonus = 0xf0e442;
+const unsigned kHold = 0x0072b2;
+const unsigned kStart = 0x7b52d3;
+const unsigned kTapped = 0x667089;
+const unsigned kMissed = 0xd9480f;
+const unsigned kInk = 0x0b0e1c;
+} // namespace safe
+
+void safeBody(cairo_t* cr, double w, double h, unsigned fill)
+{
+    fillSolid(cr, [=](cairo_t* c) { roundedRect(c, 1, 1, w - 2, h - 2, 14); }, hex(fill));
+}
+
+void addSafeTiles(Catalogue& cat)
+{
+    cat.addFrame(kGame, "game_img_safe_normal.png", 170, 320, "colour-blind-safe tile to tap: plain light body, nine-slice (0, 20, w, h-40)",
+                 [](cairo_t* cr, double w, double h) { safeBody(cr, w, h, safe::kTap); });
+    cat.addFrame(kGame, "game_img_safe_long.png", 170, 320,
+                 "colour-blind-safe tile to hold: blue with three light stripes along it (they survive the stretch), nine-slice (0, 20, w, h-40)",
+                 [](cairo_t* cr, double w, double h) {
+                     safeBody(cr, w, h, safe::kHold);
+                     for (int i = 0; i < 3; ++i)
+                         fillSolid(cr, [=](cairo_t* c) { cairo_rectangle(c, w * (0.14 + i * 0.3), 8, w * 0.12, h - 16); }, hex(0x5aa9dc));
+                 });
+    cat.addFrame(kGame, "game_img_safe_press.png", 170, 320, "colour-blind-safe held part of a hold tile: light, with a dark rim, nine-slice (0, 20, w, h-45)",
+                 [](cairo_t* cr, double w, double h) {
+                     safeBody(cr, w, h, safe::kHeld);
+                     strokePath(cr, [=](cairo_t* c) { roundedRect(c, 5, 5, w - 10, h - 10, 11); }, 5, hex(safe::kInk));
+                 });
+    cat.addFrame(kGame, "game_img_safe_start.png", 170, 320, "colour-blind-safe start tile: violet with white chevrons, nine-slice (0, 80, w, h-200)",
+                 [](cairo_t* cr, double w, double h) {
+                     safeBody(cr, w, h, safe::kStart);
+                     for (int i = 0; i < 3; ++i)
+                         strokePath(cr, [=](cairo_t* c) {
+                             const double y = h - 92 + i * 22;
+                             cairo_move_to(c, w / 2 - 22, y + 12);
+                             cairo_line_to(c, w / 2, y);
+                             cairo_line_to(c, w / 2 + 22, y + 12);
+                         }, 6, hex(0xffffff));
+                 });
+    cat.addFrame(kGame, "game_img_safe_tapped.png", 170, 320, "colour-blind-safe tapped tile: slate grey with a hollow light frame, nine-slice (0, 20, w, h-40)",
+                 [](cairo_t* cr, double w, double h) {
+                     safeBody(cr, w, h, safe::kTapped);
+                     strokePath(cr, [=](cairo_t* c) { roundedRect(c, 9, 9, w - 18, h - 18, 8); }, 3, hex(0xc9cedb));
+                 });
+    cat.addFrame(kGame, "game_img_safe_missed.png", 170, 320, "mark of a missed tile: vermilion with a white cross (laid over the tile, no blinking needed)",
+                 [](cairo_t* cr, double w, double h) {
+                     safeBody(cr, w, h, safe::kMissed);
+                     strokePath(cr, [=](cairo_t* c) {
+                         cairo_move_to(c, w * 0.25, h * 0.5 - w * 0.25);
+                         cairo_line_to(c, w * 0.75, h * 0.5 + w * 0.25);
+                         cairo_move_to(c, w * 0.75, h * 0.5 - w * 0.25);
+                         cairo_line_to(c, w * 0.25, h * 0.5 + w * 0.25);
+                     }, 12, hex(0xffffff));
+                 });
+    cat.addFrame(kGame, "game_img_coin_block_safe.png", 170, 100, "colour-blind-safe coin block of the bonus round: yellow with a dark rim, nine-slice (0, 20, w, 45)",
+                 [](cairo_t* cr, double w, double h) {
+                     safeBody(cr, w, h, safe::kBonus);
+                     strokePath(cr, [=](cairo_t* c) { roundedRect(c, 4, 4, w - 8, h - 8, 12); }, 6, hex(safe::kInk));
+                 });
+}
+
 } // namespace
 
 void addGamePictures(Catalogue& cat)
 {
+    addSafeTiles(cat);
     for (int color = 1; color <= 4; ++color) {
         const Rgba base = tileColor(color);
         const Rgba accent = tileAccent(color);

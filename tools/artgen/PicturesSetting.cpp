@@ -68,6 +68,33 @@ void addSettingPictures(Catalogue& cat)
         cat.addFrame(kS, "setting_text_title_" + std::to_string(i) + ".png", 380, 56, "row title " + std::to_string(i) + " \"" + title + "\", left-aligned (English)",
                      [=](cairo_t* cr, double w, double h) { leftText(cr, title, w, h, 36, ink); });
     }
+    // Icons of the comfort rows, drawn in white on their panels like the others.
+    const Rgba white = hex(0xffffff);
+    cat.addFrame(kS, "setting_img_icon_palette.png", 72, 72, "icon of the colour-blind tile row: three tiles told apart by stripes and rims",
+                 [=](cairo_t* cr, double w, double h) {
+                     glossyPanel(cr, 4, 4, w - 8, h - 10, 20, hex(palette::kBlue));
+                     const double tw = w * 0.16, th = h * 0.42, top = h * 0.24;
+                     fillSolid(cr, [=](cairo_t* c) { roundedRect(c, w * 0.2, top, tw, th, 3); }, white);
+                     strokePath(cr, [=](cairo_t* c) { roundedRect(c, w * 0.42, top, tw, th, 3); }, 3, white);
+                     for (int i = 0; i < 3; ++i)
+                         fillSolid(cr, [=](cairo_t* c) { cairo_rectangle(c, w * 0.64, top + i * th / 3, tw, th / 6); }, white);
+                 });
+    cat.addFrame(kS, "setting_img_icon_motion.png", 72, 72, "icon of the reduced motion row: a calm wave, no flashes",
+                 [=](cairo_t* cr, double w, double h) {
+                     glossyPanel(cr, 4, 4, w - 8, h - 10, 20, hex(palette::kTeal));
+                     strokePath(cr, [=](cairo_t* c) {
+                         cairo_move_to(c, w * 0.2, h * 0.46);
+                         cairo_curve_to(c, w * 0.35, h * 0.26, w * 0.45, h * 0.66, w * 0.6, h * 0.46);
+                         cairo_curve_to(c, w * 0.68, h * 0.36, w * 0.74, h * 0.4, w * 0.8, h * 0.46);
+                     }, 5, white);
+                 });
+    cat.addFrame(kS, "setting_img_icon_captions.png", 72, 72, "icon of the high-contrast captions row: a dark plate under a white line of text",
+                 [=](cairo_t* cr, double w, double h) {
+                     glossyPanel(cr, 4, 4, w - 8, h - 10, 20, hex(palette::kPink));
+                     fillSolid(cr, [=](cairo_t* c) { roundedRect(c, w * 0.18, h * 0.28, w * 0.64, h * 0.34, 5); }, hex(palette::kInk));
+                     for (int i = 0; i < 2; ++i)
+                         fillSolid(cr, [=](cairo_t* c) { roundedRect(c, w * 0.26, h * (0.36 + i * 0.11), w * (i ? 0.32 : 0.48), h * 0.06, 2); }, white);
+                 });
     cat.addFrame(kS, "setting_text_title.png", 400, 84, "title \"Settings\" (English)",
                  [=](cairo_t* cr, double w, double h) { caption(cr, "Settings", w, h, 58, darker(purple, 0.3)); });
 

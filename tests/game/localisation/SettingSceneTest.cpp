@@ -5,7 +5,11 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/GameManager.h"
+#include "game/core/JsonManager.h"
 #include "game/gameplay/GameScene.h"
 #include "game/localisation/SettingScene.h"
 #include "game/menus/MainScene.h"
@@ -67,6 +71,52 @@ TEST_F(Settings, SwitchesAreSavedAtOnceAndKeptAfterARestart)
     tapNamed("ImgBtn_Effect");
     EXPECT_EQ(stored().EffectEnable, 1);
     EXPECT_EQ(stored().Vibration, 0);
+}
+
+TEST_F(Settings, ComfortSwitchesApplyAtOnceAndAreKeptAfterARestart)
+{
+    using melodrift::AccessibilitySettings;
+    const struct {
+        const char* button;
+        const char* key;
+    } switches[] = {{"ImgBtn_Palette", AccessibilitySettings::SafePaletteKey},
+                    {"ImgBtn_Motion", AccessibilitySettings::ReducedMotionKey},
+                    {"ImgBtn_Captions", AccessibilitySettings::StrongCaptionsKey}};
+    // The rows sit at the end of the list: scrolled to, as a player would.
+    const auto toEnd = [] {
+        auto* list = dynamic_cast<engine::ScrollView*>(find("Scroll_List"));
+        ASSERT_NE(list, nullptr);
+        list->setContentOffset(list->maxContainerOffset());
+        frames(1);
+    };
+    ASSERT_EQ(launch(kToSettings), 0);
+    toEnd();
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.button);
+        EXPECT_EQ(picture(s.button), "setting_btn_effect_0.png");
+        tapNamed(s.button);
+        EXPECT_EQ(picture(s.button), "setting_btn_effect_1.png");
+        EXPECT_TRUE(LocalDataManager::getInstance().getUserBoolValue(s.key, false));
+    }
+    EXPECT_TRUE(engine::Text::getStrongRims()) << "the labels took the rims without a restart";
+    // Each row's label in the player's language.
+    EXPECT_EQ(textOf("Text_MotionTitle"), melodrift::JsonManager::getInstance().getMultyLanString("comfort_motion"));
+    EXPECT_NE(textOf("Text_MotionTitle"), "");
+
+    m_runner.reset();
+    engine::Text::setStrongRims(false);
+    ASSERT_EQ(launch(kToSettings), 0);
+    EXPECT_TRUE(engine::Text::getStrongRims()) << "applied at launch";
+    EXPECT_TRUE(AccessibilitySettings::getSafePalette());
+    EXPECT_TRUE(AccessibilitySettings::getReducedMotion());
+    toEnd();
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.button);
+        EXPECT_EQ(picture(s.button), "setting_btn_effect_1.png");
+        tapNamed(s.button);
+        EXPECT_FALSE(LocalDataManager::getInstance().getUserBoolValue(s.key, true));
+    }
+    EXPECT_FALSE(engine::Text::getStrongRims());
 }
 
 TEST_F(Settings, SoundOffSilencesTheMenusAndTheSong)
