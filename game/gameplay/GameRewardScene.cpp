@@ -363,6 +363,8 @@ void GameRewardScene::updateLight(float dt)
         Director::getInstance().replaceScene(next.get());
         return;
     }
+    // Drifting bubbles are motion: none while it is reduced.
+    if (AccessibilitySettings::getReducedMotion()) return;
     m_bubbleTime += dt;
     if (m_bubbleTime < BubbleInterval) return;
     m_bubbleTime = 0.f;

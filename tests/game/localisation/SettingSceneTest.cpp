@@ -119,6 +119,34 @@ TEST_F(Settings, ComfortSwitchesApplyAtOnceAndAreKeptAfterARestart)
     EXPECT_FALSE(engine::Text::getStrongRims());
 }
 
+TEST_F(Settings, ReducedMotionStillsTheTwinklingStarsOfAnOpenMenu)
+{
+    ASSERT_EQ(launch(ToList), 0);
+    // The free-coin frame of the song list, whose claim button's stars twinkle.
+    auto* list = running<melodrift::MainScene>();
+    ASSERT_NE(list, nullptr);
+    list->showGetCoinFrame(nullptr, nullptr);
+    frames(60);
+    engine::Node* star = find("Img_AniStar1", list->getGetCoinFrame());
+    ASSERT_NE(star, nullptr);
+    // Over one five-second cycle: how far the star's opacity moves.
+    const auto spread = [star] {
+        int low = 255, high = 0;
+        for (int frame = 0; frame < 300; ++frame) {
+            frames(1);
+            low = std::min<int>(low, star->getOpacity());
+            high = std::max<int>(high, star->getOpacity());
+        }
+        return high - low;
+    };
+    EXPECT_GT(spread(), 200) << "twinkling";
+    melodrift::AccessibilitySettings::setReducedMotion(true);
+    frames(40);
+    EXPECT_EQ(spread(), 0) << "steady at once, without leaving the screen";
+    EXPECT_EQ(star->getOpacity(), 255);
+    melodrift::AccessibilitySettings::setReducedMotion(false);
+}
+
 TEST_F(Settings, SoundOffSilencesTheMenusAndTheSong)
 {
     for (const bool soundOn : {true, false}) {
