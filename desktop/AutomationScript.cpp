@@ -36,6 +36,7 @@ const std::map<std::string, Kind>& commandNames()
         {"key", Kind::Key},
         {"pad", Kind::Pad},
         {"background", Kind::Background},
+        {"open", Kind::Open},
         {"screenshot", Kind::Screenshot},
         {"dump-tree", Kind::DumpTree},
         {"quit", Kind::Quit},
@@ -124,7 +125,13 @@ std::string readArguments(ScriptCommand& c, const std::vector<std::string>& w, c
     }
     case Kind::TapNode:
     case Kind::ExpectScene:
-        if (!(e = arity(1, 1, c.kind == Kind::TapNode ? "tap-node NAME" : "expect-scene CLASS")).empty()) return e;
+    case Kind::Open:
+        if (!(e = arity(1, 1,
+                        c.kind == Kind::TapNode ? "tap-node NAME"
+                        : c.kind == Kind::Open  ? "open CLASS"
+                                                : "expect-scene CLASS"))
+                 .empty())
+            return e;
         c.name = w[1];
         return {};
     case Kind::HoldNode:

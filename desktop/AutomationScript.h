@@ -28,6 +28,7 @@ struct ScriptCommand {
         Key,
         Pad,
         Background,
+        Open,
         Screenshot,
         DumpTree,
         Quit

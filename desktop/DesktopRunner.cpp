@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/FocusNavigator.h"
 #include "game/app/AppDelegate.h"
+#include "game/core/Navigation.h"
 #include "game/download/HttpManager.h"
 
 #include <SDL.h>
@@ -36,6 +37,18 @@ namespace {
 constexpr const char* kPreferencesFile = "preferences.json";
 
 double wallClockNow() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
+
+// Automation's way to any screen, built with the arguments a screen takes when none are given.
+bool openScene(const std::string& sceneClass)
+{
+    // Destinations are numbered from 0; the first number without a scene name ends them.
+    for (int i = 0;; ++i) {
+        const auto to = static_cast<melodrift::Destination>(i);
+        const std::string name = melodrift::destinationSceneName(to);
+        if (name.empty()) return false;
+        if (sceneClass == name) return melodrift::Navigation::getInstance().replaceScene(to);
+    }
+}
 
 } // namespace
 
@@ -79,17 +92,16 @@ std::optional<int> DesktopRunner::setUp()
             std::fprintf(stderr, "melodrift: %s:%d: %s\n", m_options.scriptFile.c_str(), parsed.errorLine, parsed.error.c_str());
             return 2;
         }
-        m_script = std::make_unique<ScriptRunner>(std::move(parsed.commands), m_options.scriptFile,
-                                                  ScriptRunner::Hooks{[this](const std::string& name, bool pressed) {
-                                                                          if (const auto code = keyCodeForName(name))
-                                                                              m_input.key(*code, pressed);
-                                                                      },
-                                                                      [this](const std::string& name, bool pressed) {
-                                                                          if (!m_pads.pressVirtual(name, pressed))
-                                                                              engine::logWarning("pad %s: no virtual gamepad",
-                                                                                                 name.c_str());
-                                                                      },
-                                                                      [this](double seconds) { backgroundFor(seconds); }});
+        m_script = std::make_unique<ScriptRunner>(
+            std::move(parsed.commands), m_options.scriptFile,
+            ScriptRunner::Hooks{[this](const std::string& name, bool pressed) {
+                                    if (const auto code = keyCodeForName(name)) m_input.key(*code, pressed);
+                                },
+                                [this](const std::string& name, bool pressed) {
+                                    if (!m_pads.pressVirtual(name, pressed))
+                                        engine::logWarning("pad %s: no virtual gamepad", name.c_str());
+                                },
+                                [this](double seconds) { backgroundFor(seconds); }, openScene});
     }
 
     if (!m_options.replayFile.empty()) {

@@ -3,6 +3,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Text.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -40,6 +41,11 @@ void writeNode(Writer& w, const engine::Node& node)
     w.Int(node.getDisplayedOpacity());
     w.Key("text");
     w.String(node.getAutomationText().c_str());
+    if (const auto* label = dynamic_cast<const engine::Text*>(&node)) {
+        // Characters drawn as boxes: the font the label is drawn with has no glyph for them.
+        w.Key("missing_glyphs");
+        w.Int(label->countMissingGlyphs());
+    }
     w.Key("children");
     w.StartArray();
     for (const engine::Node* child : node.getChildren()) writeNode(w, *child);

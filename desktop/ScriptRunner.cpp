@@ -169,6 +169,10 @@ ScriptRunner::Step ScriptRunner::start(const ScriptCommand& c)
     case Kind::Background:
         if (m_hooks.background) m_hooks.background(c.seconds);
         return Step::Done;
+    case Kind::Open:
+        if (!m_hooks.open || !m_hooks.open(c.name)) return fail("the game has no scene " + c.name + " to open");
+        m_settleFrames = 1;
+        return Step::Done;
     case Kind::Screenshot: {
         if (!prepareFolderFor(c.name)) return fail("cannot create the folder for it");
         engine::Renderer& renderer = engine::Renderer::getInstance();

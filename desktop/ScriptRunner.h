@@ -23,6 +23,8 @@ public:
         std::function<void(const std::string& buttonName, bool pressed)> pad;
         // The app leaves the foreground for that much clock time and comes back.
         std::function<void(double seconds)> background;
+        // Replaces the running scene with a new scene of that class; false when the game has none.
+        std::function<bool(const std::string& sceneClass)> open;
     };
 
     ScriptRunner(std::vector<ScriptCommand> commands, std::string scriptName, Hooks hooks);

@@ -34,10 +34,11 @@ int wrappedAlign(TextHAlignment alignment)
     return TTF_WRAPPED_ALIGN_LEFT;
 }
 
-// True when the font has a glyph for every character of the UTF-8 text (line breaks aside).
-bool coversText(TTF_Font* font, const std::string& text)
+// How many characters of the UTF-8 text (line breaks aside) the font has no glyph for; all of
+// them without a font.
+int missingGlyphs(TTF_Font* font, const std::string& text)
 {
-    if (!font) return false;
+    int missing = 0;
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
@@ -45,10 +46,12 @@ bool coversText(TTF_Font* font, const std::string& text)
         for (int k = 1; k < length && i + k < text.size(); ++k)
             code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         i += static_cast<size_t>(length);
-        if (code >= 0x20 && !TTF_GlyphIsProvided32(font, code)) return false;
+        if (code >= 0x20 && (!font || !TTF_GlyphIsProvided32(font, code))) ++missing;
     }
-    return true;
+    return missing;
 }
+
+bool coversText(TTF_Font* font, const std::string& text) { return font && missingGlyphs(font, text) == 0; }
 
 // wrapWidth 0: lines break only at line feeds.
 Rendered renderText(TTF_Font* font, const std::string& text, int wrapWidth, TextHAlignment alignment)
@@ -209,6 +212,29 @@ Color4B Text::getDrawnOutlineColor() const
     return face > 0.179 ? Color4B(0, 0, 0, 255) : Color4B(255, 255, 255, 255);
 }
 
+FontFace Text::drawingFace(bool& systemFont) const
+{
+    FontLibrary& fonts = FontLibrary::getInstance();
+    FontFace file = fonts.resolve(m_fontName);
+    // A layout's font that lacks the text's script gives way to the system font, which covers
+    // the game's language: a label never draws boxes for a string of another language.
+    systemFont = FontLibrary::isSystemFont(m_fontName);
+    if (!systemFont && !coversText(fonts.getFont(file, 24), m_text)) {
+        const FontFace system = fonts.resolve("");
+        if (coversText(fonts.getFont(system, 24), m_text)) {
+            file = system;
+            systemFont = true;
+        }
+    }
+    return file;
+}
+
+int Text::countMissingGlyphs() const
+{
+    bool systemFont = false;
+    return missingGlyphs(FontLibrary::getInstance().getFont(drawingFace(systemFont), 24), m_text);
+}
+
 bool Text::needsRebuild() const
 {
     return m_dirty || m_rimGeneration != s_rimGeneration ||
@@ -239,17 +265,7 @@ void Text::rebuild()
     m_pixelScale = std::clamp(Director::getInstance().getFitScale(), 0.25f, 4.f);
     const float scale = m_pixelScale;
     FontLibrary& fonts = FontLibrary::getInstance();
-    FontFace file = fonts.resolve(m_fontName);
-    // A layout's font that lacks the text's script gives way to the system font, which covers
-    // the game's language: a label never draws boxes for a string of another language.
-    m_systemFont = FontLibrary::isSystemFont(m_fontName);
-    if (!m_systemFont && !coversText(fonts.getFont(file, 24), m_text)) {
-        const FontFace system = fonts.resolve("");
-        if (coversText(fonts.getFont(system, 24), m_text)) {
-            file = system;
-            m_systemFont = true;
-        }
-    }
+    const FontFace file = drawingFace(m_systemFont);
     m_fontGeneration = fonts.getSystemFontGeneration();
     const Size box = getContentSize();
     const bool boxed = !m_adaptToText;
@@ -325,16 +341,20 @@ void Text::draw(const AffineTransform& nodeToWorld)
         shift.ty = offset.y;
         return nodeToWorld * shift;
     };
-    if (m_shadow)
-        drawTexturedQuad(m_fill.get(), fillRect, m_renderedSize, at(origin + Vec2(m_shadowOffset.width, m_shadowOffset.height)),
-                         tint(m_shadowColor));
+    const Vec2 shadowShift(m_shadowOffset.width, m_shadowOffset.height);
     if (m_outline) {
         const Size pixels(static_cast<float>(m_outline->getPixelsWide()), static_cast<float>(m_outline->getPixelsHigh()));
         // The outlined face is larger by the outline on every side.
         const Size points = pixels * (1.f / m_pixelScale);
         const Vec2 grow((points.width - m_renderedSize.width) / 2.f, (points.height - m_renderedSize.height) / 2.f);
+        // An outlined label casts the shadow of its rim: the fill's would hide under the rim.
+        if (m_shadow)
+            drawTexturedQuad(m_outline.get(), {0.f, 0.f, pixels.width, pixels.height}, points, at(origin - grow + shadowShift),
+                             tint(m_shadowColor));
         drawTexturedQuad(m_outline.get(), {0.f, 0.f, pixels.width, pixels.height}, points, at(origin - grow),
                          tint(getDrawnOutlineColor()));
+    } else if (m_shadow) {
+        drawTexturedQuad(m_fill.get(), fillRect, m_renderedSize, at(origin + shadowShift), tint(m_shadowColor));
     }
     drawTexturedQuad(m_fill.get(), fillRect, m_renderedSize, at(origin), tint(m_textColor));
     if (clamp) Renderer::getInstance().popClipRect();

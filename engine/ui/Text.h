@@ -5,6 +5,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Widget.h"
 
 #include <string>
@@ -61,6 +62,9 @@ public:
     int getDrawnOutlineSize() const;
     Color4B getDrawnOutlineColor() const;
 
+    // How many characters of the text the font it is drawn with has no glyph for (drawn as boxes).
+    int countMissingGlyphs() const;
+
     // The size the text takes as drawn (after shrinking), and the font size used for it.
     Size getRenderedSize();
     float getRenderedFontSize();
@@ -75,6 +79,9 @@ private:
     // Dirty, or drawn in the system font and the game's language has changed since.
     bool needsRebuild() const;
     void rebuild();
+    // The face the text is drawn with: the label's font, or the system font where that lacks the
+    // text's script; systemFont tells which.
+    FontFace drawingFace(bool& systemFont) const;
 
     std::string m_text;
     std::string m_fontName = "DejaVu Sans";
