@@ -125,6 +125,13 @@ void GameReliveLayer::initRes()
     if (GDataManager::getInstance().getIsNovice()) {
         s_type = count >= 1 && video ? ReliveTypeVideo : ReliveTypeCoin;
         setText(m_root, "Text_Value", s_type == ReliveTypeVideo ? std::string() : lan("relive_free"));
+        // A word in place of a number: it takes the whole button, the coin symbol's place too.
+        engine::Node* button = seek(m_root, "ImgBtn_Coin");
+        if (engine::Node* value = seek(button, "Text_Value")) {
+            const engine::Size room = button->getContentSize();
+            value->setContentSize({room.width - 60.f, value->getContentSize().height});
+            value->setPosition(room.width / 2.f, value->getPosition().y);
+        }
     } else {
         s_type = video ? ReliveTypeVideo : ReliveTypeCoin;
         char price[16];
