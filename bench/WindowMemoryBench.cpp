@@ -1,9 +1,10 @@
 // Peak resident memory of the program run in a window against the same run headless: the song
 // list, a drag through it, then song 1 autoplayed for ten seconds of frames, each run its own
-// process on a fresh writable folder at 720 x 1280. The window runs once with the renderer SDL
-// picks (a GPU where there is one; under Xvfb Mesa's llvmpipe, whose code alone is tens of MiB)
-// and once with its software renderer. Needs a display (run it under xvfb-run). Goal: a window
-// run within 10 % of the headless one.
+// process on a fresh writable folder at 720 x 1280. The window runs once with the renderer the
+// game picks (a GPU's where there is one, SDL's software renderer where OpenGL would be drawn on
+// the CPU, as under Xvfb) and once with OpenGL asked for by name (under Xvfb Mesa's llvmpipe,
+// whose code alone is tens of MiB). Needs a display (run it under xvfb-run). Goal: a window run
+// within 10 % of the headless one.
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +38,7 @@ const char* const kScript = "wait-scene MainScene 20\n"
 struct Peak {
     double resident = -1;  // MiB, the kernel's high-water mark
     double anonymous = -1; // MiB, the highest sample of memory not backed by files
+    std::string renderer;  // what the window said it draws with
 };
 
 double statusMiB(pid_t pid, const char* field)
@@ -67,18 +69,15 @@ Peak peakOf(bool headless, const char* renderDriver)
     argv.push_back(nullptr);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    if (renderDriver) {
-        env.push_back(std::string("SDL_RENDER_DRIVER=") + renderDriver);
-        // Else SDL presents a software window through the GPU renderer, driver and all.
-        env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
-    }
+    if (renderDriver) env.push_back(std::string("SDL_RENDER_DRIVER=") + renderDriver);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const std::string log = dir.path() + "/log.txt";
+    posix_spawn_file_actions_addopen(&quiet, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&quiet);
@@ -94,7 +93,11 @@ Peak peakOf(bool headless, const char* renderDriver)
         usleep(20000);
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    return {static_cast<double>(usage.ru_maxrss) / 1024.0, anonymous}; // ru_maxrss is in KiB
+    std::ifstream said(log);
+    std::string renderer;
+    for (std::string line; std::getline(said, line);)
+        if (const size_t at = line.find("the window draws with "); at != std::string::npos) renderer = line.substr(at);
+    return {static_cast<double>(usage.ru_maxrss) / 1024.0, anonymous, renderer}; // ru_maxrss is in KiB
 }
 
 void BM_PeakMemoryWindowAgainstHeadless(benchmark::State& state)
@@ -106,17 +109,19 @@ void BM_PeakMemoryWindowAgainstHeadless(benchmark::State& state)
     for (auto _ : state) {
         const Peak headless = peakOf(true, nullptr);
         const Peak window = peakOf(false, nullptr);
-        const Peak software = peakOf(false, "software");
-        if (headless.resident <= 0 || window.resident <= 0 || software.resident <= 0) {
+        const Peak openGL = peakOf(false, "opengl");
+        if (headless.resident <= 0 || window.resident <= 0 || openGL.resident <= 0) {
             state.SkipWithError("a run did not finish its script");
             return;
         }
         state.counters["headless_MiB"] = headless.resident;
         state.counters["headless_anon_MiB"] = headless.anonymous;
-        state.counters["gpu_window_MiB"] = window.resident;
-        state.counters["gpu_window_anon_MiB"] = window.anonymous;
-        state.counters["software_window_MiB"] = software.resident;
-        state.counters["software_window_anon_MiB"] = software.anonymous;
+        state.counters["window_MiB"] = window.resident;
+        state.counters["window_anon_MiB"] = window.anonymous;
+        state.counters["window_to_headless"] = window.resident / headless.resident;
+        state.counters["opengl_window_MiB"] = openGL.resident;
+        state.counters["opengl_window_anon_MiB"] = openGL.anonymous;
+        state.SetLabel("window: " + window.renderer + "; asked for OpenGL: " + openGL.renderer);
     }
 }
 BENCHMARK(BM_PeakMemoryWindowAgainstHeadless)->Unit(benchmark::kSecond)->Iterations(1);

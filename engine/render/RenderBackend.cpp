@@ -7,6 +7,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <utility>
 
 namespace engine {
@@ -17,6 +20,40 @@ uint64_t g_nextGeneration = 1;
 uint64_t g_liveGeneration = 0;
 
 int pixels(float value) { return std::max(1, static_cast<int>(value + 0.5f)); }
+
+// False only where no graphics device can be: then an accelerated renderer could only be a
+// rasteriser on the CPU, not worth loading to find out.
+bool mayHaveGpu()
+{
+#ifdef __linux__
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().rfind("render", 0) == 0 || entry.path().filename().string().rfind("card", 0) == 0)
+            return true;
+    // NVIDIA's own driver and WSL's GPU need not show under /dev/dri.
+    return std::filesystem::exists("/dev/nvidia0", error) || std::filesystem::exists("/dev/dxg", error);
+#else
+    return true;
+#endif
+}
+
+// The GL_RENDERER string of the OpenGL context a renderer just made current; empty for others.
+std::string openGLRenderer()
+{
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    if (!SDL_GL_GetCurrentContext()) return {};
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+bool isCpuRasteriser(const std::string& glRenderer)
+{
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "lavapipe"})
+        if (glRenderer.find(software) != std::string::npos) return true;
+    return false;
+}
 
 class WindowBackend final : public RenderBackend {
 public:
@@ -34,15 +71,16 @@ public:
             logError("Renderer: no video: %s", SDL_GetError());
             return false;
         }
-        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixels(framePixels.width),
-                                    pixels(framePixels.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!m_window) {
-            logError("Renderer: cannot open a window: %s", SDL_GetError());
-            return false;
+        if (!openWindow(framePixels, title)) return false;
+        SDL_Renderer* renderer = acceleratedRenderer();
+        // A window that had an OpenGL context keeps its driver loaded: a plain one for software.
+        if (!renderer && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_OPENGL)) {
+            SDL_DestroyWindow(std::exchange(m_window, nullptr));
+            if (!openWindow(framePixels, title)) return false;
         }
-        SDL_Renderer* renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer) {
-            logWarning("Renderer: no accelerated renderer (%s), drawing in software", SDL_GetError());
+            // Else SDL tries an OpenGL context of its own to present the software frame through.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!renderer) {
@@ -53,6 +91,36 @@ public:
         if (SDL_GetRendererInfo(renderer, &info) == 0) log("Renderer: the window draws with SDL's %s renderer", info.name);
         adoptRenderer(renderer);
         return true;
+    }
+
+    bool openWindow(Size framePixels, const std::string& title)
+    {
+        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixels(framePixels.width),
+                                    pixels(framePixels.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!m_window) logError("Renderer: cannot open a window: %s", SDL_GetError());
+        return m_window != nullptr;
+    }
+
+    // SDL's accelerated pick, unless that is OpenGL drawn on the CPU (Mesa's llvmpipe under Xvfb
+    // or a remote display): its compiler and buffers cost over 100 MiB for no speed over SDL's
+    // own software renderer. SDL_RENDER_DRIVER still gets any renderer it names.
+    SDL_Renderer* acceleratedRenderer()
+    {
+        const bool asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+        if (!asked && !mayHaveGpu()) {
+            log("Renderer: no graphics device, drawing in software");
+            return nullptr;
+        }
+        SDL_Renderer* renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) {
+            logWarning("Renderer: no accelerated renderer (%s), drawing in software", SDL_GetError());
+            return nullptr;
+        }
+        const std::string rasteriser = openGLRenderer();
+        if (asked || !isCpuRasteriser(rasteriser)) return renderer;
+        log("Renderer: OpenGL is drawn on the CPU here (%s), drawing in software", rasteriser.c_str());
+        SDL_DestroyRenderer(renderer);
+        return nullptr;
     }
 
     SDL_Window* getWindow() const override { return m_window; }

@@ -184,6 +184,12 @@ void Renderer::useBatch(Texture2D* texture, BlendMode blend)
     batch.texels = Texture2D::uploadSize(texture->getContentSize(), batch.uploadScale);
 }
 
+void Renderer::upload(Texture2D* texture)
+{
+    SDL_Renderer* renderer = m_backend ? m_backend->getSDLRenderer() : nullptr;
+    if (texture && renderer) texture->getSDLTexture(renderer, m_backend->getGeneration(), uploadScaleOf(*texture));
+}
+
 float Renderer::uploadScaleOf(const Texture2D& texture) const
 {
     // SDL's software renderer copies a picture one texel a pixel several times faster than

@@ -64,6 +64,9 @@ public:
     // The offscreen surface follows the frame size; a window reports its own.
     void resizeFrame(Size framePixels);
 
+    // Uploads a picture now at the scale it will be drawn, so one that can be made again lets go
+    // of its pixels before the next is decoded; nothing without an SDL renderer.
+    void upload(Texture2D* texture);
     // texture null draws untextured colour
     void drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount,
                        BlendMode blend = BlendMode::Normal);

@@ -2,6 +2,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 
 #include <array>
 
@@ -32,6 +33,7 @@ Texture2D* TextureCache::addImage(const std::string& file)
     // Once uploaded the file's pixels are the renderer's to hold; the file has them again.
     texture->setSource(
         [path, file] { return Texture2D::createWithImageData(FileUtils::getInstance().getDataFromFile(path), file); });
+    Renderer::getInstance().upload(texture);
     m_textures[file] = texture;
     return texture;
 }

@@ -1,5 +1,6 @@
 #include "desktop/DesktopRunner.h"
 #include "tests/support/ContentServerProcess.h"
+#include "tests/support/FileText.h"
 #include "tests/support/SineMp3.h"
 #include "tests/support/TempDir.h"
 
@@ -335,17 +336,20 @@ TEST(MelodriftProgram, OpensAWindowUnderXvfb)
     engine::FileUtils::getInstance().writeStringToFile("frames 10\nscreenshot " + dir.path() + "/w.png\nquit\n",
                                                        dir.path() + "/window.txt");
     const std::string command = "xvfb-run -a " + std::string(MELODRIFT_BUILD_DIR) + "/melodrift --data-dir " + dir.path() +
-                                "/data --script " + dir.path() + "/window.txt >/dev/null 2>&1";
+                                "/data --script " + dir.path() + "/window.txt >/dev/null 2>" + dir.path() + "/log.txt";
     ASSERT_EQ(std::system(command.c_str()), 0);
     engine::Texture2D* shot = engine::TextureCache::getInstance().addImage(dir.path() + "/w.png");
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->getContentSize(), engine::Size(432, 768));
+    // Xvfb has no GPU: its OpenGL would be Mesa's rasteriser on the CPU, which the window passes over.
+    EXPECT_NE(tests::readFile(dir.path() + "/log.txt").find("the window draws with SDL's software renderer"), std::string::npos);
     engine::TextureCache::getInstance().removeAllTextures();
 }
 
-// The song list at 1080 x 1920 drawn by SDL's accelerated renderer in a window (a GPU scales
-// the pictures), by its software renderer in a window, and offscreen headless (pictures go up
-// at the screen's density): the same pictures on screen, within a rounding.
+// The song list at 1080 x 1920 drawn by SDL's OpenGL renderer in a window (a GPU scales the
+// pictures; asked for by name, as the window passes over a GL drawn on the CPU), by its software
+// renderer in a window, and offscreen headless (pictures go up at the screen's density): the
+// same pictures on screen, within a rounding.
 TEST(MelodriftProgram, TheWindowShowsTheOffscreenPicturesOnEveryRenderer)
 {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
@@ -365,7 +369,7 @@ TEST(MelodriftProgram, TheWindowShowsTheOffscreenPicturesOnEveryRenderer)
     };
     const std::string display = "xvfb-run -a -s '-screen 0 1200x2000x24' ";
     engine::Texture2D* offscreen = shoot("offscreen", "", "--headless");
-    engine::Texture2D* accelerated = shoot("accelerated", display, "");
+    engine::Texture2D* accelerated = shoot("accelerated", "SDL_RENDER_DRIVER=opengl " + display, "");
     engine::Texture2D* software = shoot("software", "SDL_RENDER_DRIVER=software " + display, "");
     ASSERT_TRUE(offscreen && accelerated && software);
     for (engine::Texture2D* window : {accelerated, software}) {

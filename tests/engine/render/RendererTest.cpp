@@ -420,7 +420,8 @@ TEST_F(RendererTest, PicturesFromFilesAreHeldOnceUploadedAndDecodedAgainWhenNeed
     ASSERT_NE(picture, nullptr);
     engine::Texture2D* generated = solid({0, 255, 0, 255});
     generated->retain();
-    EXPECT_TRUE(picture->holdsPixels());
+    // Uploaded as it is loaded: the next picture is never decoded beside this one's pixels.
+    EXPECT_FALSE(picture->holdsPixels());
     const auto drawBoth = [&](float scale) {
         renderer.beginFrame();
         drawQuad({0, 0, 8, 4}, {255, 255, 255, 255}, picture);
@@ -444,6 +445,12 @@ TEST_F(RendererTest, PicturesFromFilesAreHeldOnceUploadedAndDecodedAgainWhenNeed
     drawBoth(2.f);
     EXPECT_FALSE(picture->holdsPixels());
     generated->release();
+    engine::TextureCache::getInstance().removeAllTextures();
+    // With nothing to upload to, a picture keeps its pixels.
+    ASSERT_TRUE(renderer.start("none", {50, 50}));
+    picture = engine::TextureCache::getInstance().addImage(dir.path() + "/halves.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->holdsPixels());
     engine::TextureCache::getInstance().removeAllTextures();
 }
 
