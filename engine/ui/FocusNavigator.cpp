@@ -8,6 +8,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,21 @@ Vec2 centreOf(const Node* node)
 {
     const Rect box = worldBox(node);
     return Vec2(box.getMidX(), box.getMidY());
+}
+
+// The scroll view a button lies in, if any.
+ScrollView* listOf(const Node* node)
+{
+    for (Node* p = node->getParent(); p; p = p->getParent())
+        if (auto* list = dynamic_cast<ScrollView*>(p)) return list;
+    return nullptr;
+}
+
+// Whether a wheel notch that way (positive: towards the top) would move the list.
+bool canTurn(const ScrollView& list, float towardsTop)
+{
+    const float offset = list.getContentOffset().y;
+    return towardsTop > 0.f ? offset > list.minContainerOffset().y + 0.5f : offset < list.maxContainerOffset().y - 0.5f;
 }
 
 } // namespace
@@ -181,6 +197,14 @@ void FocusNavigator::move(Vec2 direction)
                 best = score;
                 next = button;
             }
+        }
+    }
+    if (ScrollView* list = focused && direction.y != 0.f ? listOf(focused) : nullptr) {
+        // The list's last button on screen that way: the list turns a wheel notch rather than
+        // the focus leaving it while it has more, and the next press finds what came in.
+        if ((!next || listOf(next) != list) && canTurn(*list, direction.y)) {
+            InputQueue::getInstance().push(ScrollEvent{centreOf(focused), direction.y, 0.0});
+            next = focused;
         }
     }
     if (!next) next = focused;

@@ -1,6 +1,7 @@
 // Menus driven by a gamepad: the d-pad moves a focus between the buttons a tap could reach now
 // (those of the front-most pop-up when one is open), a frame shows which, A presses it as a tap
-// on its centre would, B goes back as the back key does. A play field that takes the pad's
+// on its centre would, B goes back as the back key does; up or down past a list's last button on
+// screen turns the list a wheel notch while it has more that way. A play field that takes the pad's
 // buttons for its columns asks it to stand aside.
 #pragma once
 

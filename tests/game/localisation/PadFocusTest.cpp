@@ -5,6 +5,7 @@
 
 #include "desktop/InputTranslator.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/TableView.h"
 #include "game/localisation/KeyBindingScene.h"
 #include "game/localisation/SettingScene.h"
 
@@ -99,6 +100,26 @@ TEST_F(PadFocus, APopUpsButtonsHideThoseUnderIt)
         EXPECT_NE(button->getName(), "ImgBtn_Keys");
     }
     EXPECT_FALSE(focused().empty());
+}
+
+TEST_F(PadFocus, DownPastTheLastButtonOnScreenTurnsTheListUnderIt)
+{
+    ASSERT_EQ(launch(std::string(ToList) + "pad down\n"), 0);
+    const std::function<engine::TableView*(engine::Node*)> table = [&](engine::Node* node) -> engine::TableView* {
+        if (auto* found = dynamic_cast<engine::TableView*>(node)) return found;
+        for (engine::Node* child : node->getChildren())
+            if (engine::TableView* found = table(child)) return found;
+        return nullptr;
+    };
+    engine::TableView* songs = table(scene());
+    ASSERT_NE(songs, nullptr);
+    const float before = songs->getContentOffset().y;
+    for (int i = 0; i < 30; ++i) press(engine::KeyCode::PadDown);
+    EXPECT_NE(songs->getContentOffset().y, before);
+    EXPECT_FALSE(focused().empty());
+    const float turned = songs->getContentOffset().y;
+    for (int i = 0; i < 30; ++i) press(engine::KeyCode::PadUp);
+    EXPECT_NE(songs->getContentOffset().y, turned);
 }
 
 } // namespace
