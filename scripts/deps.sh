@@ -7,7 +7,7 @@ MELODRIFT_PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev sqlite3 rapidjson-dev libtinyxml2-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev
-  libfluidsynth-dev fluid-soundfont-gm libebur128-dev
+  libfluidsynth-dev fluid-soundfont-gm libebur128-dev libfftw3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-thai-tlwg

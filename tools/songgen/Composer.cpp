@@ -25,8 +25,6 @@ struct Style {
     std::vector<Rhythm> common; // four beats
     std::vector<Rhythm> triple; // three beats
     std::string pattern;
-    int chordProgram;
-    int bassProgram;
 };
 
 const Style& styleFor(const std::string& name)
@@ -328,14 +326,6 @@ void compose(const ComposeOptions& options, Sheet& sheet)
             sheet.chords.push_back(chord);
         }
     }
-}
-
-void applyStyleInstruments(const std::string& style, std::array<int, 16>& programs)
-{
-    const Style& s = styleFor(style);
-    programs[kMelodyChannel] = 0;
-    programs[kChordChannel] = s.chordProgram;
-    programs[kBassChannel] = s.bassProgram;
 }
 
 } // namespace songgen

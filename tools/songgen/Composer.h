@@ -4,7 +4,6 @@
 
 #include "tools/songgen/Score.h"
 
-#include <array>
 #include <string>
 
 namespace songgen {
@@ -23,6 +22,5 @@ struct ComposeOptions {
 bool parseComposeOptions(const std::string& text, ComposeOptions& options, std::string& error);
 // The same options always give the same sheet.
 void compose(const ComposeOptions& options, Sheet& sheet);
-void applyStyleInstruments(const std::string& style, std::array<int, 16>& programs);
 
 } // namespace songgen

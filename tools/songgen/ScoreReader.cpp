@@ -4,6 +4,7 @@
 #include "tools/songgen/Arranger.h"
 #include "tools/songgen/Composer.h"
 #include "tools/songgen/MidiReader.h"
+#include "tools/songgen/Palette.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -191,10 +192,11 @@ struct Reader {
                 options.tempo = sheet.tempo;
                 options.beatsPerBar = sheet.beatsPerBar;
                 compose(options, sheet);
-                applyStyleInstruments(options.style, score.programs);
             }
             if (sheet.melody.empty()) return fail("the score has no melody");
             arrange(sheet, score);
+            // A score plays on the instruments of the country whose folder holds it.
+            orchestrate(folder.substr(folder.rfind('/') + 1), sheet.beatsPerBar, score);
         }
         static const std::map<std::string, int> channels = {
             {"melody", kMelodyChannel}, {"chords", kChordChannel}, {"bass", kBassChannel}};

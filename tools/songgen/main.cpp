@@ -7,6 +7,7 @@
 #include "tools/songgen/Mp3Encoder.h"
 #include "tools/songgen/Repertoire.h"
 #include "tools/songgen/ScoreReader.h"
+#include "tools/songgen/Survey.h"
 #include "tools/songgen/SynthRenderer.h"
 
 #include "engine/platform/FileUtils.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -22,7 +24,8 @@ const char* const kUsage = "usage:\n"
                            "  songgen song (--score FILE | --midi FILE [--melody-track N]) [--speed N]\n"
                            "               [--chart OUT.csv [--encrypt]] [--mp3 OUT.mp3 --soundfont FILE.sf2]\n"
                            "  songgen effects --soundfont FILE.sf2 --out FOLDER\n"
-                           "  songgen catalogue --repertoire Repertoire.txt --out SongList.csv\n";
+                           "  songgen catalogue --repertoire Repertoire.txt --out SongList.csv\n"
+                           "  songgen survey --repertoire Repertoire.txt --music FOLDER[:FOLDER...]\n";
 
 // Seconds of music after the last note: the piano and the reverb fade out.
 constexpr double kTailSeconds = 2.5;
@@ -112,6 +115,16 @@ int main(int argc, char** argv)
         std::string csv;
         if (!songgen::makeSongList(args["repertoire"], csv, error)) return fail(error);
         return writeFile(args["out"], csv) ? 0 : fail("cannot write " + args["out"]);
+    }
+    if (command == "survey") {
+        if (!args.count("repertoire") || !args.count("music")) return fail("survey needs --repertoire and --music");
+        std::vector<std::string> folders;
+        std::stringstream list(args["music"]);
+        for (std::string folder; std::getline(list, folder, ':');) folders.push_back(folder);
+        std::string report;
+        if (!songgen::surveySongs(args["repertoire"], folders, report, error)) return fail(error);
+        std::fputs(report.c_str(), stdout);
+        return 0;
     }
     std::fputs(kUsage, stderr);
     return 2;

@@ -11,6 +11,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/tools/songgen/SonggenProgram.h"
 #include "tools/songgen/Loudness.h"
+#include "tools/songgen/Onsets.h"
+#include "tools/songgen/Timbre.h"
 
 #include <gtest/gtest.h>
 #include <mpg123.h>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <set>
 #include <sstream>
@@ -328,6 +331,126 @@ TEST(BundledSongs, PlayAtOneLoudnessWithoutClipping)
             songgen::measureLoudness(stereo(decodeMp3(kContent + "/" + songs[i].cells[7] + ".mp3")));
         EXPECT_NEAR(reading.integrated, songgen::kSongLoudness, 1.0);
         EXPECT_LT(reading.truePeak, songgen::kTruePeakCeiling);
+    }
+}
+
+std::vector<double> rowTimes(const std::vector<Row>& rows)
+{
+    std::vector<double> times;
+    for (const Row& r : rows) times.push_back(r.time);
+    return times;
+}
+
+// A plucked tone: harmonics of the pitch dying away over a third of a second.
+void addPluck(std::vector<float>& stereo, double at, double hz, float level)
+{
+    const size_t first = static_cast<size_t>(at * 44100);
+    for (size_t i = 0; i < 44100 && first + i < stereo.size() / 2; ++i) {
+        const double t = static_cast<double>(i) / 44100;
+        double s = 0;
+        for (int h = 1; h <= 6; ++h) s += std::sin(2 * M_PI * hz * h * t) / h;
+        const float v = static_cast<float>(level * s * std::exp(-t / 0.3));
+        stereo[2 * (first + i)] += v;
+        stereo[2 * (first + i) + 1] += v;
+    }
+}
+
+TEST(OnsetDetector, FindsEachPluckOnTimeAndNothingInAHeldTone)
+{
+    std::vector<float> stereo(2 * 44100 * 6, 0.0f);
+    // A tone held from the start to the end: no onset while it holds.
+    for (size_t i = 0; i < stereo.size() / 2; ++i) {
+        const float v = static_cast<float>(0.05 * std::sin(2 * M_PI * 220 * static_cast<double>(i) / 44100));
+        stereo[2 * i] = stereo[2 * i + 1] = v;
+    }
+    const std::vector<double> plucks = {1.0, 1.5, 2.25, 3.0, 3.2, 4.1};
+    for (double at : plucks) addPluck(stereo, at, 440 * std::pow(2.0, at / 3), 0.2f);
+    const std::vector<double>& expected = plucks;
+
+    std::vector<songgen::Onset> strong;
+    for (const songgen::Onset& o : songgen::detectOnsets(stereo))
+        if (o.strong) strong.push_back(o);
+    ASSERT_EQ(strong.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(strong[i].time, expected[i], 0.010) << i;
+
+    // Rows for all but the pluck at 3.0 s: that one is the only untiled strong onset.
+    std::vector<double> rows = expected;
+    rows.erase(rows.begin() + 3);
+    const songgen::OnsetMatch match = songgen::matchOnsets(songgen::detectOnsets(stereo), rows);
+    EXPECT_EQ(match.strongOnsets, 6);
+    EXPECT_EQ(match.untiledStrongOnsets, 1);
+    EXPECT_EQ(match.rowsOnOnsets, 5);
+}
+
+TEST(OnsetDetector, CountsAnOnsetAsTiledAndARowAsStruckUpToTheirWindowsEdges)
+{
+    const std::vector<songgen::Onset> onset = {{2.0, 1.0, true}};
+    struct Case {
+        double rowOffset;
+        int untiled;
+        int rowsOn;
+    };
+    const double u = songgen::kUntiledWindow, r = songgen::kRowWindow;
+    for (const Case& c : std::vector<Case>{{r - 0.001, 0, 1},
+                                           {r + 0.001, 0, 0},
+                                           {-(r + 0.001), 0, 0},
+                                           {u - 0.001, 0, 0},
+                                           {u + 0.001, 1, 0},
+                                           {-(u + 0.001), 1, 0}}) {
+        const songgen::OnsetMatch match = songgen::matchOnsets(onset, {2.0 + c.rowOffset});
+        EXPECT_EQ(match.untiledStrongOnsets, c.untiled) << c.rowOffset;
+        EXPECT_EQ(match.rowsOnOnsets, c.rowsOn) << c.rowOffset;
+    }
+}
+
+TEST(BundledSongs, EveryStrongOnsetHasATileAndEveryRowAnOnset)
+{
+    std::vector<Song> songs = songList();
+    ASSERT_GE(songs.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(songs[i].cells[2]);
+        const std::vector<Row> rows = loadChart(kContent + "/" + songs[i].cells[6] + ".csv", songs[i].encrypted());
+        const Audio audio = decodeMp3(kContent + "/" + songs[i].cells[7] + ".mp3");
+        const songgen::OnsetMatch match = songgen::matchOnsets(songgen::detectOnsets(stereo(audio)), rowTimes(rows));
+        EXPECT_GT(match.strongOnsets, static_cast<int>(rows.size()) / 2);
+        EXPECT_LE(match.untiledShare(), 0.10);
+        EXPECT_EQ(match.rowsOnOnsets, match.rows);
+        EXPECT_LT(std::fabs(match.medianRowOffset), 0.010);
+    }
+}
+
+// Four songs of each country, rendered as the content server's are, from the real mp3s.
+TEST(RenderedSongs, StrikeOnlyOnTheirTiles)
+{
+    std::vector<std::string> scores;
+    std::stringstream lines(readFile(scoresFolder() + "/Repertoire.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string score;
+        if (fields >> score) scores.push_back(score);
+    }
+    ASSERT_EQ(scores.size(), 120u);
+    tests::TempDir dir;
+    std::vector<size_t> picks;
+    for (size_t country = 0; country < 4; ++country)
+        for (size_t place : {4, 11, 18, 25}) picks.push_back(country * 30 + place);
+    std::vector<std::future<int>> renders;
+    for (size_t pick : picks)
+        renders.push_back(std::async(std::launch::async, [&, pick] {
+            const std::string out = dir.path() + "/" + std::to_string(pick);
+            return runSonggen("song --score " + scoresFolder() + "/" + scores[pick] + " --chart " + out + ".csv --mp3 " + out +
+                              ".mp3 --soundfont " + MELODRIFT_SOUNDFONT);
+        }));
+    for (auto& render : renders) ASSERT_EQ(render.get(), 0);
+
+    for (size_t pick : picks) {
+        SCOPED_TRACE(scores[pick]);
+        const std::string out = dir.path() + "/" + std::to_string(pick);
+        const std::vector<float> audio = stereo(decodeMp3(out + ".mp3"));
+        const songgen::OnsetMatch match =
+            songgen::matchOnsets(songgen::detectOnsets(audio), rowTimes(loadChart(out + ".csv", false)));
+        EXPECT_LE(match.untiledShare(), 0.10);
+        EXPECT_EQ(match.rowsOnOnsets, match.rows);
     }
 }
 
