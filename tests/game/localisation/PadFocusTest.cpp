@@ -6,6 +6,7 @@
 #include "desktop/InputTranslator.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/TableView.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/localisation/KeyBindingScene.h"
 #include "game/localisation/SettingScene.h"
 
@@ -88,6 +89,26 @@ TEST_F(PadFocus, TheDpadMovesAFramedFocusAPressesAndBGoesBack)
     desktop::InputTranslator::pushTouch(engine::TouchPhase::Ended, 7, {360.f, 20.f});
     frames(2);
     EXPECT_EQ(FocusNavigator::getInstance().getFrame(), nullptr);
+}
+
+TEST_F(PadFocus, MovingPastTheLastShownButtonOfAListScrollsItOn)
+{
+    ASSERT_EQ(launch(std::string(kToSettings) + "pad down\n"), 0);
+    using engine::KeyCode;
+    // The comfort switches end the settings list, below its first view.
+    const auto pressUntil = [](KeyCode button, const std::string& name) {
+        for (int i = 0; i < 30 && focused() != name; ++i) press(button);
+        return focused();
+    };
+    EXPECT_EQ(pressUntil(KeyCode::PadDown, "ImgBtn_Captions"), "ImgBtn_Captions");
+    expectFrameOnFocus();
+    press(KeyCode::PadDown);
+    EXPECT_EQ(focused(), "ImgBtn_Captions") << "the list's end";
+    press(KeyCode::PadA);
+    EXPECT_TRUE(melodrift::AccessibilitySettings::getStrongCaptions());
+    EXPECT_EQ(pressUntil(KeyCode::PadUp, "ImgBtn_Effect"), "ImgBtn_Effect") << "and back up to the first row";
+    expectFrameOnFocus();
+    melodrift::AccessibilitySettings::setStrongCaptions(false);
 }
 
 TEST_F(PadFocus, APopUpsButtonsHideThoseUnderIt)
