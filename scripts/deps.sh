@@ -3,7 +3,7 @@
 MELODRIFT_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libmpg123-dev libmp3lame-dev libsamplerate0-dev
+  libmpg123-dev libmp3lame-dev libsamplerate0-dev libsoundtouch-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev sqlite3 rapidjson-dev libtinyxml2-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev

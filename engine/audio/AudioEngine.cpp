@@ -2,6 +2,8 @@
 // bounded ring. The main thread keeps a record per id and reaches the mixer only by commands.
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/audio/StretchedSource.h"
+
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/platform/Clock.h"
@@ -52,16 +54,8 @@ bool AudioEngine::load(const std::string& path, const std::string& fullPath, Loa
         out.buffer = it->second;
         return true;
     }
-    if (auto it = m_preloadedBytes.find(fullPath); it != m_preloadedBytes.end()) {
-        out.bytes = it->second;
-    } else {
-        auto data = FileUtils::getInstance().getDataFromFile(path);
-        if (data.empty()) {
-            reportOnce(path, "cannot read audio file");
-            return false;
-        }
-        out.bytes = std::make_shared<const Data>(std::move(data));
-    }
+    out.bytes = readBytes(path, fullPath);
+    if (!out.bytes) return false;
     auto decoder = std::make_unique<Mp3Decoder>();
     if (!decoder->open(out.bytes)) {
         reportOnce(path, "cannot decode audio file");
@@ -86,6 +80,30 @@ bool AudioEngine::load(const std::string& path, const std::string& fullPath, Loa
     return true;
 }
 
+std::shared_ptr<const Data> AudioEngine::readBytes(const std::string& path, const std::string& fullPath)
+{
+    if (auto it = m_preloadedBytes.find(fullPath); it != m_preloadedBytes.end()) return it->second;
+    auto data = FileUtils::getInstance().getDataFromFile(path);
+    if (data.empty()) {
+        reportOnce(path, "cannot read audio file");
+        return nullptr;
+    }
+    return std::make_shared<const Data>(std::move(data));
+}
+
+bool AudioEngine::loadStream(const std::string& path, const std::string& fullPath, Loaded& out)
+{
+    out.bytes = readBytes(path, fullPath);
+    if (!out.bytes) return false;
+    auto decoder = std::make_unique<Mp3Decoder>();
+    if (!decoder->open(out.bytes)) {
+        reportOnce(path, "cannot decode audio file");
+        return false;
+    }
+    out.decoder = std::move(decoder);
+    return true;
+}
+
 int AudioEngine::nextId()
 {
     do {
@@ -94,7 +112,7 @@ int AudioEngine::nextId()
     return m_nextId;
 }
 
-int AudioEngine::play(const std::string& path, bool loop, float volume)
+int AudioEngine::play(const std::string& path, bool loop, float volume, float speed)
 {
     if (m_liveVoices >= AudioMixer::kMaxVoices) {
         logWarning("too many sounds at once; not playing %s", path.c_str());
@@ -105,8 +123,11 @@ int AudioEngine::play(const std::string& path, bool loop, float volume)
         reportOnce(path, "audio file not found");
         return kInvalidId;
     }
+    const double stretch =
+        std::isfinite(speed) ? std::clamp<double>(speed, StretchedSource::kSlowest, StretchedSource::kFastest) : 1.0;
+    const bool stretched = std::abs(stretch - 1.0) > 1e-3;
     Loaded loaded;
-    if (!load(path, fullPath, loaded)) return kInvalidId;
+    if (!(stretched ? loadStream(path, fullPath, loaded) : load(path, fullPath, loaded))) return kInvalidId;
 
     auto* voice = new Voice;
     voice->id = nextId();
@@ -120,9 +141,14 @@ int AudioEngine::play(const std::string& path, bool loop, float volume)
         record.duration = static_cast<float>(loaded.buffer->duration);
         voice->buffer = std::move(loaded.buffer);
     } else {
-        voice->frameCount = loaded.decoder->getFrameCount();
         record.duration = static_cast<float>(loaded.decoder->getDuration());
-        voice->stream = std::make_shared<MusicStream>(std::move(loaded.decoder), loop);
+        std::unique_ptr<AudioSource> source = std::move(loaded.decoder);
+        if (stretched) {
+            source = std::make_unique<StretchedSource>(std::move(source), stretch);
+            record.speed = stretch;
+        }
+        voice->frameCount = source->getFrameCount();
+        voice->stream = std::make_shared<MusicStream>(std::move(source), loop);
         voice->stream->fill(kPrefillFrames);
         m_feeder.add(voice->stream);
     }
@@ -174,7 +200,7 @@ float AudioEngine::getCurrentTime(int id) const
     const int64_t frames = voice.appliedSeeks.load(std::memory_order_acquire) == record->seeks
                                ? voice.position.load(std::memory_order_relaxed)
                                : record->seekFrame;
-    return static_cast<float>(framesToSeconds(frames));
+    return static_cast<float>(framesToSeconds(frames) * record->speed);
 }
 
 float AudioEngine::getDuration(int id) const
@@ -189,7 +215,7 @@ bool AudioEngine::setCurrentTime(int id, float seconds)
     if (it == m_records.end()) return false;
     Record& record = it->second;
     const double wanted = std::isfinite(seconds) ? std::max(0.0, double(seconds)) : 0.0;
-    const int64_t frame = std::min<int64_t>(std::llround(wanted * kAudioRate), record.voice->frameCount);
+    const int64_t frame = std::min<int64_t>(std::llround(wanted / record.speed * kAudioRate), record.voice->frameCount);
     ++record.seeks;
     record.seekFrame = frame;
     m_mixer.post({AudioMixer::CommandType::Seek, id, nullptr, frame});
@@ -202,15 +228,17 @@ std::optional<PlaybackReading> AudioEngine::getPlaybackReading(int id) const
     if (!record) return std::nullopt;
     const Voice& voice = *record->voice;
     PlaybackReading reading;
+    reading.rate = record->speed;
+    const auto seconds = [record](int64_t frames) { return framesToSeconds(frames) * record->speed; };
     if (voice.appliedSeeks.load(std::memory_order_acquire) != record->seeks) {
-        reading.position = framesToSeconds(record->seekFrame);
+        reading.position = seconds(record->seekFrame);
         return reading;
     }
     // The mixer stamps a voice in a few stores; a reading that overlapped one is taken again.
     for (int attempt = 0; attempt < 64; ++attempt) {
         const uint32_t before = voice.stampSequence.load();
         if (before == 0) {
-            reading.position = framesToSeconds(voice.position.load(std::memory_order_relaxed));
+            reading.position = seconds(voice.position.load(std::memory_order_relaxed));
             return reading;
         }
         if (before % 2 != 0) continue;
@@ -218,12 +246,12 @@ std::optional<PlaybackReading> AudioEngine::getPlaybackReading(int id) const
         const double stamp = voice.stampTime.load();
         const bool playing = voice.stampPlaying.load();
         if (voice.stampSequence.load() != before) continue;
-        reading.position = framesToSeconds(frame);
+        reading.position = seconds(frame);
         reading.stamp = stamp;
         reading.playing = playing && !record->paused;
         return reading;
     }
-    reading.position = framesToSeconds(voice.position.load(std::memory_order_relaxed));
+    reading.position = seconds(voice.position.load(std::memory_order_relaxed));
     return reading;
 }
 

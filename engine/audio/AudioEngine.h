@@ -34,7 +34,9 @@ public:
     AudioEngine& operator=(const AudioEngine&) = delete;
 
     // -1 when the file is missing or undecodable (logged once per file) or too many sounds play.
-    int play(const std::string& path, bool loop = false, float volume = 1.0f);
+    // A speed other than 1 streams the sound time-stretched, its pitch kept; its times, seeks
+    // and readings stay in the file's own seconds.
+    int play(const std::string& path, bool loop = false, float volume = 1.0f, float speed = 1.0f);
     void pause(int id);
     void resume(int id);
     void stop(int id);
@@ -72,6 +74,8 @@ private:
         Voice* voice = nullptr;
         std::string path;
         float duration = 0.0f;
+        // The file's seconds per second played.
+        double speed = 1.0;
         bool paused = false;
         // Seeks the mixer has not carried out yet answer the position themselves.
         uint32_t seeks = 0;
@@ -86,6 +90,9 @@ private:
 
     AudioEngine();
     bool load(const std::string& path, const std::string& fullPath, Loaded& out);
+    // Always a decoder of its own, however short the file: for a stretched stream.
+    bool loadStream(const std::string& path, const std::string& fullPath, Loaded& out);
+    std::shared_ptr<const Data> readBytes(const std::string& path, const std::string& fullPath);
     void reportOnce(const std::string& key, const char* problem);
     const Record* find(int id) const;
     int nextId();

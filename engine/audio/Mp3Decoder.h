@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/FileUtils.h"
 
 #include <cstddef>
@@ -15,10 +16,10 @@ struct SRC_STATE_tag;
 
 namespace engine {
 
-class Mp3Decoder {
+class Mp3Decoder : public AudioSource {
 public:
     Mp3Decoder() = default;
-    ~Mp3Decoder();
+    ~Mp3Decoder() override;
     Mp3Decoder(const Mp3Decoder&) = delete;
     Mp3Decoder& operator=(const Mp3Decoder&) = delete;
 
@@ -26,13 +27,13 @@ public:
     bool open(std::shared_ptr<const Data> bytes);
 
     // Length in output frames (44.1 kHz) and in seconds at the file's own rate.
-    int64_t getFrameCount() const { return m_frames; }
+    int64_t getFrameCount() const override { return m_frames; }
     double getDuration() const;
     int getSourceRate() const { return m_sourceRate; }
 
     // Interleaved stereo output; fewer frames than asked only at the end of the audio.
-    size_t read(float* out, size_t frames);
-    bool seek(int64_t frame);
+    size_t read(float* out, size_t frames) override;
+    bool seek(int64_t frame) override;
 
 private:
     size_t decodeSource(float* out, size_t frames);

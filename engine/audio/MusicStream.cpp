@@ -6,7 +6,7 @@
 
 namespace engine {
 
-MusicStream::MusicStream(std::unique_ptr<Mp3Decoder> decoder, bool loop)
+MusicStream::MusicStream(std::unique_ptr<AudioSource> decoder, bool loop)
     : m_decoder(std::move(decoder)), m_frameCount(m_decoder->getFrameCount()), m_loop(loop), m_ring(kCapacity * kAudioChannels)
 {
 }

@@ -2,7 +2,8 @@
 // (the feeder thread, or the main thread under the virtual sink) fills it; the mixer drains it.
 #pragma once
 
-#include "engine/audio/Mp3Decoder.h"
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioSource.h"
 
 #include <atomic>
 #include <cstddef>
@@ -16,7 +17,7 @@ class MusicStream {
 public:
     static constexpr size_t kCapacity = size_t(1) << 15; // frames, about 0.74 s
 
-    MusicStream(std::unique_ptr<Mp3Decoder> decoder, bool loop);
+    MusicStream(std::unique_ptr<AudioSource> decoder, bool loop);
     MusicStream(const MusicStream&) = delete;
     MusicStream& operator=(const MusicStream&) = delete;
 
@@ -34,7 +35,7 @@ public:
     bool isDrained() const;
 
 private:
-    std::unique_ptr<Mp3Decoder> m_decoder;
+    std::unique_ptr<AudioSource> m_decoder;
     const int64_t m_frameCount;
     const bool m_loop;
     std::vector<float> m_ring;

@@ -42,6 +42,8 @@ void registerScenes()
     nav.registerScene(Destination::KeyBindings, [](const NavigationArgs&) { return KeyBindingScene::createScene(); });
     nav.registerScene(Destination::LuckyWheel, [](const NavigationArgs&) { return TurnTableScene::createScene(); });
     nav.registerScene(Destination::Play, [](const NavigationArgs&) { return GameScene::createScene(); });
+    nav.registerScene(Destination::Practice,
+                      [](const NavigationArgs& args) { return GameScene::createPracticeScene(args.practice); });
     nav.registerScene(Destination::Replay, [](const NavigationArgs& args) { return WatchReplay::createScene(args.replayPath); });
     nav.registerScene(Destination::Settings, [](const NavigationArgs&) { return SettingScene::createScene(); });
     nav.registerScene(Destination::SlotReel, [](const NavigationArgs&) { return PullRodScene::createScene(); });

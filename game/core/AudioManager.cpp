@@ -35,6 +35,14 @@ int AudioManager::playAudio(const std::string& path, bool loop, int replaceId)
     return audio().play(path, loop, 1.0f);
 }
 
+int AudioManager::playAudioAtSpeed(const std::string& path, float speed)
+{
+    if (LocalDataManager::getInstance().getCurUserData().EffectEnable == 0) return engine::AudioEngine::kInvalidId;
+    return audio().play(path, false, 1.0f, speed);
+}
+
+void AudioManager::setAudioTime(int id, float seconds) { audio().setCurrentTime(id, seconds); }
+
 void AudioManager::stopAudio(int id) { audio().stop(id); }
 
 void AudioManager::pauseAudio(int id) { audio().pause(id); }

@@ -19,6 +19,11 @@ public:
     // -1 and silence while the sound setting is off. A valid replaceId is stopped first, whether
     // or not the new file plays.
     int playAudio(const std::string& path, bool loop, int replaceId);
+    // Once, time-stretched to speed with its pitch kept (a practice run's music); gated the same
+    // way. Its times and seeks stay in the file's own seconds.
+    int playAudioAtSpeed(const std::string& path, float speed);
+    // Moves the sound to a time of its own, within its length.
+    void setAudioTime(int id, float seconds);
     void stopAudio(int id);
     void pauseAudio(int id);
     void resumeAudio(int id);

@@ -21,7 +21,7 @@ void GameClock::reset(double songTime)
     m_locked = false;
     m_free = false;
     m_anchor.reset();
-    m_rate = 1.0;
+    m_rate = m_pace;
     m_rateKnown = false;
     m_rateSettled = false;
 }
@@ -60,7 +60,7 @@ void GameClock::learnRate(const engine::PlaybackReading& reading)
     const double span = reading.stamp - m_anchor->stamp;
     if (span < kFirstRateWindow || (m_rateSettled && span < kRateWindow)) return;
     const double measured = (reading.position - m_anchor->position) / span;
-    if (measured >= kSlowestRate && measured <= kFastestRate) {
+    if (measured >= kSlowestRate * m_pace && measured <= kFastestRate * m_pace) {
         m_rate = measured;
         m_rateKnown = true;
     }
@@ -85,7 +85,8 @@ void GameClock::update(double monotonic, const std::optional<engine::PlaybackRea
         return;
     }
     learnRate(*reading);
-    const double heard = reading->position - m_heardDelay + (monotonic - reading->stamp) * m_rate;
+    // The delay passes in monotonic seconds, during which the music moves on at its pace.
+    const double heard = reading->position - m_heardDelay * m_pace + (monotonic - reading->stamp) * m_rate;
     if (!m_locked) {
         // Started (or resumed) where the music is not heard yet: hold until it is.
         if (heard >= m_time) {

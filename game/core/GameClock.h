@@ -27,6 +27,10 @@ public:
     // audio offset. Both are the same all run long.
     void setHeardDelay(double seconds) { m_heardDelay = seconds; }
     double getHeardDelay() const { return m_heardDelay; }
+    // Song seconds per second the music is meant to play at: 1, or a practice run's slower
+    // speed. The measured pace is trusted only near it. Set before reset.
+    void setPace(double pace) { m_pace = pace > 0.0 ? pace : 1.0; }
+    double getPace() const { return m_pace; }
 
     // Stopped at songTime.
     void reset(double songTime = 0.0);
@@ -47,7 +51,7 @@ public:
     double timeAt(double monotonic) const;
     // The instant, near the last update, at which the clock reads songTime.
     double monotonicAt(double songTime) const;
-    // Song seconds per monotonic second, as measured from the music (1 without it).
+    // Song seconds per monotonic second, as measured from the music (the pace without it).
     double getRate() const { return m_rate; }
 
 private:
@@ -58,6 +62,7 @@ private:
     double m_lastMonotonic = 0.0;
     double m_startedAt = 0.0;
     double m_heardDelay = 0.0;
+    double m_pace = 1.0;
     double m_rate = 1.0;
     bool m_running = false;
     // Following the music and caught up with it; running without it.

@@ -19,6 +19,7 @@ const char* destinationSceneName(Destination to)
     case Destination::Home: return "MainScene";
     case Destination::Play: return "GameScene";
     case Destination::Download: return "DownloadScene";
+    case Destination::Practice: return "GameScene";
     case Destination::SongResult: return "GameRewardScene";
     case Destination::ChallengeResult: return "CHLGRewardScene";
     case Destination::WorldMap: return "WorldScene";
@@ -94,6 +95,21 @@ bool Navigation::startSong(const SongData& song)
     // The play scene takes the song, chart included, from the catalogue.
     songs.updateSongList(loaded);
     return replaceScene(Destination::Play);
+}
+
+bool Navigation::startPractice(const SongData& song, const PracticeSettings& practice)
+{
+    SongDataManager& songs = SongDataManager::getInstance();
+    FileManager& files = FileManager::getInstance();
+    if (!files.checkFileExists(song.MusicPath + song.MusicFile) || !files.checkFileExists(song.TilePath + song.TileFile))
+        return false;
+    SongData loaded = song;
+    if (!songs.loadPlayableChart(loaded)) return false;
+    songs.setCurSongIdx(song.SongIdx);
+    songs.updateSongList(loaded);
+    NavigationArgs args;
+    args.practice = practice;
+    return pushScene(Destination::Practice, args);
 }
 
 } // namespace melodrift

@@ -2,6 +2,7 @@
 // game registers the scene each destination is, so no screen names another.
 #pragma once
 
+#include "game/core/PracticeSettings.h"
 #include "game/storage/SongData.h"
 
 #include <functional>
@@ -19,6 +20,8 @@ enum class Destination {
     Home,
     Play,
     Download,
+    // A practice run of the current song: opened above the screen it came from, it goes back there.
+    Practice,
     SongResult,
     ChallengeResult,
     WorldMap,
@@ -49,6 +52,8 @@ struct NavigationArgs {
     std::string replayPath;
     // SongResult: after watching the run again, which pays and stores nothing.
     bool watched = false;
+    // Practice: what to play.
+    PracticeSettings practice;
 };
 
 // The scene class a destination is built as, for the log and the tests.
@@ -75,6 +80,9 @@ public:
     // its chart or music is missing. False when the chart cannot be read or has no tiles: no
     // scene changes, and a downloaded chart is removed so the next start fetches it again.
     bool startSong(const SongData& song);
+    // Practises song above the running screen, which it returns to. False, and nothing changes,
+    // when its music or a playable chart is not on hand (a practice run never downloads).
+    bool startPractice(const SongData& song, const PracticeSettings& practice);
 
 private:
     Navigation() = default;

@@ -93,6 +93,13 @@ void playTimeline(engine::Node* node, const std::string& clip, bool loop)
 
 GameScene* GameScene::createScene() { return createAndInit(new GameScene()); }
 
+GameScene* GameScene::createPracticeScene(const PracticeSettings& settings)
+{
+    auto* scene = new GameScene();
+    scene->m_practice = settings;
+    return createAndInit(scene);
+}
+
 float GameScene::getSpeed() const { return m_song.BlockSpeed + GameManager::getInstance().getTileOffSpeed(); }
 
 void GameScene::onEnterTransitionDidFinish()
@@ -101,8 +108,13 @@ void GameScene::onEnterTransitionDidFinish()
 
     const UserData user = LocalDataManager::getInstance().getCurUserData();
     SdkTools& sdk = SdkTools::getInstance();
-    sdk.logFBParamsEvent("show_Ingame",
-                         {{"Song_id", m_song.SongId}, {"Tiles_color_id", user.BlockColorId}, {"Tiles_dog_id", user.BlockHeadId}});
+    if (isPractice()) {
+        logPracticeStart();
+    } else {
+        sdk.logFBParamsEvent(
+            "show_Ingame",
+            {{"Song_id", m_song.SongId}, {"Tiles_color_id", user.BlockColorId}, {"Tiles_dog_id", user.BlockHeadId}});
+    }
     createStartTile();
     placeStartTip();
     refillRows();
@@ -115,7 +127,7 @@ void GameScene::onEnterTransitionDidFinish()
             sdk.setBannerAdVisible(false);
         }
     }
-    if (!GDataManager::getInstance().getIsChallenge() && !m_isPlayback)
+    if (!GDataManager::getInstance().getIsChallenge() && !m_isPlayback && !isPractice())
         LocalDataManager::getInstance().setUserIntValue("last_play_song_idx", m_song.SongIdx);
 
     showColumnKeys();
@@ -163,7 +175,7 @@ bool GameScene::reliveOfferShown() const
 
 bool GameScene::recordsInput() const
 {
-    if (m_replay.isFinished()) return false;
+    if (m_replay.isFinished() || isPractice()) return false;
     const GameState state = GameManager::getInstance().getCurGameState();
     if (state == GameStateBonusIntro || state == GameStateBonus || state == GameStateBonusOver) return false;
     return !reliveOfferShown() && !m_pauseLayer;
@@ -190,7 +202,7 @@ void GameScene::onExitTransitionDidStart()
     if (m_replayListener) engine::EventDispatcher::getInstance().removeEventListener(m_replayListener.get());
     m_replayListener = nullptr;
     // The run's file is written as the result screen comes, not on the frame that ended it.
-    if (m_replay.isFinished() && !m_isPlayback) {
+    if (m_replay.isFinished() && !m_isPlayback && !isPractice()) {
         if (m_replay.overflowed()) engine::logWarning("Vantor replay of song %d not kept: too many events", m_song.SongId);
         else GameManager::getInstance().setRunReplayPath(ReplayStore::save(m_replay.getReplay()));
     }
@@ -235,6 +247,8 @@ void GameScene::initData()
     m_effectsInUse.clear();
     m_effectPool.clear();
     m_effectSize = engine::Size();
+    m_startRowTime = 0.0;
+    if (isPractice()) initPractice();
 }
 
 void GameScene::initRes()
@@ -305,6 +319,7 @@ void GameScene::initRes()
         if (engine::Node* bottom = seek(m_root, "Node_Bottom"))
             bottom->setPositionY(bottom->getPositionY() + sdk.getBannerAdHeight());
     }
+    if (isPractice()) showPracticeLabel();
 }
 
 void GameScene::placeStartTip()
@@ -339,13 +354,23 @@ void GameScene::createStartTile()
     m_startTile = tile;
     m_rows.push_back({engine::RefPtr<TileNode>(tile)});
     m_fieldZeroY = y;
-    m_lastRowTime = 0.0;
+    m_lastRowTime = m_startRowTime;
     GameManager::getInstance().setPitchLineY(lineY);
 }
 
 double GameScene::rowTime(const TileNode& tile)
 {
     return tile.getBlockType() == TileTypeStart ? 0.0 : static_cast<double>(tile.getTileData().Time);
+}
+
+double GameScene::rowTimeOnField(const TileNode& tile) const
+{
+    return tile.getBlockType() == TileTypeStart ? m_startRowTime : rowTime(tile);
+}
+
+int GameScene::rowLimit() const
+{
+    return isPractice() ? static_cast<int>(m_section.endRow) : static_cast<int>(m_song.TileList.size());
 }
 
 float GameScene::rowY(double time, double songTime) const
@@ -365,7 +390,7 @@ bool GameScene::createNormalTile()
     if (m_IsSongFinished) return false;
     GameManager& game = GameManager::getInstance();
     const int k = game.getTilePlayCount();
-    if (k >= static_cast<int>(m_song.TileList.size())) {
+    if (k >= rowLimit()) {
         m_IsSongFinished = true;
         return false;
     }
@@ -467,7 +492,8 @@ void GameScene::onGameStart()
     if (!m_running) {
         m_running = true;
         AudioManager& audio = AudioManager::getInstance();
-        if (m_musicId == -1) m_musicId = audio.playAudio(m_song.MusicPath + m_song.MusicFile, false, -1);
+        if (isPractice()) startPracticeMusic();
+        else if (m_musicId == -1) m_musicId = audio.playAudio(m_song.MusicPath + m_song.MusicFile, false, -1);
         else audio.resumeAudio(m_musicId);
         m_clock.setHeardDelay(audio.audioOutputLatency() + m_replay.getReplay().audioOffsetMs / 1000.0);
         // From this frame on: the clock waits until the music is heard where the run stands.
@@ -511,6 +537,10 @@ void GameScene::mainLoop(float dt)
     const bool replayPause = replayPauseDue();
     scrollRows();
     const LowestRow lowest = checkLowestRow();
+    if (m_IsSongFinished && m_rows.empty() && isPractice() && m_practice->loop) {
+        restartPracticeSection();
+        return;
+    }
     if (m_IsSongFinished && m_rows.empty()) {
         placeProgress(100.f);
         stopForMiss(0.f);
@@ -522,13 +552,16 @@ void GameScene::mainLoop(float dt)
         return;
     }
     if (lowest.dropped) refillRows();
-    if (static_cast<int>(m_bonusBlocks.size()) < m_bonusTarget) createBonusNode();
+    // A practice run has no bonus round.
+    if (!isPractice() && static_cast<int>(m_bonusBlocks.size()) < m_bonusTarget) createBonusNode();
     if (replayPause) pauseForReplay();
 }
 
 void GameScene::followClock()
 {
-    const auto reading = m_musicId == -1 ? std::nullopt : AudioManager::getInstance().audioPlaybackReading(m_musicId);
+    if (isPractice()) followPracticeMusic();
+    const bool none = m_musicId == -1 || m_practiceMusicWaits;
+    const auto reading = none ? std::nullopt : AudioManager::getInstance().audioPlaybackReading(m_musicId);
     m_clock.update(engine::Clock::getInstance().monotonic(), reading);
     onMusicPlayCallback();
 }
@@ -539,7 +572,7 @@ void GameScene::scrollRows()
     m_fieldTime = m_clock.getTime() + m_visualLead;
     const float step = static_cast<float>((m_fieldTime - before) * getSpeed());
     for (const TileRow& row : m_rows) {
-        const float y = rowY(rowTime(*row.front()), m_fieldTime);
+        const float y = rowY(rowTimeOnField(*row.front()), m_fieldTime);
         for (const auto& tile : row) {
             tile->setPositionY(y);
             tile->longTileUpdate(step);
@@ -555,7 +588,7 @@ GameScene::LowestRow GameScene::checkLowestRow()
     TileNode* first = lowest.front().get();
     const bool allPlayed = std::all_of(lowest.begin(), lowest.end(), [](const auto& t) { return t->getIsPlayed(); });
     // Judged on the run's clock, where taps are judged too.
-    const float y = rowY(rowTime(*first), m_clock.getTime());
+    const float y = rowY(rowTimeOnField(*first), m_clock.getTime());
     if (!allPlayed && y < -first->getContentSize().height) {
         result.missed = true;
         for (const auto& tile : lowest) {
@@ -618,6 +651,8 @@ void GameScene::onMusicPlayCallback()
         auto* particles = dynamic_cast<engine::ParticleSystem*>(seek(m_root, "Particle_Light"));
         if (particles && !AccessibilitySettings::getReducedMotion()) particles->resetSystem();
     }
+    // A practice run earns no stars.
+    if (isPractice()) return;
     // In order, each reading the count the one before left: a jump past two marks earns both.
     checkStar(p, 30.f, 0);
     checkStar(p, 60.f, 1);
@@ -704,6 +739,10 @@ void GameScene::onReturnBtnClick(engine::Ref*)
     SdkTools& sdk = SdkTools::getInstance();
     sdk.logFBParamsEvent("click_Return", {{"page", "Prepare"}});
     if (auto* button = dynamic_cast<engine::Widget*>(m_returnBtn)) button->setTouchEnabled(false);
+    if (isPractice()) {
+        leavePractice();
+        return;
+    }
     auto leave = [](int) { leaveToMenu(); };
     if (sdk.isFullAdLoaded()) sdk.showFullAd(leave);
     else leave(0);
@@ -783,8 +822,19 @@ void GameScene::onPauseLayerChoice(GamePauseLayer::Choice choice)
         if (GameManager::getInstance().getCurGameState() == GameStateStopped) onGameResume();
         else onGameRelive();
         break;
-    case GamePauseLayer::Choice::Restart: Navigation::getInstance().replaceScene(Destination::Play); break;
-    case GamePauseLayer::Choice::Home: leaveToMenu(); break;
+    case GamePauseLayer::Choice::Restart:
+        if (isPractice()) {
+            NavigationArgs args;
+            args.practice = *m_practice;
+            Navigation::getInstance().replaceScene(Destination::Practice, args);
+        } else {
+            Navigation::getInstance().replaceScene(Destination::Play);
+        }
+        break;
+    case GamePauseLayer::Choice::Home:
+        if (isPractice()) leavePractice();
+        else leaveToMenu();
+        break;
     }
 }
 
@@ -949,6 +999,10 @@ void GameScene::delayGameOver(float)
 
 void GameScene::onGameOver()
 {
+    if (isPractice()) {
+        onPracticeOver();
+        return;
+    }
     GameManager& game = GameManager::getInstance();
     if (m_IsSongFinished && m_rows.empty()) {
         if (auto* particles = dynamic_cast<engine::ParticleSystem*>(seek(m_root, "Particle_Light"))) particles->stopSystem();

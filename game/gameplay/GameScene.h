@@ -7,7 +7,9 @@
 #include "engine/input/EventListener.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/GameClock.h"
+#include "game/core/PracticeSettings.h"
 #include "game/gameplay/GamePauseLayer.h"
+#include "game/gameplay/PracticeSection.h"
 #include "game/gameplay/ReplayRecorder.h"
 #include "game/gameplay/TileNode.h"
 #include "game/storage/SongData.h"
@@ -30,6 +32,9 @@ public:
     using TileRow = std::vector<engine::RefPtr<TileNode>>;
 
     static GameScene* createScene();
+    // A practice run of the current song: no coins, stars, record or replay; it goes back to
+    // the screen below it when it ends or is left.
+    static GameScene* createPracticeScene(const PracticeSettings& settings);
 
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
@@ -108,6 +113,9 @@ public:
     // run's did for a pause or the background, and waits on its marked row; the stops made so far.
     void pauseReplayAt(double songTime) { m_replayPauseAt = songTime; }
     int getReplayPauses() const { return m_replayPauses; }
+    bool isPractice() const { return m_practice.has_value(); }
+    // The rows practised and their lead-in; empty outside practice.
+    const PracticeSection& getPracticeSection() const { return m_section; }
 
 protected:
     GameScene() = default;
@@ -127,6 +135,27 @@ private:
     LowestRow checkLowestRow();
     void refillRows();
     void stopForMiss(float windBack);
+
+    // A row's time on this run's field: the start tile stands where the clock starts.
+    double rowTimeOnField(const TileNode& tile) const;
+    // The chart row after the last one this run plays.
+    int rowLimit() const;
+
+    // Practice (GameScenePractice.cpp), called from the steps above when isPractice().
+    void initPractice();
+    void showPracticeLabel();
+    void logPracticeStart() const;
+    // Starts or resumes the stretched music, or lets it wait while the clock is before it.
+    void startPracticeMusic();
+    // Each frame before the clock follows the music: starts waiting music, ticks the lead-in.
+    void followPracticeMusic();
+    // The music as the clock should see it: none while it waits for the clock to reach it.
+    bool practiceMusicWaits() const { return m_practiceMusicWaits; }
+    // A looped section starts over from its lead-in, without stopping.
+    void restartPracticeSection();
+    // After a miss the marked row waits for a tap; at the end the run goes back.
+    void onPracticeOver();
+    void leavePractice();
 
     // Where a row of that chart time stands when the clock reads songTime.
     float rowY(double time, double songTime) const;
@@ -213,6 +242,12 @@ private:
     std::vector<engine::RefPtr<engine::Sprite>> m_effectsInUse;
     std::vector<engine::RefPtr<engine::Sprite>> m_effectPool;
     engine::Size m_effectSize;
+    std::optional<PracticeSettings> m_practice;
+    PracticeSection m_section;
+    // Chart time of the start tile's row: 0, or where a practice clock starts.
+    double m_startRowTime = 0.0;
+    int m_leadInTicks = 0;
+    bool m_practiceMusicWaits = false;
 };
 
 } // namespace melodrift

@@ -15,6 +15,7 @@
 #include "game/core/Helpers.h"
 #include "game/core/JsonManager.h"
 #include "game/core/Navigation.h"
+#include "game/menus/PracticeSetupLayer.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalDataManager.h"
@@ -42,6 +43,7 @@ constexpr float kEnterDrop = 50.f;
 constexpr float kEnterStep = 0.05f;
 constexpr float kEnterTime = 0.1f;
 constexpr int kBoxPopupZOrder = 120;
+constexpr int kPopupZOrder = 120;
 // Room between a song's name and the button or lock beside it.
 constexpr float kNameGap = 10.f;
 
@@ -236,6 +238,15 @@ void SongDataCell::showCellSong()
         name->setString(m_song.SongName);
         if (country >= 1 && country <= 4) name->setTextColor(songNameColor(country));
     }
+    // Practice plays music already on hand: a song not downloaded yet is played once first.
+    if (ImageView* practice =
+            ui().initBtnImageView(root, "ImgBtn_Practice", [this](Ref* sender) { onPracticeBtnClick(sender); })) {
+        FileManager& files = FileManager::getInstance();
+        practice->setSwallowTouches(false);
+        practice->setVisible(m_song.IsUnlock && !m_isStartUnlockCell &&
+                             files.checkFileExists(m_song.MusicPath + m_song.MusicFile) &&
+                             files.checkFileExists(m_song.TilePath + m_song.TileFile));
+    }
 }
 
 void SongDataCell::showCellOffer()
@@ -349,6 +360,15 @@ void SongDataCell::onPlayBtnClick(Ref*)
     }
     if (!m_song.IsUnlock) return;
     startSongOrSayWhy(m_song);
+}
+
+void SongDataCell::onPracticeBtnClick(Ref*)
+{
+    if (listDragging() || !m_song.IsUnlock) return;
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene) return;
+    PracticeSetupLayer* layer = PracticeSetupLayer::createLayer(m_song, m_listKind == SongListScene::Main ? "Main" : "Favorite");
+    if (layer) scene->addChild(layer, kPopupZOrder);
 }
 
 void SongDataCell::onStarLockClick(Ref*)

@@ -52,6 +52,8 @@ public:
 
     void onLikeBtnClick(engine::Ref* sender);
     void onPlayBtnClick(engine::Ref* sender);
+    // Opens the practice setup of the row's song.
+    void onPracticeBtnClick(engine::Ref* sender);
     void onADBtnClick(engine::Ref* sender);
     void onCoinBtnClick(engine::Ref* sender);
     void onAnimalClick(engine::Ref* sender);

@@ -17,7 +17,8 @@ void bar(cairo_t* cr, double w, double h, bool fill)
         strokePath(cr, [=](cairo_t* c) { roundedRect(c, 1.5, 1.5, w - 3, h - 3, h / 2 - 1.5); }, 3, {1, 1, 1, 0.85});
         return;
     }
-    fillVertical(cr, [=](cairo_t* c) { roundedRect(c, 4, 4, w - 8, h - 8, (h - 8) / 2); }, 0, h, hex(0xfff07a), hex(0xff9d2e));
+    fillVertical(
+        cr, [=](cairo_t* c) { roundedRect(c, 4, 4, w - 8, h - 8, (h - 8) / 2); }, 0, h, hex(0xfff07a), hex(0xff9d2e));
     fillSolid(cr, [=](cairo_t* c) { roundedRect(c, 10, 7, w - 20, (h - 8) * 0.28, 3); }, {1, 1, 1, 0.55});
 }
 
@@ -25,19 +26,24 @@ void vinyl(cairo_t* cr, double w, double h)
 {
     const double cx = w / 2, cy = h / 2, r = w * 0.48;
     softShadow(cr, [=](cairo_t* c) { circle(c, cx, cy, r); }, 0, 8, 14, {0, 0, 0, 0.45});
-    fillRadial(cr, [=](cairo_t* c) { circle(c, cx, cy, r); }, cx, cy, r, hex(0x3a3350), hex(0x15121f));
+    fillRadial(
+        cr, [=](cairo_t* c) { circle(c, cx, cy, r); }, cx, cy, r, hex(0x3a3350), hex(0x15121f));
     for (double k = 0.45; k < 0.98; k += 0.06) ring(cr, cx, cy, r * k, 1.5, {1, 1, 1, 0.07}, {1, 1, 1, 0.03});
-    fillSolid(cr, [=](cairo_t* c) {
-        cairo_move_to(c, cx, cy);
-        cairo_arc(c, cx, cy, r * 0.95, -2.3, -1.6);
-        cairo_close_path(c);
-        cairo_move_to(c, cx, cy);
-        cairo_arc(c, cx, cy, r * 0.95, 0.85, 1.55);
-        cairo_close_path(c);
-    }, {1, 1, 1, 0.07});
-    fillVertical(cr, [=](cairo_t* c) { circle(c, cx, cy, r * 0.34); }, cy - r * 0.34, cy + r * 0.34, hex(0xff8ac0), hex(0x8a5cff));
+    fillSolid(cr,
+              [=](cairo_t* c) {
+                  cairo_move_to(c, cx, cy);
+                  cairo_arc(c, cx, cy, r * 0.95, -2.3, -1.6);
+                  cairo_close_path(c);
+                  cairo_move_to(c, cx, cy);
+                  cairo_arc(c, cx, cy, r * 0.95, 0.85, 1.55);
+                  cairo_close_path(c);
+              },
+              {1, 1, 1, 0.07});
+    fillVertical(
+        cr, [=](cairo_t* c) { circle(c, cx, cy, r * 0.34); }, cy - r * 0.34, cy + r * 0.34, hex(0xff8ac0), hex(0x8a5cff));
     musicNote(cr, cx, cy - r * 0.02, r * 0.3, {1, 1, 1, 0.9}, true);
-    fillSolid(cr, [=](cairo_t* c) { circle(c, cx, cy, r * 0.035); }, hex(0x15121f));
+    fillSolid(
+        cr, [=](cairo_t* c) { circle(c, cx, cy, r * 0.035); }, hex(0x15121f));
 }
 
 void logo(cairo_t* cr, double w, double h)
@@ -74,37 +80,52 @@ void bigIconButton(cairo_t* cr, double w, double h, const Rgba& col, const std::
 
 void slotMachineIcon(cairo_t* cr, double cx, double cy, double s)
 {
-    fillSolid(cr, [=](cairo_t* c) { roundedRect(c, cx - s * 0.36, cy - s * 0.3, s * 0.62, s * 0.6, s * 0.08); }, hex(0xffffff));
+    fillSolid(
+        cr, [=](cairo_t* c) { roundedRect(c, cx - s * 0.36, cy - s * 0.3, s * 0.62, s * 0.6, s * 0.08); }, hex(0xffffff));
     for (int i = 0; i < 3; ++i)
-        fillSolid(cr, [=](cairo_t* c) { roundedRect(c, cx - s * 0.31 + i * s * 0.18, cy - s * 0.18, s * 0.16, s * 0.36, s * 0.04); }, hex(0xffe9f3));
+        fillSolid(
+            cr, [=](cairo_t* c) { roundedRect(c, cx - s * 0.31 + i * s * 0.18, cy - s * 0.18, s * 0.16, s * 0.36, s * 0.04); },
+            hex(0xffe9f3));
     const Rgba fruit[] = {hex(palette::kRed), hex(palette::kYellow), hex(palette::kGreen)};
-    for (int i = 0; i < 3; ++i) fillSolid(cr, [=](cairo_t* c) { circle(c, cx - s * 0.23 + i * s * 0.18, cy, s * 0.055); }, fruit[i]);
-    strokePath(cr, [=](cairo_t* c) {
-        cairo_move_to(c, cx + s * 0.3, cy + s * 0.1);
-        cairo_line_to(c, cx + s * 0.4, cy + s * 0.1);
-        cairo_line_to(c, cx + s * 0.4, cy - s * 0.3);
-    }, s * 0.05, hex(0xffffff));
-    fillSolid(cr, [=](cairo_t* c) { circle(c, cx + s * 0.4, cy - s * 0.34, s * 0.08); }, hex(palette::kRed));
+    for (int i = 0; i < 3; ++i)
+        fillSolid(
+            cr, [=](cairo_t* c) { circle(c, cx - s * 0.23 + i * s * 0.18, cy, s * 0.055); }, fruit[i]);
+    strokePath(
+        cr,
+        [=](cairo_t* c) {
+            cairo_move_to(c, cx + s * 0.3, cy + s * 0.1);
+            cairo_line_to(c, cx + s * 0.4, cy + s * 0.1);
+            cairo_line_to(c, cx + s * 0.4, cy - s * 0.3);
+        },
+        s * 0.05, hex(0xffffff));
+    fillSolid(
+        cr, [=](cairo_t* c) { circle(c, cx + s * 0.4, cy - s * 0.34, s * 0.08); }, hex(palette::kRed));
 }
 
 void wheelIcon(cairo_t* cr, double cx, double cy, double s)
 {
-    const Rgba seg[] = {hex(palette::kRed), hex(palette::kYellow), hex(palette::kBlue), hex(palette::kGreen), hex(palette::kPink), hex(palette::kOrange)};
+    const Rgba seg[] = {hex(palette::kRed),   hex(palette::kYellow), hex(palette::kBlue),
+                        hex(palette::kGreen), hex(palette::kPink),   hex(palette::kOrange)};
     for (int i = 0; i < 6; ++i)
-        fillSolid(cr, [=](cairo_t* c) {
-            cairo_move_to(c, cx, cy);
-            cairo_arc(c, cx, cy, s * 0.38, i * M_PI / 3, (i + 1) * M_PI / 3);
-            cairo_close_path(c);
-        }, seg[i]);
+        fillSolid(
+            cr,
+            [=](cairo_t* c) {
+                cairo_move_to(c, cx, cy);
+                cairo_arc(c, cx, cy, s * 0.38, i * M_PI / 3, (i + 1) * M_PI / 3);
+                cairo_close_path(c);
+            },
+            seg[i]);
     ring(cr, cx, cy, s * 0.42, s * 0.07, hex(0xffffff), hex(0xe6ddff));
-    fillSolid(cr, [=](cairo_t* c) { circle(c, cx, cy, s * 0.08); }, hex(0xffffff));
+    fillSolid(
+        cr, [=](cairo_t* c) { circle(c, cx, cy, s * 0.08); }, hex(0xffffff));
 }
 
 } // namespace
 
 void addMenuPictures(Catalogue& cat)
 {
-    const Rgba green = hex(palette::kGreen), purple = hex(palette::kPurple), orange = hex(palette::kOrange), ink = hex(palette::kInk);
+    const Rgba green = hex(palette::kGreen), purple = hex(palette::kPurple), orange = hex(palette::kOrange),
+               ink = hex(palette::kInk);
 
     // loading screen
     cat.addFrame("launch", "launch_img_logo.png", 620, 320, "game logo", logo);
@@ -114,9 +135,10 @@ void addMenuPictures(Catalogue& cat)
                  [](cairo_t* cr, double w, double h) { bar(cr, w, h, true); });
     cat.addFrame("launch", "launch_text_loading.png", 320, 60, "\"Loading...\" (English, \"Node_EN\")",
                  [=](cairo_t* cr, double w, double h) { caption(cr, "Loading...", w, h, 40, darker(purple, 0.3)); });
-    cat.addFrame("launch", "launch_text_content.png", 640, 110, "the launch line of the strings, on two lines (English, \"Node_EN\")",
-                 [=](cairo_t* cr, double w, double h) {
-                     caption(cr, "Tap the tiles in time with the music\nand don't miss a single one!", w, h, 34, darker(purple, 0.3));
+    cat.addFrame("launch", "launch_text_content.png", 640, 110,
+                 "the launch line of the strings, on two lines (English, \"Node_EN\")", [=](cairo_t* cr, double w, double h) {
+                     caption(cr, "Tap the tiles in time with the music\nand don't miss a single one!", w, h, 34,
+                             darker(purple, 0.3));
                  });
 
     // download screen
@@ -130,27 +152,35 @@ void addMenuPictures(Catalogue& cat)
                      softShadow(cr, cloudShape, 0, 6, 10, {0.1, 0.05, 0.3, 0.4});
                      fillVertical(cr, cloudShape, h * 0.2, h * 0.8, hex(0xffffff), hex(0xdcd3ff));
                      musicNote(cr, w * 0.5, h * 0.5, h * 0.32, hex(palette::kPurple), false);
-                     fillSolid(cr, [=](cairo_t* c) {
-                         cairo_move_to(c, w * 0.42, h * 0.8);
-                         cairo_line_to(c, w * 0.58, h * 0.8);
-                         cairo_line_to(c, w * 0.5, h * 0.94);
-                         cairo_close_path(c);
-                     }, hex(palette::kYellow));
+                     fillSolid(
+                         cr,
+                         [=](cairo_t* c) {
+                             cairo_move_to(c, w * 0.42, h * 0.8);
+                             cairo_line_to(c, w * 0.58, h * 0.8);
+                             cairo_line_to(c, w * 0.5, h * 0.94);
+                             cairo_close_path(c);
+                         },
+                         hex(palette::kYellow));
                  });
-    cat.addFrame("download", "download_img_info_bg.png", 140, 140, "error panel (\"Node_Info\"): nine-slice (w/2-5, h/2-5, 10, 10)",
+    cat.addFrame("download", "download_img_info_bg.png", 140, 140,
+                 "error panel (\"Node_Info\"): nine-slice (w/2-5, h/2-5, 10, 10)",
                  [](cairo_t* cr, double w, double h) { card(cr, 8, 6, w - 16, h - 16, 32, hex(0xffffff), hex(0xffeef3)); });
-    cat.addFrame("download", "download_btn_retry.png", 300, 104, "retry button (\"ImgBtn_Retry\"); caption area right of the icon",
-                 [=](cairo_t* cr, double w, double h) {
+    cat.addFrame("download", "download_btn_retry.png", 300, 104,
+                 "retry button (\"ImgBtn_Retry\"); caption area right of the icon", [=](cairo_t* cr, double w, double h) {
                      button(cr, w, h, green);
                      icon(cr, Icon::Replay, 62, h * 0.44, 46);
                  });
-    cat.addFrame("download", "download_text_content.png", 640, 60, "\"Downloading the song, please wait...\" (English, \"Img_Content\")",
-                 [=](cairo_t* cr, double w, double h) { caption(cr, "Downloading the song, please wait...", w, h, 36, darker(purple, 0.3)); });
-    cat.addFrame("download", "download_text_title.png", 220, 60, "caption \"Try Again\" of the retry button (English, \"Img_Title\")",
+    cat.addFrame("download", "download_text_content.png", 640, 60,
+                 "\"Downloading the song, please wait...\" (English, \"Img_Content\")", [=](cairo_t* cr, double w, double h) {
+                     caption(cr, "Downloading the song, please wait...", w, h, 36, darker(purple, 0.3));
+                 });
+    cat.addFrame("download", "download_text_title.png", 220, 60,
+                 "caption \"Try Again\" of the retry button (English, \"Img_Title\")",
                  [=](cairo_t* cr, double w, double h) { caption(cr, "Try Again", w, h, 40, darker(green, 0.45)); });
     cat.addFrame("download", "download_text_loading.png", 320, 60, "\"Loading...\" (English, \"Img_Loading\")",
                  [=](cairo_t* cr, double w, double h) { caption(cr, "Loading...", w, h, 40, darker(purple, 0.3)); });
-    cat.addFrame("download", "download_text_info.png", 560, 100, "\"Network error. Please check your connection and try again.\" (English, \"Img_Info\")",
+    cat.addFrame("download", "download_text_info.png", 560, 100,
+                 "\"Network error. Please check your connection and try again.\" (English, \"Img_Info\")",
                  [=](cairo_t* cr, double w, double h) {
                      TextStyle st;
                      st.size = 34;
@@ -171,26 +201,41 @@ void addMenuPictures(Catalogue& cat)
                          fillSolid(cr, [=](cairo_t* c) { circle(c, w * 0.14 + i * 26, h * 0.88, 8); }, {1, 1, 1, 0.7});
                  });
     cat.addFrame("novice", "novice_img_cd.png", 440, 440, "the spinning record (\"Img_CD\")", vinyl);
-    cat.addFrame("novice", "novice_img_pointer.png", 120, 380, "tone arm (\"Img_Pointer\"); pivot at (60, 60), resting at 0 degrees pointing down",
+    cat.addFrame("novice", "novice_img_pointer.png", 120, 380,
+                 "tone arm (\"Img_Pointer\"); pivot at (60, 60), resting at 0 degrees pointing down",
                  [](cairo_t* cr, double w, double h) {
-                     strokePath(cr, [=](cairo_t* c) {
-                         cairo_move_to(c, w / 2, 60);
-                         cairo_line_to(c, w / 2, h - 110);
-                         cairo_line_to(c, w * 0.3, h - 60);
-                     }, 14, hex(0xe9e4ff));
-                     fillSolid(cr, [=](cairo_t* c) { roundedRect(c, w * 0.08, h - 80, 52, 66, 10); }, hex(0x4b32c9));
+                     strokePath(
+                         cr,
+                         [=](cairo_t* c) {
+                             cairo_move_to(c, w / 2, 60);
+                             cairo_line_to(c, w / 2, h - 110);
+                             cairo_line_to(c, w * 0.3, h - 60);
+                         },
+                         14, hex(0xe9e4ff));
+                     fillSolid(
+                         cr, [=](cairo_t* c) { roundedRect(c, w * 0.08, h - 80, 52, 66, 10); }, hex(0x4b32c9));
                      softShadow(cr, [=](cairo_t* c) { circle(c, w / 2, 60, 44); }, 0, 4, 8, {0, 0, 0, 0.4});
-                     fillVertical(cr, [=](cairo_t* c) { circle(c, w / 2, 60, 44); }, 16, 104, hex(0xffffff), hex(0xbdb0ff));
-                     fillSolid(cr, [=](cairo_t* c) { circle(c, w / 2, 60, 16); }, hex(0x4b32c9));
+                     fillVertical(
+                         cr, [=](cairo_t* c) { circle(c, w / 2, 60, 44); }, 16, 104, hex(0xffffff), hex(0xbdb0ff));
+                     fillSolid(
+                         cr, [=](cairo_t* c) { circle(c, w / 2, 60, 16); }, hex(0x4b32c9));
                  });
     cat.addFrame("novice", "novice_img_light.png", 560, 560, "glow behind the record once it spins (\"Img_Light\")",
-                 [](cairo_t* cr, double w, double h) { lightRays(cr, w, h, {1, 0.85, 1, 0.7}, 20); });
+                 [](cairo_t* cr, double w, double h) {
+                     lightRays(cr, w, h, {1, 0.85, 1, 0.7}, 20);
+                 });
     const unsigned noteColors[] = {palette::kYellow, palette::kPink, palette::kTeal, 0xb9a4ff};
     for (int i = 1; i <= 4; ++i) {
         const Rgba col = hex(noteColors[i - 1]);
-        cat.addFrame("novice", "novice_img_note_" + std::to_string(i) + ".png", 72, 84, "floating note " + std::to_string(i) + " (\"Img_Note" + std::to_string(i) + "\")",
+        cat.addFrame("novice", "novice_img_note_" + std::to_string(i) + ".png", 72, 84,
+                     "floating note " + std::to_string(i) + " (\"Img_Note" + std::to_string(i) + "\")",
                      [=](cairo_t* cr, double w, double h) {
-                         glow(cr, [=](cairo_t* c) { musicNote(c, w / 2, h / 2, h * 0.8, {0, 0, 0, 1}, i % 2 == 0); }, 6, withAlpha(col, 0.7));
+                         glow(
+                             cr,
+                             [=](cairo_t* c) {
+                                 musicNote(c, w / 2, h / 2, h * 0.8, {0, 0, 0, 1}, i % 2 == 0);
+                             },
+                             6, withAlpha(col, 0.7));
                          musicNote(cr, w / 2, h / 2, h * 0.8, col, i % 2 == 0);
                      });
     }
@@ -209,63 +254,98 @@ void addMenuPictures(Catalogue& cat)
         const Rgba tint = countryColor(country);
         cat.addFrame("main", "main_img_cell_bg_color" + std::to_string(country) + ".png", 32, 32,
                      std::string("band behind the song rows of ") + countryName(country) + ": nine-slice (w/2, h/2, 2, 2)",
-                     [=](cairo_t* cr, double w, double h) { fillSolid(cr, [=](cairo_t* c) { cairo_rectangle(c, 0, 0, w, h); }, lighter(tint, 0.72)); });
-        cat.addFrame("main", "main_img_cell_bg" + std::to_string(country) + ".png", 690, 132, std::string("song row card of ") + countryName(country),
                      [=](cairo_t* cr, double w, double h) {
-                         card(cr, 6, 4, w - 12, h - 14, 30, hex(0xffffff), lighter(tint, 0.86), 0);
-                         fillVertical(cr, [=](cairo_t* c) { roundedRect(c, 6, 4, 16, h - 14, 8); }, 0, h, lighter(tint, 0.2), tint);
-                         strokePath(cr, [=](cairo_t* c) { roundedRect(c, 7.5, 5.5, w - 15, h - 17, 28.5); }, 3, withAlpha(lighter(tint, 0.4), 0.8));
+                         fillSolid(
+                             cr, [=](cairo_t* c) { cairo_rectangle(c, 0, 0, w, h); }, lighter(tint, 0.72));
                      });
-        cat.addFrame("main", "main_img_country_cd" + std::to_string(country) + ".png", 88, 88, std::string("flag badge of ") + countryName(country),
+        cat.addFrame("main", "main_img_cell_bg" + std::to_string(country) + ".png", 690, 132,
+                     std::string("song row card of ") + countryName(country), [=](cairo_t* cr, double w, double h) {
+                         card(cr, 6, 4, w - 12, h - 14, 30, hex(0xffffff), lighter(tint, 0.86), 0);
+                         fillVertical(
+                             cr, [=](cairo_t* c) { roundedRect(c, 6, 4, 16, h - 14, 8); }, 0, h, lighter(tint, 0.2), tint);
+                         strokePath(
+                             cr, [=](cairo_t* c) { roundedRect(c, 7.5, 5.5, w - 15, h - 17, 28.5); }, 3,
+                             withAlpha(lighter(tint, 0.4), 0.8));
+                     });
+        cat.addFrame("main", "main_img_country_cd" + std::to_string(country) + ".png", 88, 88,
+                     std::string("flag badge of ") + countryName(country),
                      [=](cairo_t* cr, double w, double h) { flagBadge(cr, country, w / 2, h / 2, w * 0.42); });
-        cat.addFrame("main", "main_img_star_bg" + std::to_string(country) + ".png", 40, 40, std::string("empty best-star place, ") + countryName(country),
-                     [=](cairo_t* cr, double w, double h) { starIcon(cr, w / 2, h / 2, w * 0.44, false, withAlpha(darker(tint, 0.1), 0.35)); });
+        cat.addFrame("main", "main_img_star_bg" + std::to_string(country) + ".png", 40, 40,
+                     std::string("empty best-star place, ") + countryName(country), [=](cairo_t* cr, double w, double h) {
+                         starIcon(cr, w / 2, h / 2, w * 0.44, false, withAlpha(darker(tint, 0.1), 0.35));
+                     });
     }
     for (int d = 1; d <= 3; ++d)
-        cat.addFrame("main", "main_img_difficulty" + std::to_string(d) + ".png", 120, 36, "difficulty mark " + std::to_string(d) + " of 3 (bars)",
+        cat.addFrame("main", "main_img_difficulty" + std::to_string(d) + ".png", 120, 36,
+                     "difficulty mark " + std::to_string(d) + " of 3 (bars)",
                      [=](cairo_t* cr, double w, double h) { difficultyMarks(cr, w, h, d); });
     cat.addFrame("main", "main_img_star.png", 40, 40, "earned best star on a song row",
                  [](cairo_t* cr, double w, double h) { starIcon(cr, w / 2, h / 2, w * 0.44, true); });
-    cat.addFrame("main", "main_btn_like0.png", 64, 64, "like button, not liked",
-                 [](cairo_t* cr, double w, double h) {
-                     strokePath(cr, [=](cairo_t* c) { heart(c, w / 2, h / 2 + 2, w * 0.72); }, 4.5, hex(0xc9bde6));
-                 });
-    cat.addFrame("main", "main_btn_like1.png", 64, 64, "like button, liked",
-                 [](cairo_t* cr, double w, double h) {
-                     auto shape = [=](cairo_t* c) { heart(c, w / 2, h / 2 + 2, w * 0.78); };
-                     softShadow(cr, shape, 0, 3, 5, {0.5, 0, 0.2, 0.4});
-                     fillVertical(cr, shape, 0, h, hex(0xff8fb8), hex(0xff3f7f));
-                     fillSolid(cr, [=](cairo_t* c) { ellipse(c, w * 0.36, h * 0.38, 6, 4); }, {1, 1, 1, 0.7});
-                 });
+    cat.addFrame("main", "main_btn_like0.png", 64, 64, "like button, not liked", [](cairo_t* cr, double w, double h) {
+        strokePath(
+            cr, [=](cairo_t* c) { heart(c, w / 2, h / 2 + 2, w * 0.72); }, 4.5, hex(0xc9bde6));
+    });
+    cat.addFrame("main", "main_btn_like1.png", 64, 64, "like button, liked", [](cairo_t* cr, double w, double h) {
+        auto shape = [=](cairo_t* c) { heart(c, w / 2, h / 2 + 2, w * 0.78); };
+        softShadow(cr, shape, 0, 3, 5, {0.5, 0, 0.2, 0.4});
+        fillVertical(cr, shape, 0, h, hex(0xff8fb8), hex(0xff3f7f));
+        fillSolid(cr, [=](cairo_t* c) { ellipse(c, w * 0.36, h * 0.38, 6, 4); }, {1, 1, 1, 0.7});
+    });
     const struct {
         const char* code;
         const char* text;
-    } unlock[] = {{"en", "Unlock with"}, {"zht", "解鎖需要"}, {"es", "Desbloquea con"}, {"ru", "Открыть за"}, {"ko", "잠금 해제"},
-                  {"ja", "解除に必要"}, {"pt", "Desbloqueie com"}, {"vi", "Mở khóa với"}, {"th", "ปลดล็อกด้วย"}};
+    } unlock[] = {{"en", "Unlock with"},     {"zht", "解鎖需要"},   {"es", "Desbloquea con"},
+                  {"ru", "Открыть за"},      {"ko", "잠금 해제"},   {"ja", "解除に必要"},
+                  {"pt", "Desbloqueie com"}, {"vi", "Mở khóa với"}, {"th", "ปลดล็อกด้วย"}};
     // The caption sits between the banner's lock and its star count; longer ones shrink.
     for (const auto& u : unlock) {
         const std::string text = u.text;
-        cat.addFrame("main", std::string("main_unlock_text_") + u.code + ".png", 250, 48, "\"" + text + "\" on the star lock banner (" + u.code + ")",
+        cat.addFrame("main", std::string("main_unlock_text_") + u.code + ".png", 250, 48,
+                     "\"" + text + "\" on the star lock banner (" + u.code + ")",
                      [=](cairo_t* cr, double w, double h) { caption(cr, text, w, h, 32, hex(0x3a2a88)); });
     }
-    cat.addFrame("main", "main_img_unlock_bg.png", 440, 70, "star lock banner of a song row (\"Img_Unlock_Bg\"); star icon at the right end",
-                 [](cairo_t* cr, double w, double h) {
-                     fillSolid(cr, [=](cairo_t* c) { roundedRect(c, 4, 6, w - 8, h - 12, (h - 12) / 2); }, {0.16, 0.1, 0.4, 0.82});
-                     icon(cr, Icon::Lock, 40, h / 2, 34, hex(palette::kYellow));
-                     starIcon(cr, w - 38, h / 2, 20, true);
-                 });
+    cat.addFrame(
+        "main", "main_img_unlock_bg.png", 440, 70,
+        "star lock banner of a song row (\"Img_Unlock_Bg\"); star icon at the right end", [](cairo_t* cr, double w, double h) {
+            fillSolid(cr, [=](cairo_t* c) { roundedRect(c, 4, 6, w - 8, h - 12, (h - 12) / 2); }, {0.16, 0.1, 0.4, 0.82});
+            icon(cr, Icon::Lock, 40, h / 2, 34, hex(palette::kYellow));
+            starIcon(cr, w - 38, h / 2, 20, true);
+        });
     cat.addFrame("main", "main_img_red_point.png", 24, 24, "red dot on a new song (\"Img_RedPoint\")",
                  [](cairo_t* cr, double w, double h) {
                      fillSolid(cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.46); }, {1, 1, 1, 1});
-                     fillSolid(cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.34); }, hex(palette::kRed));
+                     fillSolid(
+                         cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.34); }, hex(palette::kRed));
                  });
     cat.addFrame("main", "main_btn_play.png", 150, 84, "play button of a song row (\"ImgBtn_Play\")",
                  [=](cairo_t* cr, double w, double h) { button(cr, w, h, green, "", Icon::Play); });
+    // A metronome: a practice run plays the song slower, counted in.
+    cat.addFrame("main", "main_btn_practice.png", 60, 60, "practise button of a song row (\"ImgBtn_Practice\"), a metronome",
+                 [=](cairo_t* cr, double w, double h) {
+                     roundButton(cr, w, h, purple, Icon::None);
+                     const double cx = w / 2, base = h * 0.74, top = h * 0.24;
+                     fillSolid(cr,
+                               [=](cairo_t* c) {
+                                   cairo_move_to(c, cx - w * 0.2, base);
+                                   cairo_line_to(c, cx + w * 0.2, base);
+                                   cairo_line_to(c, cx + w * 0.08, top);
+                                   cairo_line_to(c, cx - w * 0.08, top);
+                                   cairo_close_path(c);
+                               },
+                               {1, 1, 1, 0.95});
+                     strokePath(
+                         cr,
+                         [=](cairo_t* c) {
+                             cairo_move_to(c, cx, base - h * 0.06);
+                             cairo_line_to(c, cx + w * 0.2, top - h * 0.02);
+                         },
+                         3.5, darker(purple, 0.35));
+                 });
     cat.addFrame("main", "main_btn_ad.png", 150, 84, "unlock-by-video button of a song row (\"ImgBtn_AD\")",
                  [=](cairo_t* cr, double w, double h) { button(cr, w, h, purple, "", Icon::Video); });
     for (int price : coinPrices()) {
-        cat.addFrame("main", "main_btn_coin_" + std::to_string(price) + ".png", 170, 84, "buy-with-coins button of a song row, price " + std::to_string(price),
-                     [=](cairo_t* cr, double w, double h) {
+        cat.addFrame("main", "main_btn_coin_" + std::to_string(price) + ".png", 170, 84,
+                     "buy-with-coins button of a song row, price " + std::to_string(price), [=](cairo_t* cr, double w, double h) {
                          button(cr, w, h, orange);
                          coin(cr, 42, h * 0.44, 19);
                          TextStyle st;
@@ -278,9 +358,11 @@ void addMenuPictures(Catalogue& cat)
 
     // song list: country rows and star boxes
     for (int animal = 1; animal <= 11; ++animal)
-        cat.addFrame("main", "main_img_animal_" + twoDigits(animal) + ".png", 220, 220, "companion animal " + std::to_string(animal) + " on a country row",
+        cat.addFrame("main", "main_img_animal_" + twoDigits(animal) + ".png", 220, 220,
+                     "companion animal " + std::to_string(animal) + " on a country row",
                      [=](cairo_t* cr, double w, double h) { animalFull(cr, animal, w, h); });
-    cat.addFrame("main", "main_img_progress_bg.png", 560, 34, "country star bar track (\"Slider_Progress\"): nine-slice (17, 0, w-34, h)",
+    cat.addFrame("main", "main_img_progress_bg.png", 560, 34,
+                 "country star bar track (\"Slider_Progress\"): nine-slice (17, 0, w-34, h)",
                  [](cairo_t* cr, double w, double h) { bar(cr, w, h, false); });
     cat.addFrame("main", "main_img_progress_bar.png", 560, 34, "country star bar fill: nine-slice (17, 0, w-34, h)",
                  [](cairo_t* cr, double w, double h) { bar(cr, w, h, true); });
@@ -292,7 +374,8 @@ void addMenuPictures(Catalogue& cat)
     for (int box = 1; box <= 3; ++box) {
         const int coins[] = {15, 20, 30};
         const int value = coins[box - 1];
-        cat.addFrame("main", "main_img_box_value_" + std::to_string(box) + ".png", 220, 80, "coins in star box " + std::to_string(box) + ": " + std::to_string(value),
+        cat.addFrame("main", "main_img_box_value_" + std::to_string(box) + ".png", 220, 80,
+                     "coins in star box " + std::to_string(box) + ": " + std::to_string(value),
                      [=](cairo_t* cr, double w, double h) { coinValue(cr, w, h, "+" + std::to_string(value)); });
     }
     cat.addFrame("main", "main_img_box_open.png", 340, 300, "open chest in the star-box pop-up (\"Node_Box\")",
@@ -301,7 +384,8 @@ void addMenuPictures(Catalogue& cat)
                  [](cairo_t* cr, double w, double h) { speechBubble(cr, w, h, hex(0xffffff)); });
     cat.addFrame("main", "main_btn_claim.png", 220, 70, "\"Claim\" link of the star-box pop-up (\"ImgBtn_Claim\", English)",
                  claimLink);
-    cat.addFrame("main", "main_btn_claim3.png", 340, 108, "claim-three-times video button (\"ImgBtn_Claim3\"); caption area right of the icon",
+    cat.addFrame("main", "main_btn_claim3.png", 340, 108,
+                 "claim-three-times video button (\"ImgBtn_Claim3\"); caption area right of the icon",
                  [=](cairo_t* cr, double w, double h) {
                      button(cr, w, h, green);
                      icon(cr, Icon::Video, 64, h * 0.44, 52);
@@ -309,36 +393,51 @@ void addMenuPictures(Catalogue& cat)
     cat.addFrame("main", "main_text_claim3.png", 220, 60, "caption \"Claim x3\" (English)",
                  [=](cairo_t* cr, double w, double h) { caption(cr, "Claim x3", w, h, 40, darker(green, 0.45)); });
     cat.addFrame("main", "main_btn_pullrod.png", 140, 140, "slot reel entry of a country row (\"ImgBtn_PullRod\")",
-                 [](cairo_t* cr, double w, double h) { bigIconButton(cr, w, h, hex(palette::kPink), [](cairo_t* c, double x, double y) { slotMachineIcon(c, x, y, 100); }); });
+                 [](cairo_t* cr, double w, double h) {
+                     bigIconButton(cr, w, h, hex(palette::kPink),
+                                   [](cairo_t* c, double x, double y) { slotMachineIcon(c, x, y, 100); });
+                 });
     cat.addFrame("main", "main_btn_turntable.png", 140, 140, "lucky wheel entry of a country row (\"ImgBtn_TurnTable\")",
-                 [](cairo_t* cr, double w, double h) { bigIconButton(cr, w, h, hex(palette::kBlue), [](cairo_t* c, double x, double y) { wheelIcon(c, x, y, 104); }); });
+                 [](cairo_t* cr, double w, double h) {
+                     bigIconButton(cr, w, h, hex(palette::kBlue),
+                                   [](cairo_t* c, double x, double y) { wheelIcon(c, x, y, 104); });
+                 });
     cat.addFrame("main", "main_btn_animal.png", 140, 140, "animal collection entry of a country row (\"ImgBtn_Animal\")",
                  [](cairo_t* cr, double w, double h) {
-                     bigIconButton(cr, w, h, hex(palette::kGreen), [](cairo_t* c, double x, double y) { paw(c, x, y + 4, 70, hex(0xffffff)); });
+                     bigIconButton(cr, w, h, hex(palette::kGreen),
+                                   [](cairo_t* c, double x, double y) { paw(c, x, y + 4, 70, hex(0xffffff)); });
                  });
-    cat.addFrame("main", "main_img_title_bg.png", 200, 84, "ribbon behind the country name: nine-slice (w/2-5, 0, 10, h)",
-                 [](cairo_t* cr, double w, double h) {
-                     fillSolid(cr, [=](cairo_t* c) { roundedRect(c, 4, 6, w - 8, h - 16, (h - 16) / 2); }, {0.12, 0.06, 0.32, 0.6});
-                     strokePath(cr, [=](cairo_t* c) { roundedRect(c, 5.5, 7.5, w - 11, h - 19, (h - 19) / 2); }, 3, {1, 1, 1, 0.7});
-                 });
+    cat.addFrame(
+        "main", "main_img_title_bg.png", 200, 84, "ribbon behind the country name: nine-slice (w/2-5, 0, 10, h)",
+        [](cairo_t* cr, double w, double h) {
+            fillSolid(cr, [=](cairo_t* c) { roundedRect(c, 4, 6, w - 8, h - 16, (h - 16) / 2); }, {0.12, 0.06, 0.32, 0.6});
+            strokePath(cr, [=](cairo_t* c) { roundedRect(c, 5.5, 7.5, w - 11, h - 19, (h - 19) / 2); }, 3, {1, 1, 1, 0.7});
+        });
 
     // world map
     for (int country = 1; country <= 4; ++country) {
-        cat.addFrame("map", "map_img_country_" + std::to_string(country) + ".png", 300, 300, std::string("country card on the map: ") + countryName(country),
-                     [=](cairo_t* cr, double w, double h) {
+        cat.addFrame("map", "map_img_country_" + std::to_string(country) + ".png", 300, 300,
+                     std::string("country card on the map: ") + countryName(country), [=](cairo_t* cr, double w, double h) {
                          softShadow(cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.44); }, 0, 8, 12, {0.05, 0.1, 0.3, 0.45});
-                         fillSolid(cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.45); }, hex(0xffffff));
+                         fillSolid(
+                             cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.45); }, hex(0xffffff));
                          cairo_save(cr);
                          circle(cr, w / 2, h / 2, w * 0.41);
                          cairo_clip(cr);
                          scenery(cr, country, w, h, 0);
                          cairo_restore(cr);
-                         strokePath(cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.41); }, 4, countryColor(country));
+                         strokePath(
+                             cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.41); }, 4, countryColor(country));
                      });
-        cat.addFrame("map", "map_text_country_" + std::to_string(country) + ".png", 320, 60, std::string("country name \"") + countryName(country) + "\" (English)",
-                     [=](cairo_t* cr, double w, double h) { caption(cr, countryName(country), w, h, 40, darker(countryColor(country), 0.45)); });
-        cat.addFrame("map", "map_text_city_" + std::to_string(country) + ".png", 320, 48, std::string("city name \"") + cityName(country) + "\" (English)",
-                     [=](cairo_t* cr, double w, double h) { caption(cr, cityName(country), w, h, 30, {0.1, 0.1, 0.3, 0.8}); });
+        cat.addFrame("map", "map_text_country_" + std::to_string(country) + ".png", 320, 60,
+                     std::string("country name \"") + countryName(country) + "\" (English)",
+                     [=](cairo_t* cr, double w, double h) {
+                         caption(cr, countryName(country), w, h, 40, darker(countryColor(country), 0.45));
+                     });
+        cat.addFrame("map", "map_text_city_" + std::to_string(country) + ".png", 320, 48,
+                     std::string("city name \"") + cityName(country) + "\" (English)", [=](cairo_t* cr, double w, double h) {
+                         caption(cr, cityName(country), w, h, 30, {0.1, 0.1, 0.3, 0.8});
+                     });
     }
     cat.addFrame("map", "map_img_progress_bg.png", 130, 130, "track of a country's unlock ring (\"Img_ProgressBg\")",
                  [](cairo_t* cr, double w, double h) {
@@ -353,14 +452,16 @@ void addMenuPictures(Catalogue& cat)
                  [](cairo_t* cr, double w, double h) {
                      lightRays(cr, w, h, {1, 0.9, 0.4, 0.7}, 12);
                      softShadow(cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.32); }, 0, 3, 6, {0, 0, 0, 0.35});
-                     fillVertical(cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.32); }, 0, h, hex(0x8ef0a0), hex(0x1fb87a));
+                     fillVertical(
+                         cr, [=](cairo_t* c) { circle(c, w / 2, h / 2, w * 0.32); }, 0, h, hex(0x8ef0a0), hex(0x1fb87a));
                      icon(cr, Icon::Check, w / 2, h / 2, w * 0.42);
                  });
     cat.addFrame("map", "map_btn_set.png", 88, 88, "settings button (\"ImgBtn_Set\")",
                  [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(palette::kPurple), Icon::Gear); });
     cat.addFrame("map", "map_text_title.png", 420, 84, "title \"World Tour\" (English)",
                  [=](cairo_t* cr, double w, double h) { caption(cr, "World Tour", w, h, 58, darker(purple, 0.3)); });
-    cat.addFrame("map", "map_img_label_bg.png", 200, 100, "plate under a country's name and percent: nine-slice (w/2-5, h/2-5, 10, 10)",
+    cat.addFrame("map", "map_img_label_bg.png", 200, 100,
+                 "plate under a country's name and percent: nine-slice (w/2-5, h/2-5, 10, 10)",
                  [](cairo_t* cr, double w, double h) {
                      fillSolid(cr, [=](cairo_t* c) { roundedRect(c, 4, 4, w - 8, h - 12, 26); }, {0.1, 0.05, 0.3, 0.55});
                  });
@@ -379,7 +480,8 @@ void addMenuPictures(Catalogue& cat)
                  [=](cairo_t* cr, double w, double h) { button(cr, w, h, green); });
     cat.addFrame("favorite", "favorite_text_go.png", 240, 64, "caption \"Find Songs\" (English)",
                  [=](cairo_t* cr, double w, double h) { caption(cr, "Find Songs", w, h, 40, darker(green, 0.45)); });
-    cat.addFrame("favorite", "favorite_text_content.png", 620, 110, "\"No favourite songs yet. Tap the heart on a song to add it here.\" (English)",
+    cat.addFrame("favorite", "favorite_text_content.png", 620, 110,
+                 "\"No favourite songs yet. Tap the heart on a song to add it here.\" (English)",
                  [](cairo_t* cr, double w, double h) {
                      caption(cr, "No favourite songs yet.", w, h * 0.55, 40, hex(0x3a2a88));
                      cairo_save(cr);
