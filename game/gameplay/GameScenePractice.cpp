@@ -104,10 +104,15 @@ void GameScene::restartPracticeSection()
     m_fieldTime = clockStart + m_visualLead;
     m_lastRowTime = clockStart;
     m_leadInTicks = 0;
-    if (m_musicId != -1 && clockStart >= 0.0) AudioManager::getInstance().setAudioTime(m_musicId, static_cast<float>(clockStart));
+    AudioManager& audio = AudioManager::getInstance();
+    // Music that has played to its end is gone: it starts again.
+    if (m_musicId != -1 && !audio.audioPlaybackReading(m_musicId)) m_musicId = -1;
+    if (m_musicId != -1 && clockStart >= 0.0) audio.setAudioTime(m_musicId, static_cast<float>(clockStart));
     else startPracticeMusic();
     m_clock.start(engine::Clock::getInstance().monotonic());
     refillRows();
+    // The first row takes taps at once, as after a tap on the start tile.
+    for (const auto& tile : getNextTilesList()) tile->addListener();
 }
 
 void GameScene::onPracticeOver()
