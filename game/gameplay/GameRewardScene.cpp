@@ -21,6 +21,7 @@
 #include "game/core/Navigation.h"
 #include "game/gameplay/TimingResultPanel.h"
 #include "game/localisation/RateLayer.h"
+#include "game/menus/PracticeSetupLayer.h"
 #include "game/menus/StarUnlockLayer.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
@@ -256,6 +257,12 @@ void GameRewardScene::initRes()
         if (m_adDoubleBtn) m_adDoubleBtn->setTouchEnabled(false);
     }
     initWatchAgainBtn();
+    m_practiceBtn = ui.initBtnImageView(m_root, "ImgBtn_Practice", [this](Ref* sender) { onPracticeBtnClick(sender); });
+    // Not during the first-run tutorial, nor for a song the catalogue does not hold.
+    if (m_practiceBtn && (GDataManager::getInstance().getIsNovice() || m_playedSong.SongId <= 0)) {
+        m_practiceBtn->setVisible(false);
+        m_practiceBtn = nullptr;
+    }
     for (ImageView* button : tabButtons()) {
         button->setScale(0.f);
         button->setTouchEnabled(false);
@@ -269,13 +276,19 @@ void GameRewardScene::initRes()
 std::vector<ImageView*> GameRewardScene::tabButtons() const
 {
     std::vector<ImageView*> buttons;
-    for (ImageView* button : {m_homeBtn, m_nextBtn, m_replayBtn, m_watchAgainBtn})
+    for (ImageView* button : {m_homeBtn, m_nextBtn, m_practiceBtn, m_replayBtn, m_watchAgainBtn})
         if (button) buttons.push_back(button);
     return buttons;
 }
 
 void GameRewardScene::onEnterTransitionDidFinish()
 {
+    if (m_arrived) {
+        // Its nodes, timers and listeners carry on where they paused.
+        Scene::onEnterTransitionDidFinish();
+        return;
+    }
+    m_arrived = true;
     BaseScene::onEnterTransitionDidFinish();
     AudioManager& audio = AudioManager::getInstance();
     audio.preloadAudio("reward.mp3");
@@ -442,6 +455,12 @@ void GameRewardScene::onHomeBtnClick(Ref*)
     sdk.logFBParamsEvent("click_Return", {FirebaseEventParam("page", "Settlement")});
     logSongId("click_home", m_playedSong.SongId);
     setPendingScene(Navigation::getInstance().createScene(Destination::Home));
+}
+
+void GameRewardScene::onPracticeBtnClick(Ref*)
+{
+    if (PracticeSetupLayer* layer = PracticeSetupLayer::createLayer(m_playedSong, "Settlement"))
+        addChild(layer, RewardNodeZOrder + 1);
 }
 
 void GameRewardScene::onReplayBtnClick(Ref*)

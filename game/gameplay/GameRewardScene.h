@@ -53,6 +53,8 @@ public:
     void onReplayBtnClick(engine::Ref* sender);
     // Plays the run's replay back in the play scene.
     void onWatchAgainBtnClick(engine::Ref* sender);
+    // Opens the practice setup of the song just played; the practice run comes back here.
+    void onPracticeBtnClick(engine::Ref* sender);
     void onDoubleCoinAdViewed();
     void onNextAdSuccessCallback(SongData song);
     void onBestEnterCallback();
@@ -109,6 +111,10 @@ private:
     engine::ImageView* m_replayBtn = nullptr;
     engine::ImageView* m_watchAgainBtn = nullptr;
     bool m_watched = false;
+    engine::ImageView* m_practiceBtn = nullptr;
+    // Set on the first arrival: back from a practice run above it, the screen is as it was left
+    // and pays nothing again.
+    bool m_arrived = false;
     std::vector<engine::ImageView*> m_bubbles;
     float m_bubbleTime = 0.f;
     engine::RefPtr<engine::Scene> m_pendingScene;

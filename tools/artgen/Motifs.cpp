@@ -160,6 +160,20 @@ void icon(cairo_t* cr, Icon which, double cx, double cy, double s, const Rgba& c
         line(cr, cx - s * 0.16, cy - s * 0.3, cx - s * 0.16, cy + s * 0.3, lw * 1.6, col);
         line(cr, cx + s * 0.16, cy - s * 0.3, cx + s * 0.16, cy + s * 0.3, lw * 1.6, col);
         break;
+    case Icon::Metronome: {
+        // A practice run: the body, and its arm with a weight, leaning to one side.
+        fillSolid(cr, [=](cairo_t* c) {
+            cairo_move_to(c, cx - s * 0.36, cy + s * 0.44);
+            cairo_line_to(c, cx + s * 0.36, cy + s * 0.44);
+            cairo_line_to(c, cx + s * 0.14, cy - s * 0.44);
+            cairo_line_to(c, cx - s * 0.14, cy - s * 0.44);
+            cairo_close_path(c);
+        }, col);
+        const Rgba arm = hex(palette::kInk);
+        line(cr, cx, cy + s * 0.3, cx + s * 0.34, cy - s * 0.5, lw * 0.9, arm);
+        fillSolid(cr, [=](cairo_t* c) { circle(c, cx + s * 0.2, cy - s * 0.17, s * 0.1); }, arm);
+        break;
+    }
     case Icon::Close:
         line(cr, cx - s * 0.28, cy - s * 0.28, cx + s * 0.28, cy + s * 0.28, lw * 1.3, col);
         line(cr, cx + s * 0.28, cy - s * 0.28, cx - s * 0.28, cy + s * 0.28, lw * 1.3, col);

@@ -33,7 +33,7 @@ Rgba tileAccent(int id);
 const char* countryName(int country);
 const char* cityName(int country);
 
-enum class Icon { None, Play, Video, Close, Back, Home, Replay, Share, Gear, Lock, Check, Next, Left, Right, Heart, Note, Map, List, Tile, Calendar, Paw, Gift, Sound, Vibrate, Language, Star, Shield, Rate, Pause };
+enum class Icon { None, Play, Video, Close, Back, Home, Replay, Share, Gear, Lock, Check, Next, Left, Right, Heart, Note, Map, List, Tile, Calendar, Paw, Gift, Sound, Vibrate, Language, Star, Shield, Rate, Pause, Metronome };
 
 void coin(cairo_t* cr, double cx, double cy, double r);
 void coinPile(cairo_t* cr, double cx, double cy, double size, int coins);

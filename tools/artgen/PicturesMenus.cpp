@@ -319,28 +319,8 @@ void addMenuPictures(Catalogue& cat)
                  });
     cat.addFrame("main", "main_btn_play.png", 150, 84, "play button of a song row (\"ImgBtn_Play\")",
                  [=](cairo_t* cr, double w, double h) { button(cr, w, h, green, "", Icon::Play); });
-    // A metronome: a practice run plays the song slower, counted in.
     cat.addFrame("main", "main_btn_practice.png", 60, 60, "practise button of a song row (\"ImgBtn_Practice\"), a metronome",
-                 [=](cairo_t* cr, double w, double h) {
-                     roundButton(cr, w, h, purple, Icon::None);
-                     const double cx = w / 2, base = h * 0.74, top = h * 0.24;
-                     fillSolid(cr,
-                               [=](cairo_t* c) {
-                                   cairo_move_to(c, cx - w * 0.2, base);
-                                   cairo_line_to(c, cx + w * 0.2, base);
-                                   cairo_line_to(c, cx + w * 0.08, top);
-                                   cairo_line_to(c, cx - w * 0.08, top);
-                                   cairo_close_path(c);
-                               },
-                               {1, 1, 1, 0.95});
-                     strokePath(
-                         cr,
-                         [=](cairo_t* c) {
-                             cairo_move_to(c, cx, base - h * 0.06);
-                             cairo_line_to(c, cx + w * 0.2, top - h * 0.02);
-                         },
-                         3.5, darker(purple, 0.35));
-                 });
+                 [=](cairo_t* cr, double w, double h) { roundButton(cr, w, h, purple, Icon::Metronome); });
     cat.addFrame("main", "main_btn_ad.png", 150, 84, "unlock-by-video button of a song row (\"ImgBtn_AD\")",
                  [=](cairo_t* cr, double w, double h) { button(cr, w, h, purple, "", Icon::Video); });
     for (int price : coinPrices()) {

@@ -49,6 +49,8 @@ void addResultPictures(Catalogue& cat)
                  [=](cairo_t* cr, double w, double h) { roundButton(cr, w, h, blue, Icon::Home); });
     cat.addFrame(kR, "reward_btn_replay.png", 136, 136, "replay button (\"ImgBtn_Replay\")",
                  [=](cairo_t* cr, double w, double h) { roundButton(cr, w, h, orange, Icon::Replay); });
+    cat.addFrame(kR, "reward_btn_practice.png", 96, 96, "practise button (\"ImgBtn_Practice\"), a metronome",
+                 [=](cairo_t* cr, double w, double h) { roundButton(cr, w, h, purple, Icon::Metronome); });
     cat.addFrame(kR, "reward_btn_next0.png", 300, 124, "next-song button, song locked: video unlock (caption area left of the icon)",
                  [=](cairo_t* cr, double w, double h) {
                      button(cr, w, h, purple);
