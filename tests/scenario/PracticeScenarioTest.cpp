@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 #include <typeinfo>
 
@@ -73,14 +74,20 @@ struct Outcome {
     int status = -1;
     Watch watch;
     int coins = 0;
+    // What the played run left for its result screen to pay.
+    int runCoins = 0;
     int playCount = 0;
     melodrift::SongData record;
     std::string finalScene;
     std::string analytics;
     bool anyReplay = false;
+    // Each result screen the frames showed, in turn (not owned).
+    std::vector<const void*> resultScenes;
+    const void* lastScene = nullptr;
 };
 
-Outcome practise(const std::string& script)
+// Song 1's practice, from the main list, or from the result screen of a played run of it.
+Outcome practise(const std::string& script, bool afterARun = false)
 {
     tests::TempDir dir;
     engine::FileUtils& files = engine::FileUtils::getInstance();
@@ -92,6 +99,7 @@ Outcome practise(const std::string& script)
     options.noRender = true;
     options.autoplay = true;
     options.ads = "simulated";
+    if (afterARun) options.playSong = 1;
     options.scriptFile = dir.path() + "/script.txt";
     options.dataDir = dir.path() + "/data";
     Outcome outcome;
@@ -112,7 +120,15 @@ Outcome practise(const std::string& script)
         data.insertUserRecord(user);
         data.setCurUserData(user);
         EXPECT_TRUE(runner.launch());
-        const int listener = engine::Director::getInstance().addFrameListener([&outcome](float) { watchFrame(outcome.watch); });
+        const int listener = engine::Director::getInstance().addFrameListener([&outcome](float) {
+            watchFrame(outcome.watch);
+            // Each time a result screen comes on stage.
+            engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+            if (scene != outcome.lastScene && scene &&
+                std::string(typeid(*scene).name()).find("GameRewardScene") != std::string::npos)
+                outcome.resultScenes.push_back(scene);
+            outcome.lastScene = scene;
+        });
         outcome.status = runner.run();
         engine::Director::getInstance().removeFrameListener(listener);
         if (engine::Scene* scene = engine::Director::getInstance().getRunningScene()) outcome.finalScene = typeid(*scene).name();
@@ -121,6 +137,9 @@ Outcome practise(const std::string& script)
         outcome.record = data.loadSongRecordById(10001);
     }
     outcome.analytics = files.getStringFromFile(options.dataDir + "/analytics.jsonl");
+    std::smatch paid;
+    if (std::regex_search(outcome.analytics, paid, std::regex(R"("show_Settlement","params":\{[^}]*"Coin_num":(\d+))")))
+        outcome.runCoins = std::stoi(paid[1]);
     outcome.anyReplay =
         files.isDirectoryExist(options.dataDir + "/Replays") && !files.listFiles(options.dataDir + "/Replays").empty();
     return outcome;
@@ -237,6 +256,45 @@ TEST(PracticeScenario, ALoopFromTheStartCountsInBeforeTheMusicAndAgainOnEachPass
     EXPECT_LE(watch.worstDrift, kFrameOfMusic * 0.75);
     EXPECT_EQ(run.coins, 100);
     EXPECT_FALSE(run.anyReplay);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PracticeScenario, FromTheResultScreenItComesBackToTheSameScreenAndPaysNothingAgain)
+{
+    const Outcome run = practise("wait-scene GameRewardScene 400\n"
+                                 "wait 3\n"
+                                 "tap-node ImgBtn_Close\n"
+                                 "wait 2\n"
+                                 "tap-node ImgBtn_Practice\n"
+                                 "wait-node ImgBtn_Go 3\n"
+                                 "tap-node ImgBtn_Start4\n"
+                                 "tap-node ImgBtn_Speed3\n"
+                                 "tap-node ImgBtn_Go\n"
+                                 "wait-scene GameScene 5\n"
+                                 "wait-scene GameRewardScene 400\n"
+                                 "wait 2\n"
+                                 "quit\n",
+                                 true);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.watch.judged.misses, 0);
+    EXPECT_GT(run.watch.judged.best, 10);
+    // The one result screen, before and after: its run was paid once, by the run.
+    ASSERT_EQ(run.resultScenes.size(), 2u);
+    EXPECT_EQ(run.resultScenes[0], run.resultScenes[1]);
+    const std::vector<std::string> events = playEvents(run.analytics);
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("show_Settlement", 0) == 0; }), 1);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("practice_start", 0) == 0; }),
+              1);
+    const melodrift::SongData record = run.record;
+    EXPECT_GT(record.BestScore, 0);
+    EXPECT_EQ(run.playCount, 1);
+    // What the run paid (its stars' coins, at least one) is all that came in.
+    EXPECT_GT(run.coins, 100);
+    EXPECT_EQ(run.coins, 100 + run.runCoins);
 }
 
 } // namespace
