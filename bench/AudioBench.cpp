@@ -1,5 +1,5 @@
-// Audio engine costs: mixing many voices, the memory a streamed song keeps, starting a cached
-// effect. Sounds are sines encoded at start-up with the tests' mp3 helper.
+// Audio engine costs: mixing many voices, the memory a streamed song keeps, stretching a
+// practice run's song, starting a cached effect. Sounds are sines encoded at start-up with the tests' mp3 helper.
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/SineMp3.h"
@@ -95,6 +95,43 @@ void BM_StreamThreeMinuteSong(benchmark::State& state)
     reset(audio);
 }
 BENCHMARK(BM_StreamThreeMinuteSong)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One second of a song mixed at half speed, time-stretched with its pitch kept: what the feeder
+// thread spends on a practice run's music; the goal is under 5 % of a core (50 ms).
+void BM_StretchOneSecondAtHalfSpeed(benchmark::State& state)
+{
+    auto& audio = AudioEngine::getInstance();
+    audio.useVirtualSink();
+    const std::string& song = sound("song.mp3", 180.0);
+    // Looping, so that no pass runs past its end into silence.
+    const int id = audio.play(song, true, 1.0f, 0.5f);
+    for (auto _ : state) {
+        for (int frame = 0; frame < 60; ++frame) audio.advance(1.0f / 60.0f);
+    }
+    audio.stop(id);
+    reset(audio);
+}
+BENCHMARK(BM_StretchOneSecondAtHalfSpeed)->Unit(benchmark::kMillisecond);
+
+// play() of a stretched song with its seek, on the main thread: the frame it starts in; the goal
+// is under 2 ms.
+void BM_StartStretchedSong(benchmark::State& state)
+{
+    auto& audio = AudioEngine::getInstance();
+    audio.useVirtualSink();
+    const std::string& song = sound("song.mp3", 180.0);
+    audio.preload(song);
+    for (auto _ : state) {
+        const int id = audio.play(song, false, 1.0f, 0.5f);
+        audio.setCurrentTime(id, 90.0f);
+        state.PauseTiming();
+        audio.stop(id);
+        audio.advance(0.0f);
+        state.ResumeTiming();
+    }
+    reset(audio);
+}
+BENCHMARK(BM_StartStretchedSong)->Unit(benchmark::kMicrosecond);
 
 // play() of an effect already in the cache (with its stop); the goal is under 50 us.
 void BM_StartCachedEffect(benchmark::State& state)
