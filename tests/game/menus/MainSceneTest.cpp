@@ -229,6 +229,28 @@ TEST_F(MainList, ASongNotDownloadedGoesToTheDownloadScreen)
     EXPECT_EQ(melodrift::SongDataManager::getInstance().getCurSongIdx(), 6);
 }
 
+TEST_F(MainList, OnlyAnUnlockedSongWhoseFilesAreHereOffersPractice)
+{
+    rememberSong(1);
+    ASSERT_EQ(launch(kToList), 0);
+    const struct {
+        int songIdx;
+        bool practice;
+    } cases[] = {
+        {1, true},  // free and bundled
+        {4, false}, // to be bought with coins first
+        {6, false}, // free, but not downloaded yet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.songIdx);
+        ASSERT_NE(row(c.songIdx), nullptr);
+        EXPECT_EQ(shown(find("ImgBtn_Practice", row(c.songIdx)->getRowRoot())), c.practice);
+    }
+    tap(find("ImgBtn_Practice", row(1)->getRowRoot()));
+    frames(30);
+    EXPECT_TRUE(shown(find("ImgBtn_Go", running<MainScene>())));
+}
+
 TEST_F(MainList, RowsTakeTapsAfterADragThatStopsBeforeItsRelease)
 {
     rememberSong(6);
