@@ -537,7 +537,7 @@ void GameScene::mainLoop(float dt)
     const bool replayPause = replayPauseDue();
     scrollRows();
     const LowestRow lowest = checkLowestRow();
-    if (m_IsSongFinished && m_rows.empty() && isPractice() && m_practice->loop) {
+    if (m_IsSongFinished && m_rows.empty() && isPractice() && m_practice->loop && !m_section.empty()) {
         restartPracticeSection();
         return;
     }

@@ -145,4 +145,32 @@ TEST(GameClock, FollowsADeviceThatRunsFastWithJitteredFramesWithinAMillisecond)
     }
 }
 
+// A practice run's music, stretched: the device's readings in the file's seconds, half of them
+// a second; the clock told that pace follows it as closely as full-speed music.
+TEST(GameClock, FollowsStretchedMusicAtThePaceItIsToldOf)
+{
+    for (const double pace : {0.5, 0.75}) {
+        SCOPED_TRACE(pace);
+        tests::SimulatedSink sink({0.0, 512, 0.0005, 5, 100.0});
+        GameClock clock;
+        clock.setPace(pace);
+        clock.reset(-1.0);
+        clock.setHeardDelay(sink.latency());
+        // The lead-in runs alone until the music starts at the song's start.
+        double now = 100.0 - 1.0 / pace;
+        clock.start(now);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> frame(0.008, 0.025);
+        while (now < 130.0) {
+            now += frame(random);
+            PlaybackReading reading = sink.readingAt(now);
+            reading.position *= pace;
+            reading.rate = pace;
+            clock.update(now, now < 100.0 - sink.latency() ? std::nullopt : std::optional(reading.playing ? reading : held(0.0)));
+        }
+        EXPECT_NEAR(clock.getTime(), sink.heardAt(now) * pace, 0.001);
+        EXPECT_NEAR(clock.getRate(), pace, 0.0005);
+    }
+}
+
 } // namespace
