@@ -155,10 +155,14 @@ TEST(ReplayScenario, TwentyRecordedRunsReplayToTheirScores)
 // comes back to a result screen that pays nothing, and keeps no replay of itself.
 TEST(ReplayScenario, WatchAgainReplaysTheRunAndPaysNothing)
 {
-    const std::string watch = "wait-node ImgBtn_Close 5\ntap-node ImgBtn_Close\nwait 0.5\n"
-                              "tap-node ImgBtn_WatchAgain\nwait-scene GameScene 5\nexpect-node Text_Replay visible\n"
-                              "wait-scene GameRewardScene 400\nexpect-node Node_CoinRow hidden\n"
-                              "expect-node ImgBtn_WatchAgain visible\nwait 3\nexpect-node ImgBtn_Close hidden\nquit\n";
+    const std::string toWatch = "wait-node ImgBtn_Close 5\ntap-node ImgBtn_Close\nwait 0.5\n"
+                                "tap-node ImgBtn_WatchAgain\nwait-scene GameScene 5\nexpect-node Text_Replay visible\n";
+    const std::string back = "wait-scene GameRewardScene 400\nexpect-node Node_CoinRow hidden\n"
+                             "expect-node ImgBtn_WatchAgain visible\nwait 3\nexpect-node ImgBtn_Close hidden\nquit\n";
+    const std::string watch = toWatch + back;
+    // The player's own keys and taps on the field change nothing of what is watched.
+    std::string meddle;
+    for (int i = 0; i < 25; ++i) meddle += "tap 89 330\ntap 267 330\ntap 445 330\ntap 623 330\nkey j\nwait 0.1\n";
     const struct {
         const char* what;
         std::string script;
@@ -171,6 +175,15 @@ TEST(ReplayScenario, WatchAgainReplaysTheRunAndPaysNothing)
              "tap-node ImgBtn_Cancel\nwait-scene GameRewardScene 5\n" +
              watch,
          false},
+        {"keys and a miss, watched under the player's own keys",
+         kStart + "wait 0.9\nkey f\nwait 0.12\nkey j\nkey k\n" +
+             "wait-node Node_Relive 30\ntap-node ImgBtn_Cancel\nwait-node Node_Confirm 2\n"
+             "tap-node ImgBtn_Cancel\nwait-scene GameRewardScene 5\n" +
+             toWatch + meddle + back,
+         false},
+        // Stopped early: the result screen shows the recorded run.
+        {"autoplay, stopped by the pause button",
+         "wait-scene GameScene 10\nwait-scene GameRewardScene 400\n" + toWatch + "wait 2\ntap-node ImgBtn_Pause\n" + back, true},
     };
     for (const auto& run : runs) {
         Folder folder;
@@ -178,7 +191,7 @@ TEST(ReplayScenario, WatchAgainReplaysTheRunAndPaysNothing)
         ASSERT_EQ(record(folder, run.script, run.autoplay), 0) << run.what;
         const auto recorded = melodrift::ReplayStore::load(folder.replays() + "run-000001.mdr");
         ASSERT_TRUE(recorded) << run.what;
-        // What the watching scored.
+        // What the watching scored (or, stopped, what the run did).
         EXPECT_EQ(melodrift::GameManager::getInstance().getGameScore(), recorded->outcome.score) << run.what;
         EXPECT_EQ(melodrift::GameManager::getInstance().getStarNum(), recorded->outcome.stars) << run.what;
         // Paid once: the coins the first visit announced, one settlement, one play, one record.

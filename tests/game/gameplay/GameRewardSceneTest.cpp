@@ -2,9 +2,11 @@
 // the six songs it offers, the star unlock, the one-time rewards, and where each button leads.
 #include "game/gameplay/GameRewardScene.h"
 
+#include "engine/platform/FileUtils.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
+#include "game/core/GameManager.h"
 #include "game/localisation/RateLayer.h"
 #include "game/menus/StarUnlockLayer.h"
 #include "tests/game/gameplay/ResultFixture.h"
@@ -82,6 +84,33 @@ TEST_F(GameRewardSceneTest, RunCoinsArePaidOnceAndAtLeastOne)
         EXPECT_EQ(storedUser().Coin, before + paid) << coins;
         EXPECT_EQ(dynamic_cast<Text*>(find("Text_Coin"))->getString(), std::to_string(paid));
     }
+}
+
+// Back from watching the run again: nothing is paid or stored a second time and the coin row
+// is gone; "Watch again" is offered only while the run's replay file is there.
+TEST_F(GameRewardSceneTest, AWatchedVisitPaysNothingAndWatchAgainNeedsTheRunsFile)
+{
+    melodrift::GameManager& game = melodrift::GameManager::getInstance();
+    const std::string file = engine::FileUtils::getInstance().getWritablePath() + "Replays/run-000001.mdr";
+    for (const std::string& path : {std::string(), file}) {
+        game.setRunReplayPath(path);
+        setRun(3, 90, 1, 12);
+        arrive();
+        settle();
+        EXPECT_FALSE(find("ImgBtn_WatchAgain")->isVisible()) << path;
+    }
+    engine::FileUtils::getInstance().createDirectory(engine::FileUtils::getInstance().getWritablePath() + "Replays/");
+    engine::FileUtils::getInstance().writeStringToFile("kept", file);
+    const int before = storedUser().Coin;
+    const SongData song = SongDataManager::getInstance().getSongDataByIndex(2);
+    setRun(3, song.BestScore + 500, 3, 12);
+    m_scene = stage(GameRewardScene::createScene(0.5f, true));
+    settle();
+    EXPECT_EQ(storedUser().Coin, before);
+    EXPECT_EQ(LocalDataManager::getInstance().loadSongRecordById(song.SongId).BestScore, song.BestScore);
+    EXPECT_FALSE(find("Node_CoinRow")->isVisible());
+    EXPECT_TRUE(find("ImgBtn_WatchAgain")->isVisible());
+    game.setRunReplayPath({});
 }
 
 TEST_F(GameRewardSceneTest, RunRecordCoinsAndRewardLandTogetherAndARefusedSaveIsRetried)
