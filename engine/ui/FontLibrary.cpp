@@ -111,8 +111,19 @@ FontFace FontLibrary::matchFamily(const std::string& family, const std::string& 
 TTF_Font* FontLibrary::getFont(const FontFace& face, int pointSize, int outline)
 {
     if (face.empty() || pointSize <= 0) return nullptr;
-    const auto key = std::make_tuple(face, pointSize, outline);
-    if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
+    const auto key = std::make_tuple(face, outline);
+    if (auto it = m_fonts.find(key); it != m_fonts.end()) {
+        OpenFont& open = it->second;
+        // Each opened face holds its own tables and shaper: sizes share one.
+        if (open.font && open.pointSize != pointSize) {
+            if (TTF_SetFontSize(open.font, pointSize) != 0) {
+                logError("Cannot size font %s to %d: %s", face.file.c_str(), pointSize, TTF_GetError());
+                return nullptr;
+            }
+            open.pointSize = pointSize;
+        }
+        return open.font;
+    }
     if (!TTF_WasInit() && TTF_Init() != 0) {
         logError("SDL_ttf could not start: %s", TTF_GetError());
         return nullptr;
@@ -123,7 +134,7 @@ TTF_Font* FontLibrary::getFont(const FontFace& face, int pointSize, int outline)
     } else if (outline > 0) {
         TTF_SetFontOutline(font, outline);
     }
-    m_fonts[key] = font;
+    m_fonts[key] = {font, pointSize};
     return font;
 }
 

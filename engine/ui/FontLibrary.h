@@ -42,8 +42,10 @@ public:
 
     // The font face for a name; empty when nothing matches.
     FontFace resolve(const std::string& fontName);
-    // An opened font; null (logged once) when the face cannot be opened. outline > 0 gives the
-    // outlined face used to draw label outlines.
+    // An opened font at that size; null (logged once) when the face cannot be opened. outline > 0
+    // gives the outlined face used to draw label outlines. A face is opened once for each outline
+    // and set to each size asked for (a shrinking label tries many): use the font before asking
+    // for another size.
     TTF_Font* getFont(const FontFace& face, int pointSize, int outline = 0);
 
 private:
@@ -53,7 +55,12 @@ private:
     mutable std::string m_language;
     unsigned m_generation = 0;
     std::map<std::string, FontFace> m_resolved;
-    std::map<std::tuple<FontFace, int, int>, TTF_Font*> m_fonts;
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        int pointSize = 0;
+    };
+    // By face and outline.
+    std::map<std::tuple<FontFace, int>, OpenFont> m_fonts;
 };
 
 } // namespace engine

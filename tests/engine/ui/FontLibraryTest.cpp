@@ -66,4 +66,28 @@ TEST(FontLibrary, TraditionalChineseGetsItsOwnFaceOfTheCollection)
     EXPECT_NE(std::string(TTF_FontFaceFamilyName(japanese)).find("JP"), std::string::npos) << TTF_FontFaceFamilyName(japanese);
 }
 
+// A label shrinking to fit asks for many sizes: one opened face serves them all, each at its own
+// size, and an outlined face keeps its outline through size changes.
+TEST(FontLibrary, SizesShareOneOpenedFaceAndEachMeasuresAsItsOwn)
+{
+    FontLibrary& fonts = FontLibrary::getInstance();
+    const engine::FontFace face = fonts.resolve(FontLibrary::DefaultFamily);
+    int width24 = 0, width12 = 0, outlined24 = 0, again24 = 0;
+    TTF_Font* at24 = fonts.getFont(face, 24);
+    ASSERT_NE(at24, nullptr);
+    TTF_SizeUTF8(at24, "Melodrift", &width24, nullptr);
+    TTF_Font* at12 = fonts.getFont(face, 12);
+    EXPECT_EQ(at12, at24);
+    TTF_SizeUTF8(at12, "Melodrift", &width12, nullptr);
+    TTF_Font* outlined = fonts.getFont(face, 12, 2);
+    EXPECT_NE(outlined, at12);
+    TTF_Font* outlinedAt24 = fonts.getFont(face, 24, 2);
+    EXPECT_EQ(TTF_GetFontOutline(outlinedAt24), 2);
+    TTF_SizeUTF8(outlinedAt24, "Melodrift", &outlined24, nullptr);
+    TTF_SizeUTF8(fonts.getFont(face, 24), "Melodrift", &again24, nullptr);
+    EXPECT_EQ(again24, width24);
+    EXPECT_NEAR(width12 * 2, width24, 4);
+    EXPECT_EQ(outlined24, width24 + 4);
+}
+
 } // namespace
