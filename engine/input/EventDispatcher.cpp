@@ -137,12 +137,11 @@ template <typename L> std::vector<RefPtr<L>> EventDispatcher::orderedListeners()
     return ordered;
 }
 
-std::vector<Node*> EventDispatcher::touchTargetsFrontToBack() const
+std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::nodeTouchListenersFrontToBack() const
 {
-    std::vector<Node*> nodes;
-    for (const auto& listener : orderedListeners<EventListenerTouchOneByOne>())
-        if (Node* node = listener->getSceneGraphNode()) nodes.push_back(node);
-    return nodes;
+    std::vector<RefPtr<EventListenerTouchOneByOne>> listeners = orderedListeners<EventListenerTouchOneByOne>();
+    std::erase_if(listeners, [](const auto& listener) { return !listener->getSceneGraphNode(); });
+    return listeners;
 }
 
 void EventDispatcher::dispatchTouchEvent(const TouchEvent& event)

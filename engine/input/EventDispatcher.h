@@ -43,8 +43,8 @@ public:
     void cancelAllTouches();
 
     size_t getActiveTouchCount() const { return m_touches.size(); }
-    // The nodes whose touch listeners may take a touch now, front-most first.
-    std::vector<Node*> touchTargetsFrontToBack() const;
+    // The touch listeners on nodes that may take a touch now, front-most first.
+    std::vector<RefPtr<EventListenerTouchOneByOne>> nodeTouchListenersFrontToBack() const;
 
 private:
     EventDispatcher() = default;

@@ -1,5 +1,5 @@
-// A button is reachable when, of the swallowing widgets a tap at its centre would hit, it is the
-// front-most: a pop-up's mask hides what lies under it, as it does from a finger.
+// A button is reachable when, of the swallowing widgets and listeners a tap at its centre would
+// hit, it is the front-most: a pop-up's mask hides what lies under it, as it does from a finger.
 #include "engine/ui/FocusNavigator.h"
 
 #include "engine/base/Log.h"
@@ -108,20 +108,32 @@ bool FocusNavigator::standsAside() const
 
 std::vector<Widget*> FocusNavigator::reachableButtons() const
 {
-    const Size win = Director::getInstance().getWinSize();
-    std::vector<Widget*> front;
-    for (Node* node : EventDispatcher::getInstance().touchTargetsFrontToBack()) {
+    struct Target {
+        Node* node;
+        Widget* widget;
+        bool swallows;
+    };
+    std::vector<Target> front;
+    for (const auto& listener : EventDispatcher::getInstance().nodeTouchListenersFrontToBack()) {
+        Node* node = listener->getSceneGraphNode();
         auto* widget = dynamic_cast<Widget*>(node);
-        if (widget && widget->isTouchEnabled() && shown(widget)) front.push_back(widget);
+        if ((widget && !widget->isTouchEnabled()) || !shown(node)) continue;
+        front.push_back({node, widget, listener->isSwallowTouches()});
     }
+    // A pop-up that stops touches with a listener of its own stops them over its whole box.
+    const auto blocks = [](const Target& t, const Vec2& point) {
+        return t.swallows && (t.widget ? t.widget->hitTest(point) : worldBox(t.node).containsPoint(point));
+    };
+    const Size win = Director::getInstance().getWinSize();
     std::vector<Widget*> reachable;
-    for (Widget* button : front) {
-        if (!button->hasTouchHandlers()) continue;
+    for (const Target& target : front) {
+        Widget* button = target.widget;
+        if (!button || !button->hasTouchHandlers()) continue;
         const Vec2 centre = centreOf(button);
         if (centre.x < 0.f || centre.y < 0.f || centre.x > win.width || centre.y > win.height) continue;
-        const auto first = std::find_if(front.begin(), front.end(),
-                                        [&](Widget* w) { return w == button || (w->isSwallowTouches() && w->hitTest(centre)); });
-        if (*first == button && button->hitTest(centre)) reachable.push_back(button);
+        const auto first =
+            std::find_if(front.begin(), front.end(), [&](const Target& t) { return t.node == button || blocks(t, centre); });
+        if (first->node == button && button->hitTest(centre)) reachable.push_back(button);
     }
     return reachable;
 }
