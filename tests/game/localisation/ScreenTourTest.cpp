@@ -35,8 +35,11 @@ struct Tour {
     const char* name;
     int noviceStep;
     bool autoplay;
+    // A song to start at once (a catalogue index; 0: none), fetched from nowhere.
+    int playSong;
 };
-constexpr Tour kTours[] = {{"tutorial", 0, false}, {"menus", 2, false}, {"play", 2, false}, {"result", 2, true}};
+constexpr Tour kTours[] = {
+    {"tutorial", 0, false, 0}, {"menus", 2, false, 0}, {"play", 2, false, 0}, {"result", 2, true, 0}, {"download", 2, false, 10}};
 
 // Brand and stylised words every language shows as they are.
 const std::set<std::string> kAllowedWords = {"melodrift", "perfect", "great", "good", "bonus", "ok"};
@@ -147,6 +150,8 @@ TEST_F(ScreenTours, EveryScreenDrawsItsLanguageWithoutBoxesOrEnglish)
                         ", \"user_select_lan_id\": " + std::to_string(language.id) + "}");
             m_options.lang = "en";
             m_options.autoplay = tour.autoplay;
+            m_options.playSong = tour.playSong;
+            m_options.contentUrl = "http://127.0.0.1:9/";
             ASSERT_EQ(launch(tourScript(tour, out)), 0);
             for (const melodrift::SongData& song : melodrift::SongDataManager::getInstance().getAllSongList())
                 m_songTitles.insert(song.SongName);
