@@ -279,6 +279,9 @@ void TileNode::enableStartMode()
 {
     if (m_BlockType != TileTypeNormal) return;
     m_IsStartTile = true;
+    // A relived row is to be tapped again: its miss mark would hide the start marker.
+    m_missed = false;
+    if (m_missedMark) m_missedMark->setVisible(false);
     showStartMarker();
 }
 

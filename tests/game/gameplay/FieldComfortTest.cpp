@@ -202,6 +202,14 @@ TEST_F(FieldComfort, AMissedTileBlinksOnlyWhileMotionIsNotReduced)
         }
         if (reduced) EXPECT_EQ(turns, 0) << "steady, the mark easing in";
         else EXPECT_GE(turns, 4) << "four blinks in a second";
+        // Relived, the row is to be tapped again: the mark gives way to the start marker.
+        m_scene->onGameRelive();
+        frames(1);
+        EXPECT_FALSE(missed->isMissed());
+        const engine::Size size = missed->getContentSize();
+        const engine::Color4B body = pixel(missed->convertToWorldSpace({size.width * 0.3f, size.height * 0.3f}));
+        EXPECT_FALSE(body.r > 180 && body.g < 110 && body.b < 60)
+            << "no vermilion mark left " << int(body.r) << "," << int(body.g) << "," << int(body.b);
         m_scene = nullptr;
         engine::Director::getInstance().reset();
     }
