@@ -181,6 +181,9 @@ TEST(ReplayScenario, WatchAgainReplaysTheRunAndPaysNothing)
              "tap-node ImgBtn_Cancel\nwait-scene GameRewardScene 5\n" +
              toWatch + meddle + back,
          false},
+        // The watching's own trip to the background: it goes on by itself on the way back.
+        {"autoplay, watched through a trip to the background",
+         "wait-scene GameScene 10\nwait-scene GameRewardScene 400\n" + toWatch + "wait 3\nbackground 2\n" + back, true},
         // Stopped early: the result screen shows the recorded run.
         {"autoplay, stopped by the pause button",
          "wait-scene GameScene 10\nwait-scene GameRewardScene 400\n" + toWatch + "wait 2\ntap-node ImgBtn_Pause\n" + back, true},
