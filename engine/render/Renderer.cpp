@@ -82,6 +82,8 @@ bool Renderer::start(const std::string& backend, Size framePixels, const std::st
                  (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     m_scale = 1.f;
     m_originPixels = {};
+    m_uploadDensity = 0.f;
+    m_rescaleSettleFrames = m_backend->getName() == "window" ? kWindowRescaleFrames : 0;
     updateOutputScale();
     return started;
 }
@@ -109,6 +111,29 @@ void Renderer::updateOutputScale()
     const Size out = m_backend->getOutputSize();
     m_outputScale = {m_framePixels.width > 0 ? out.width / m_framePixels.width : 1.f,
                      m_framePixels.height > 0 ? out.height / m_framePixels.height : 1.f};
+    followDensity();
+}
+
+void Renderer::followDensity()
+{
+    const float now = density();
+    if (m_uploadDensity <= 0.f || m_rescaleSettleFrames <= 0 || now == m_uploadDensity) {
+        m_uploadDensity = now;
+        m_framesUntilSettled = 0;
+        return;
+    }
+    // Every step of a live resize starts the wait again.
+    if (m_framesUntilSettled == 0 || now != m_pendingDensity) {
+        m_pendingDensity = now;
+        m_framesUntilSettled = m_rescaleSettleFrames;
+    }
+}
+
+void Renderer::settleDensity()
+{
+    if (m_framesUntilSettled == 0) return;
+    m_uploadDensity = m_pendingDensity;
+    m_framesUntilSettled = 0;
 }
 
 void Renderer::setDesignMapping(Size framePixels, Size, float scale, Vec2 originPixels)
@@ -195,7 +220,7 @@ float Renderer::uploadScaleOf(const Texture2D& texture) const
     // SDL's software renderer copies a picture one texel a pixel several times faster than
     // scaled: pictures go up at the screen's density. A GPU scales for nothing.
     if (!m_software) return 1.f;
-    return m_scale * m_outputScale.x / texture.getPixelsPerPoint();
+    return m_uploadDensity / texture.getPixelsPerPoint();
 }
 
 void Renderer::takeVertices(const Vertex* vertices, size_t count)
@@ -325,6 +350,7 @@ void Renderer::endFrame()
     }
     if (!m_screenshots.empty()) takeScreenshots();
     m_backend->present();
+    if (m_framesUntilSettled > 0 && --m_framesUntilSettled == 0) m_uploadDensity = m_pendingDensity;
     m_inFrame = false;
     m_frameRequested = false;
     m_lastStats = m_stats;
@@ -337,6 +363,8 @@ void Renderer::requestScreenshot(const std::string& path, std::function<void(boo
         if (done) done(false);
         return;
     }
+    // A screenshot shows the frame as it looks once settled.
+    settleDensity();
     m_screenshots.push_back({path, std::move(done)});
 }
 

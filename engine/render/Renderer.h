@@ -79,6 +79,11 @@ public:
     // (0, 0) lands, in pixels from the frame's bottom-left corner.
     void setDesignMapping(Size framePixels, Size designSize, float scale, Vec2 originPixels);
 
+    // Frames a new screen density must hold before pictures go up again at it: a window being
+    // resized draws its uploads scaled meanwhile instead of decoding every picture each frame. A
+    // window waits kWindowRescaleFrames, other backends none; a requested screenshot never waits.
+    static constexpr int kWindowRescaleFrames = 15;
+    void setRescaleSettleFrames(int frames) { m_rescaleSettleFrames = frames; }
     // Headless runs turn drawing off; requestFrame still gets the next frame drawn.
     void setDrawingEnabled(bool enabled) { m_drawingEnabled = enabled; }
     void requestFrame() { m_frameRequested = true; }
@@ -109,6 +114,10 @@ private:
     void takeScreenshots();
     Vec2 toPixels(const Vec2& design) const;
     void updateOutputScale();
+    // Output pixels per design point now, and the step toward the density pictures go up at.
+    float density() const { return m_scale * m_outputScale.x; }
+    void followDensity();
+    void settleDensity();
     Texture2D* whitePixel();
     // The steps of drawTriangles: the batch for this texture and blend, the vertices in output
     // pixels, then each upright quad as a rectangle and everything else as triangles.
@@ -134,7 +143,11 @@ private:
     float m_scale = 1.f;
     Vec2 m_originPixels;
     Vec2 m_outputScale{1.f, 1.f}; // output pixels per frame pixel
-    bool m_software = false;      // SDL draws on the CPU
+    float m_uploadDensity = 0.f;  // output pixels per design point of software uploads; 0 until set
+    float m_pendingDensity = 0.f;
+    int m_framesUntilSettled = 0; // drawn frames before m_pendingDensity is taken; 0 when none is
+    int m_rescaleSettleFrames = 0;
+    bool m_software = false; // SDL draws on the CPU
     bool m_drawingEnabled = true;
     bool m_frameRequested = false;
     bool m_inFrame = false;

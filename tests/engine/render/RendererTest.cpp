@@ -6,6 +6,7 @@
 #include "tests/support/LogCounter.h"
 #include "tests/support/TempDir.h"
 
+#include "engine/render/DrawCapture.h"
 #include "engine/render/TextureCache.h"
 
 #include <gtest/gtest.h>
@@ -451,6 +452,49 @@ TEST_F(RendererTest, PicturesFromFilesAreHeldOnceUploadedAndDecodedAgainWhenNeed
     picture = engine::TextureCache::getInstance().addImage(dir.path() + "/halves.png");
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->holdsPixels());
+    engine::TextureCache::getInstance().removeAllTextures();
+}
+
+// A live resize changes the screen's density every frame: pictures keep their uploads, drawn
+// scaled, until the new density has held for the settle frames, then go up once at it.
+TEST_F(RendererTest, AResizedScreenRedecodesPicturesOnceItSettles)
+{
+    tests::TempDir dir;
+    ASSERT_TRUE(tests::writeImage(dir.path() + "/halves.png", 8, 4, [](int x, int) {
+        return x < 4 ? Color4B{255, 0, 0, 255} : Color4B{0, 0, 255, 255};
+    }));
+    renderer.setRescaleSettleFrames(3);
+    engine::Texture2D* picture = engine::TextureCache::getInstance().addImage(dir.path() + "/halves.png");
+    ASSERT_NE(picture, nullptr);
+    // The width of the picture's upload in each drawn frame.
+    const auto uploadWidth = [&] {
+        std::vector<engine::CapturedDraw> draws;
+        renderer.setDrawCapture(&draws);
+        renderer.beginFrame();
+        drawQuad({0, 0, 8, 4}, {255, 255, 255, 255}, picture);
+        renderer.endFrame();
+        renderer.setDrawCapture(nullptr);
+        int w = 0;
+        if (!draws.empty()) SDL_QueryTexture(draws.front().texture, nullptr, nullptr, &w, nullptr);
+        return w;
+    };
+    EXPECT_EQ(uploadWidth(), 8);
+    renderer.setDesignMapping({100, 60}, {50, 30}, 2.f, {0, 0});
+    EXPECT_EQ(uploadWidth(), 8);
+    EXPECT_EQ(uploadWidth(), 8);
+    // Another step of the resize waits anew.
+    renderer.setDesignMapping({100, 60}, {33, 20}, 3.f, {0, 0});
+    EXPECT_EQ(uploadWidth(), 8);
+    EXPECT_EQ(uploadWidth(), 8);
+    EXPECT_EQ(uploadWidth(), 8);
+    EXPECT_EQ(uploadWidth(), 24);
+    // Drawn scaled meanwhile, still in place; a screenshot takes the new density at once.
+    expectNear(renderer.readPixel(1 * 3, 59), {255, 0, 0, 255}, "left half");
+    expectNear(renderer.readPixel(7 * 3, 59), {0, 0, 255, 255}, "right half");
+    renderer.setDesignMapping({100, 60}, {50, 30}, 2.f, {0, 0});
+    EXPECT_EQ(uploadWidth(), 24);
+    renderer.requestScreenshot(dir.path() + "/shot.png");
+    EXPECT_EQ(uploadWidth(), 16);
     engine::TextureCache::getInstance().removeAllTextures();
 }
 
