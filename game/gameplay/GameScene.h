@@ -149,8 +149,6 @@ private:
     void startPracticeMusic();
     // Each frame before the clock follows the music: starts waiting music, ticks the lead-in.
     void followPracticeMusic();
-    // The music as the clock should see it: none while it waits for the clock to reach it.
-    bool practiceMusicWaits() const { return m_practiceMusicWaits; }
     // A looped section starts over from its lead-in, without stopping.
     void restartPracticeSection();
     // After a miss the marked row waits for a tap; at the end the run goes back.
@@ -247,6 +245,7 @@ private:
     // Chart time of the start tile's row: 0, or where a practice clock starts.
     double m_startRowTime = 0.0;
     int m_leadInTicks = 0;
+    // The music waits for the clock to reach the song's start: the clock runs without it.
     bool m_practiceMusicWaits = false;
 };
 

@@ -4,7 +4,6 @@
 #include "game/gameplay/GameScene.h"
 
 #include "engine/platform/Clock.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
