@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Text.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GDataManager.h"
 #include "game/core/JsonManager.h"
@@ -67,7 +68,9 @@ void StarUnlockLayer::initRes()
 void StarUnlockLayer::onEnterTransitionDidFinish()
 {
     BaseLayer::onEnterTransitionDidFinish();
-    if (Node* light = UIHelper::getInstance().seekNodeByName(m_root, "img_light"))
+    // The spinning rays hold still while motion is reduced.
+    Node* light = UIHelper::getInstance().seekNodeByName(m_root, "img_light");
+    if (light && !AccessibilitySettings::getReducedMotion())
         light->runAction(RepeatForever::create(RotateBy::create(0.2f, 10.f)));
     if (m_root) {
         m_root->setScale(0.1f);
