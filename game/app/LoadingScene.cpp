@@ -36,6 +36,8 @@ void LoadingScene::onEnterTransitionDidFinish()
 void LoadingScene::initData()
 {
     m_progress = 0.f;
+    // One opening of the database for all the loading steps and the first screen's reads.
+    LocalDataManager::getInstance().holdOpening();
     JsonManager& json = JsonManager::getInstance();
     json.loadLanguageConfig();
     if (!readPlayer()) {

@@ -1,6 +1,6 @@
-// The challenge result. Everything the run earns is stored before anything is shown: the day's
-// best result and the run's coins in one transaction, so leaving early, or a kill at any moment,
-// neither loses the run nor pays it twice. The animation only shows it.
+// The challenge result. The day's best result and the run's coins were stored in one transaction
+// when the run ended (RunResult), so leaving early, or a kill at any moment, neither loses the run
+// nor pays it twice. The animation only shows it.
 #include "game/challenge/CHLGRewardScene.h"
 
 #include "engine/ui/ImageView.h"
@@ -12,14 +12,12 @@
 #include "game/core/GameManager.h"
 #include "game/core/JsonManager.h"
 #include "game/core/Navigation.h"
+#include "game/core/RunResult.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
-#include "game/storage/LocalDataManager.h"
 #include "game/ui/CoinManager.h"
 #include "game/ui/CommonActions.h"
 #include "game/ui/UIHelper.h"
-
-#include <algorithm>
 
 namespace melodrift {
 
@@ -45,26 +43,13 @@ bool CHLGRewardScene::threeStars() const { return GameManager::getInstance().get
 
 void CHLGRewardScene::initData()
 {
-    GDataManager& session = GDataManager::getInstance();
-    session.setIsChallenge(false);
-    GameManager& game = GameManager::getInstance();
-    game.setCoinNum(std::max(game.getCoinNum(), 1));
-
-    m_dayRecord = session.getCurChallengeData();
-    m_dayRecord.BestScore = std::max(m_dayRecord.BestScore, game.getGameScore());
-    m_dayRecord.BestStar = std::max(m_dayRecord.BestStar, game.getStarNum());
-    m_dayRecord.IsFinish = m_dayRecord.IsFinish || threeStars();
-    session.setCurChallengeData(m_dayRecord);
+    // The play scene stored the day's result and the run's coins when the run ended; this
+    // screen shows them.
+    const StoredRun run = RunResult::take(RunKind::Challenge);
+    GDataManager::getInstance().setIsChallenge(false);
+    m_dayRecord = run.dayRecord;
+    m_recorded = run.stored;
     m_curScore = 0;
-
-    LocalDataManager& store = LocalDataManager::getInstance();
-    m_recorded = store.runTransaction([&] {
-        store.insertChallengeRecord(m_dayRecord);
-        UserData user = store.getCurUserData();
-        user.Coin += game.getCoinNum();
-        store.updateUserData(user);
-        return true;
-    });
 }
 
 void CHLGRewardScene::initRes()

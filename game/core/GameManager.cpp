@@ -1,6 +1,8 @@
 // The current run's state.
 #include "game/core/GameManager.h"
 
+#include "game/core/RunResult.h"
+
 namespace melodrift {
 
 GameManager& GameManager::getInstance()
@@ -29,6 +31,8 @@ void GameManager::initGameData()
     m_CurGameState = GameStateNew;
     m_CurPercent = 0;
     m_runTiming.clear();
+    // A result an earlier run stored and no screen showed belongs to that run.
+    RunResult::forget();
 }
 
 } // namespace melodrift

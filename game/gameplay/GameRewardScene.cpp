@@ -19,6 +19,7 @@
 #include "game/core/Helpers.h"
 #include "game/core/JsonManager.h"
 #include "game/core/Navigation.h"
+#include "game/core/RunResult.h"
 #include "game/gameplay/TimingResultPanel.h"
 #include "game/localisation/RateLayer.h"
 #include "game/menus/PracticeSetupLayer.h"
@@ -33,7 +34,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 namespace melodrift {
 
@@ -41,26 +41,12 @@ using namespace engine;
 
 namespace {
 
-// What storing a run gave besides its coins, for the screen to announce.
-struct RunOutcome {
-    std::vector<SongData> starUnlockSongs;
-    int rewardIndex = -1;
-};
-
 // Kept from createScene until the scene reads them.
 float s_starDelay = 0.f;
 bool s_watched = false;
 
 constexpr const char* UpdateScoreKey = "updateScore";
 constexpr const char* UpdateLightKey = "updateLight";
-
-// The one-time tile-skin rewards after the first and the second song.
-struct OneTimeReward {
-    int eId;
-    int eType;
-    const char* param;
-};
-constexpr OneTimeReward Rewards[] = {{2, ElementTypeColor, "Tiles_color_id"}, {4, ElementTypeHead, "Tiles_dog_id"}};
 
 bool isEnglish() { return LocalDataManager::getInstance().getCurUserData().LanguageId == 0; }
 
@@ -76,7 +62,7 @@ void logSongId(const char* event, int songId)
 
 void logReward(const char* event, int rewardIndex)
 {
-    const OneTimeReward& reward = Rewards[rewardIndex];
+    const RunResult::OneTimeReward& reward = RunResult::oneTimeReward(rewardIndex);
     SdkTools::getInstance().logFBParamsEvent(event, {FirebaseEventParam(reward.param, reward.eId)});
 }
 
@@ -107,44 +93,30 @@ Node* GameRewardScene::find(const std::string& name) const { return UIHelper::ge
 
 void GameRewardScene::initData()
 {
-    GameManager& game = GameManager::getInstance();
-    SongDataManager& songs = SongDataManager::getInstance();
     m_watched = s_watched;
     s_watched = false;
-    m_coinNum = std::max(game.getCoinNum(), 1);
-
-    const int playedIdx = songs.getCurSongIdx() - 1;
-    m_playedSong = songs.getSongDataByIndex(playedIdx);
-    m_playedSong.BestStarNum = std::max(m_playedSong.BestStarNum, game.getStarNum());
-    m_playedSong.BestScore = std::max(m_playedSong.BestScore, game.getGameScore());
+    if (m_watched) {
+        // Stored and paid on the first visit: shown again as the run left it.
+        GameManager& game = GameManager::getInstance();
+        SongDataManager& songs = SongDataManager::getInstance();
+        m_coinNum = std::max(game.getCoinNum(), 1);
+        m_playedSong = songs.getSongDataByIndex(songs.getCurSongIdx() - 1);
+        m_playedSong.BestStarNum = std::max(m_playedSong.BestStarNum, game.getStarNum());
+        m_playedSong.BestScore = std::max(m_playedSong.BestScore, game.getGameScore());
+    } else {
+        // The play scene stored the run when it ended; this screen shows what that gave.
+        const StoredRun run = RunResult::take(RunKind::Song);
+        m_coinNum = run.coins;
+        m_playedSong = run.playedSong;
+        m_starUnlockSongs = run.starUnlockSongs;
+        m_rewardIndex = run.rewardIndex;
+    }
 
     m_curScore = 0;
     m_pendingScene = nullptr;
     m_bubbleTime = 0.f;
     m_tableView = nullptr;
     initRecommendSongs();
-    // The run was stored on the first visit.
-    if (m_watched) return;
-
-    // The run's record, its coins and its rewards land together, now: a kill at any moment of
-    // this screen neither forgets the run nor pays it twice. Should the disk refuse, the same
-    // writes are tried again later, so they hold copies, not this screen.
-    auto outcome = std::make_shared<RunOutcome>();
-    const bool stored =
-        LocalDataManager::getInstance().runTransactionOrRetry([played = m_playedSong, coins = m_coinNum, playedIdx, outcome] {
-            // No catalogue song behind the index: nothing of it to keep.
-            if (played.SongId > 0) SongDataManager::getInstance().saveSongRecord(played);
-            outcome->starUnlockSongs = checkStarUnlock();
-            LocalDataManager& store = LocalDataManager::getInstance();
-            UserData user = store.getCurUserData();
-            user.Coin += coins;
-            store.updateUserData(user);
-            outcome->rewardIndex = grantOneTimeReward(playedIdx);
-            return true;
-        });
-    // What is not stored yet is not announced.
-    m_starUnlockSongs = stored ? outcome->starUnlockSongs : std::vector<SongData>();
-    m_rewardIndex = stored ? outcome->rewardIndex : -1;
 }
 
 void GameRewardScene::initRecommendSongs()
@@ -158,36 +130,6 @@ void GameRewardScene::initRecommendSongs()
     // The song just played shows its new best.
     for (SongData& song : m_recommendSongs)
         if (song.SongId == m_playedSong.SongId) song = m_playedSong;
-}
-
-std::vector<SongData> GameRewardScene::checkStarUnlock()
-{
-    std::vector<SongData> unlocked;
-    SongDataManager& songs = SongDataManager::getInstance();
-    if (songs.getPlayedSongNum() < 3) return unlocked;
-    const std::vector<SongData> all = songs.getAllSongList();
-    int totalStars = 0;
-    for (const SongData& song : all) totalStars += song.BestStarNum;
-    for (SongData song : all) {
-        if (song.IsUnlock || song.UnlockType != SongUnlockStars || song.UnlockValue > totalStars) continue;
-        song.IsUnlock = true;
-        unlocked.push_back(song);
-        songs.saveSongRecord(song);
-    }
-    return unlocked;
-}
-
-int GameRewardScene::grantOneTimeReward(int playedIdx)
-{
-    if (playedIdx != 0 && playedIdx != 1) return -1;
-    const OneTimeReward& reward = Rewards[playedIdx];
-    LocalDataManager& store = LocalDataManager::getInstance();
-    ElementData element = store.getElementData(reward.eId, reward.eType, 0);
-    if (element.IsUnlock) return -1;
-    element.IsUnlock = 1;
-    element.IsInUse = 1;
-    store.updateElementData(element);
-    return playedIdx;
 }
 
 void GameRewardScene::initRes()
@@ -635,8 +577,8 @@ void GameRewardScene::onRewardClaimClick(Ref*, int rewardIndex)
 {
     LocalDataManager& store = LocalDataManager::getInstance();
     UserData user = store.getCurUserData();
-    if (rewardIndex == 0) user.BlockColorId = Rewards[0].eId;
-    else user.BlockHeadId = Rewards[1].eId;
+    if (rewardIndex == 0) user.BlockColorId = RunResult::oneTimeReward(0).eId;
+    else user.BlockHeadId = RunResult::oneTimeReward(1).eId;
     store.updateUserData(user);
     logReward("click_New_Claim", rewardIndex);
     const SongData next = SongDataManager::getInstance().getSongDataByIndex(rewardIndex + 1);

@@ -86,11 +86,6 @@ public:
 private:
     GameRewardScene() = default;
     void initRecommendSongs();
-    // Unlocks and saves the songs the player's stars now reach (once three songs are played).
-    static std::vector<SongData> checkStarUnlock();
-    // Gives and saves the tile-skin reward of the first or the second song (catalogue position
-    // playedIdx) when not given yet; its index, or -1.
-    static int grantOneTimeReward(int playedIdx);
     void createTableView();
     void setPendingScene(engine::Scene* scene);
     // "Watch again", shown when the run's replay was kept.

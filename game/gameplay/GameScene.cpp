@@ -30,6 +30,7 @@
 #include "game/core/Helpers.h"
 #include "game/core/JsonManager.h"
 #include "game/core/Navigation.h"
+#include "game/core/RunResult.h"
 #include "game/core/TimingOffsets.h"
 #include "game/gameplay/FieldComfort.h"
 #include "game/gameplay/GameReliveLayer.h"
@@ -1079,11 +1080,10 @@ void GameScene::onGameFinish()
         ReplayPlayback::getInstance().finish(m_replay.getReplay().outcome);
         return;
     }
-    LocalDataManager& data = LocalDataManager::getInstance();
-    UserData user = data.getCurUserData();
-    user.PlayCount += 1;
-    data.updateUserData(user);
-    if (user.PlayCount <= 1 && m_song.SongId == 50) {
+    // The run is decided: it is stored now, before any interstitial or transition, and the
+    // result screen only shows it.
+    RunResult::store(true);
+    if (LocalDataManager::getInstance().getCurUserData().PlayCount <= 1 && m_song.SongId == 50) {
         GDataManager::getInstance().setBtnClickEnable(true);
         onFullAdVideoClose(0, 0.f);
         return;

@@ -142,8 +142,10 @@ std::string LocalDataManager::getDatabasePath() const
 
 bool LocalDataManager::openDatabase()
 {
+    if (m_heldOpen && m_heldPath != getDatabasePath()) releaseOpening();
     if (m_db && (m_transactionDepth > 0 || m_holdDepth > 0)) return true;
     const std::string path = getDatabasePath();
+    ++m_openCount;
     const int rc = sqlite3_open(path.c_str(), &m_db);
     if (rc != SQLITE_OK) {
         engine::logError("fail to open db，error code:%d ，error msg:%s\n", rc, m_db ? sqlite3_errmsg(m_db) : "");
@@ -160,6 +162,7 @@ bool LocalDataManager::openDatabase()
 
 bool LocalDataManager::reopenDatabase()
 {
+    ++m_openCount;
     const int rc = sqlite3_open(getDatabasePath().c_str(), &m_db);
     if (rc != SQLITE_OK) {
         engine::logError("fail to open db，error code:%d ，error msg:%s\n", rc, m_db ? sqlite3_errmsg(m_db) : "");
@@ -213,6 +216,22 @@ void LocalDataManager::holdOpen(const std::function<void()>& body)
     if (opened) ++m_holdDepth;
     body();
     if (!opened) return;
+    --m_holdDepth;
+    closeDatabase();
+}
+
+void LocalDataManager::holdOpening()
+{
+    if (m_heldOpen || !(m_holdDepth > 0 || openDatabase())) return;
+    m_heldOpen = true;
+    m_heldPath = getDatabasePath();
+    ++m_holdDepth;
+}
+
+void LocalDataManager::releaseOpening()
+{
+    if (!m_heldOpen) return;
+    m_heldOpen = false;
     --m_holdDepth;
     closeDatabase();
 }
@@ -321,9 +340,13 @@ bool LocalDataManager::select(const std::string& sql, GetDataType type)
 bool LocalDataManager::selectFrom(const char* table, const char* createSql, bool migrate, const std::string& sql,
                                   GetDataType type)
 {
-    if (ensureTable(table, createSql, migrate)) return select(sql, type);
-    ++m_readFailures;
-    return false;
+    // The table's check and the select share one opening.
+    bool selected = false;
+    holdOpen([&] {
+        if (ensureTable(table, createSql, migrate)) selected = select(sql, type);
+        else ++m_readFailures;
+    });
+    return selected;
 }
 
 int LocalDataManager::rowCallback(void* self, int columns, char** values, char**)
@@ -441,6 +464,14 @@ UserData LocalDataManager::loadUserRecordById(int id)
 }
 
 bool LocalDataManager::insertUserRecord(const UserData& user)
+{
+    // The look-up and the write share one opening.
+    bool stored = false;
+    holdOpen([&] { stored = insertOrUpdateUserRecord(user); });
+    return stored;
+}
+
+bool LocalDataManager::insertOrUpdateUserRecord(const UserData& user)
 {
     const std::string key = format("user %d", user.id);
     auto retry = [this, user] { insertUserRecord(user); };

@@ -104,6 +104,14 @@ public:
     std::string getDatabasePath() const;
     // Reads that could not be made (the file locked, unreadable, damaged) since the process began.
     int getReadFailureCount() const { return m_readFailures; }
+    // Keeps the file open until releaseOpening: the loading screen's reads and writes, spread
+    // over its frames, and the first screen's after it share one opening instead of one each.
+    // A second hold is ignored; a hold on a file no longer the writable folder's ends.
+    void holdOpening();
+    void releaseOpening();
+    bool isHeldOpen() const { return m_heldOpen; }
+    // How many times the file was opened since the process began.
+    int getOpenCount() const { return m_openCount; }
 
     // Runs body inside one SQLite transaction: every LocalDataManager write made while it runs
     // lands together or not at all. body returns false to roll back; on rollback the in-memory
@@ -132,6 +140,7 @@ private:
     void closeDatabase();
     // Runs body with the file opened once for all its statements (reads that belong together).
     void holdOpen(const std::function<void()>& body);
+    bool insertOrUpdateUserRecord(const UserData& user);
     // Notes a failed statement: inside a transaction nothing after it may land.
     void noteFailure(int rc);
     // Outside a transaction: forgets the waiting write of key when stored, else keeps retry for
@@ -176,6 +185,9 @@ private:
     int m_readFailures = 0;
     int m_transactionDepth = 0;
     int m_holdDepth = 0;
+    bool m_heldOpen = false;
+    std::string m_heldPath;
+    int m_openCount = 0;
     bool m_transactionFailed = false;
     std::vector<std::function<void()>> m_rollbackSteps;
     // The last transaction failed in the storage, not because its body refused.

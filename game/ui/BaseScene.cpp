@@ -51,6 +51,9 @@ void BaseScene::onEnterTransitionDidFinish()
         };
         Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
     }
+    // The loading screen keeps the database open for the first screen's reads too.
+    LocalDataManager& store = LocalDataManager::getInstance();
+    const bool openedByLoading = store.isHeldOpen();
     initBaseData();
     initData();
     initRes();
@@ -60,6 +63,7 @@ void BaseScene::onEnterTransitionDidFinish()
                                                   [this](const Notification&) { onAccessibilityChanged(); });
     // A screen below the settings comes back with what was switched there.
     onAccessibilityChanged();
+    if (openedByLoading) store.releaseOpening();
 }
 
 void BaseScene::onAccessibilityChanged() { ApplyMotionSetting(this); }

@@ -52,6 +52,18 @@ TEST_F(Launch, LoadingScreenMakesThePlayerAndOpensTheSongList)
     EXPECT_FALSE(engine::FileUtils::getInstance().fullPathForFilename("MainScene.csb").empty());
 }
 
+TEST_F(Launch, StartUpOpensTheDatabaseAtMostTwice)
+{
+    // Each opening reads the schema and, the first time, checks the whole file: start-up once
+    // opened it for every statement (292 times, later 13). A new player, then a returning one.
+    for (int returning = 0; returning < 2; ++returning) {
+        const int before = LocalDataManager::getInstance().getOpenCount();
+        ASSERT_EQ(launch("wait-scene MainScene 5\n"), 0) << dataFile("melodrift.log");
+        EXPECT_LE(LocalDataManager::getInstance().getOpenCount() - before, 2) << "returning " << returning;
+        TearDown();
+    }
+}
+
 TEST_F(Launch, LockedDatabaseIsWaitedForAndNeverTakenForANewPlayer)
 {
     const std::string db = m_options.dataDir + "/LocalData.db";

@@ -17,10 +17,12 @@
 #include "game/gameplay/GameReliveLayer.h"
 #include "game/gameplay/GameRewardScene.h"
 #include "game/menus/MainScene.h"
+#include "game/sdk/SdkNativeCallbacks.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/LocalDataManager.h"
 #include "tests/game/gameplay/PlayFixture.h"
 #include "tests/game/sdk/RecordingBridge.h"
+#include "tests/support/SqliteShell.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,45 @@ TEST_F(GameSceneTest, FinishedRunShowsALoadedInterstitialExceptOnTheFirstRunOfSo
         player.detach();
         engine::Director::getInstance().reset();
     }
+}
+
+TEST_F(GameSceneTest, ARunIsStoredWhenItEndsBeforeItsInterstitialAndPaidOnce)
+{
+    // A kill while the interstitial shows leaves what the database file holds then: the run's
+    // record, its coins and its tile reward must be there already, and the result screen after
+    // the ad must not pay them again.
+    auto bridge = std::make_unique<tests::RecordingBridge>();
+    bridge->answers["isFullAdLoaded"] = true;
+    melodrift::JavaBridge::setInstance(std::move(bridge));
+    melodrift::SdkTools::getInstance().setIsSupportAdDevice(true);
+    melodrift::LocalDataManager& store = melodrift::LocalDataManager::getInstance();
+    store.createElementRecordTable();
+    store.loadAllElements();
+    setUser(100);
+    makeSong(kChart, 10.0);
+    startScene();
+    desktop::Autoplayer player;
+    player.attach();
+    ASSERT_TRUE(runUntil([&store] { return store.getCurUserData().PlayCount > 0; }, 5000)) << "the run never ended";
+    frames(10);
+    ASSERT_FALSE(onSummary()) << "the run should wait on its interstitial";
+    const int paid = std::max(GameManager::getInstance().getCoinNum(), 1);
+    const std::string db = store.getDatabasePath();
+    const auto onDisk = [&db] {
+        return tests::sqliteShell(db, "select Coin from UserRecord where id=1;") +
+               tests::sqliteShell(db, "select BestScore || ' ' || BestStarNum from SongRecord where SongId=10001;") +
+               tests::sqliteShell(db, "select IsUnlock from ElementRecord where eId=2 and eType=2 and CountryId=0;");
+    };
+    const std::string expected = std::to_string(100 + paid) + "\n" + std::to_string(kExpectedScore) + " 3\n1\n";
+    EXPECT_EQ(GameManager::getInstance().getStarNum(), 3);
+    EXPECT_EQ(onDisk(), expected);
+
+    melodrift::onFullAdClosedNative(0);
+    ASSERT_TRUE(runUntil([this] { return onSummary(); }, 300));
+    frames(200);
+    EXPECT_EQ(onDisk(), expected);
+    EXPECT_EQ(store.getCurUserData().Coin, 100 + paid);
+    player.detach();
 }
 
 TEST_F(GameSceneTest, ATapBetweenTwoBonusBlocksCollectsBoth)
