@@ -20,7 +20,7 @@ namespace engine {
 
 struct Renderer::Batch {
     RefPtr<Texture2D> texture;
-    BlendMode blend = BlendMode::Normal;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     int quads = 0;           // of them handed over as rectangle copies
@@ -33,7 +33,17 @@ struct Renderer::Batch {
 
 namespace {
 
-SDL_BlendMode toSDL(BlendMode blend) { return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+// A picture without a see-through pixel drawn at full opacity hides what is under it: a plain
+// copy, which SDL's software renderer does several times faster than blending, pixel for pixel
+// the same.
+SDL_BlendMode toSDL(BlendMode blend, const Texture2D& texture, const Vertex* vertices, size_t count)
+{
+    if (blend == BlendMode::Additive) return SDL_BLENDMODE_ADD;
+    if (!texture.isOpaque()) return SDL_BLENDMODE_BLEND;
+    for (size_t i = 0; i < count; ++i)
+        if (vertices[i].color.a != 255) return SDL_BLENDMODE_BLEND;
+    return SDL_BLENDMODE_NONE;
+}
 
 Color4B pixelOf(const SDL_Surface* surface, int x, int y)
 {
@@ -185,7 +195,8 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t 
     }
     // Plain colour goes through a white pixel: SDL's software renderer ignores the blend mode of
     // untextured geometry, and every backend then blends the same way.
-    useBatch(texture ? texture : whitePixel(), blend);
+    Texture2D* drawn = texture ? texture : whitePixel();
+    useBatch(drawn, toSDL(blend, *drawn, vertices, vertexCount));
     takeVertices(vertices, vertexCount);
     const Rect* clip = m_clipStack.empty() ? nullptr : &m_clipStack.back();
     const size_t whole = indexCount - indexCount % 3;
@@ -198,7 +209,7 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t 
     appendTriangles(&indices[i], whole - i, clip);
 }
 
-void Renderer::useBatch(Texture2D* texture, BlendMode blend)
+void Renderer::useBatch(Texture2D* texture, SDL_BlendMode blend)
 {
     Batch& batch = *m_batch;
     if (batch.texture.get() == texture && batch.blend == blend) return;
@@ -281,8 +292,8 @@ void Renderer::flush()
     if (renderer && !batch.indices.empty()) {
         // A failed upload has been logged; the batch is dropped.
         if (SDL_Texture* texture = batch.texture->getSDLTexture(renderer, m_backend->getGeneration(), batch.uploadScale)) {
-            SDL_SetTextureBlendMode(texture, toSDL(batch.blend));
-            if (m_capture) m_capture->push_back({batch.texture, texture, toSDL(batch.blend), batch.vertices, batch.indices});
+            SDL_SetTextureBlendMode(texture, batch.blend);
+            if (m_capture) m_capture->push_back({batch.texture, texture, batch.blend, batch.vertices, batch.indices});
             if (SDL_RenderGeometry(renderer, texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
                                    batch.indices.data(), static_cast<int>(batch.indices.size())) != 0) {
                 logWarning("Renderer: drawing failed: %s", SDL_GetError());

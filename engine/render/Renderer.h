@@ -7,6 +7,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
 
+#include <SDL_blendmode.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -121,7 +123,7 @@ private:
     Texture2D* whitePixel();
     // The steps of drawTriangles: the batch for this texture and blend, the vertices in output
     // pixels, then each upright quad as a rectangle and everything else as triangles.
-    void useBatch(Texture2D* texture, BlendMode blend);
+    void useBatch(Texture2D* texture, SDL_BlendMode blend);
     float uploadScaleOf(const Texture2D& texture) const;
     void takeVertices(const Vertex* vertices, size_t count);
     void appendQuad(UprightQuad& quad, const Rect* clip);

@@ -45,9 +45,22 @@ SDL_Surface* decodeRGBA(const Data& bytes, const std::string& nameForLog)
     return rgba;
 }
 
+bool everyPixelOpaque(const SDL_Surface* rgba)
+{
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
 } // namespace
 
-Texture2D::Texture2D(SDL_Surface* surface) : m_surface(surface), m_width(surface->w), m_height(surface->h) {}
+Texture2D::Texture2D(SDL_Surface* surface)
+    : m_surface(surface), m_width(surface->w), m_height(surface->h), m_opaque(everyPixelOpaque(surface))
+{
+}
 
 Texture2D::~Texture2D()
 {

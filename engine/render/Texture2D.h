@@ -43,6 +43,8 @@ public:
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
     Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
+    // No pixel of the picture lets anything under it show through.
+    bool isOpaque() const { return m_opaque; }
     // Whether the decoded pixels are in memory besides an upload.
     bool holdsPixels() const { return m_surface != nullptr; }
 
@@ -66,6 +68,7 @@ private:
     int m_height = 0;
     Source m_source;
     float m_pixelsPerPoint = 1.f;
+    bool m_opaque = false;
     SDL_Texture* m_texture = nullptr;
     uint64_t m_textureGeneration = 0;
     float m_textureScale = 1.f;

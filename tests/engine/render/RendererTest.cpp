@@ -498,4 +498,45 @@ TEST_F(RendererTest, AResizedScreenRedecodesPicturesOnceItSettles)
     engine::TextureCache::getInstance().removeAllTextures();
 }
 
+// Opaque pictures drawn at full opacity go as plain copies; anything that lets the frame show
+// through is blended, and looks as it did.
+TEST_F(RendererTest, OnlyWhatHidesTheFrameIsCopiedWithoutBlending)
+{
+    engine::Texture2D* opaque = solid({200, 100, 50, 255});
+    const Color4B seeThroughPixels[4] = {{200, 100, 50, 255}, {200, 100, 50, 255}, {200, 100, 50, 255}, {200, 100, 50, 254}};
+    engine::Texture2D* seeThrough = engine::Texture2D::createWithRGBA(&seeThroughPixels[0].r, 2, 2);
+    struct Case {
+        const char* what;
+        engine::Texture2D* texture;
+        uint8_t alpha;
+        BlendMode blend;
+        SDL_BlendMode expected;
+    };
+    const Case cases[] = {
+        {"opaque picture", opaque, 255, BlendMode::Normal, SDL_BLENDMODE_NONE},
+        {"opaque picture faded by one", opaque, 254, BlendMode::Normal, SDL_BLENDMODE_BLEND},
+        {"one pixel see-through", seeThrough, 255, BlendMode::Normal, SDL_BLENDMODE_BLEND},
+        {"additive", opaque, 255, BlendMode::Additive, SDL_BLENDMODE_ADD},
+        {"plain colour", nullptr, 255, BlendMode::Normal, SDL_BLENDMODE_NONE},
+        {"plain colour faded", nullptr, 128, BlendMode::Normal, SDL_BLENDMODE_BLEND},
+    };
+    for (const Case& c : cases) {
+        std::vector<engine::CapturedDraw> draws;
+        renderer.setDrawCapture(&draws);
+        renderer.beginFrame();
+        drawQuad({0, 0, 100, 60}, {0, 0, 255, 255});
+        drawQuad({10, 10, 20, 20}, {255, 255, 255, c.alpha}, c.texture, c.blend);
+        renderer.endFrame();
+        renderer.setDrawCapture(nullptr);
+        ASSERT_FALSE(draws.empty()) << c.what;
+        EXPECT_EQ(draws.back().blend, c.expected) << c.what;
+    }
+    // Copied, tinted as a blend would be.
+    renderer.beginFrame();
+    drawQuad({0, 0, 100, 60}, {0, 0, 255, 255});
+    drawQuad({10, 10, 20, 20}, {255, 128, 255, 255}, opaque);
+    renderer.endFrame();
+    EXPECT_EQ(renderer.readPixel(15, 45), Color4B(200, 50, 50, 255));
+}
+
 } // namespace
