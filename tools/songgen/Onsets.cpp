@@ -86,7 +86,10 @@ OnsetMatch matchOnsets(const std::vector<Onset>& onsets, const std::vector<doubl
         onsetTimes.push_back(o.time);
         if (!o.strong) continue;
         ++match.strongOnsets;
-        if (nearestDistance(rowTimes, o.time) > kUntiledWindow) ++match.untiledStrongOnsets;
+        if (nearestDistance(rowTimes, o.time) > kUntiledWindow) {
+            ++match.untiledStrongOnsets;
+            match.untiledTimes.push_back(o.time);
+        }
     }
     std::vector<double> offsets;
     for (double row : rowTimes) {

@@ -18,6 +18,7 @@ std::vector<Onset> detectOnsets(const std::vector<float>& stereo);
 struct OnsetMatch {
     int strongOnsets = 0;
     int untiledStrongOnsets = 0; // no row within the untiled window
+    std::vector<double> untiledTimes;
     int rows = 0;
     int rowsOnOnsets = 0;       // an onset within the row window
     double medianRowOffset = 0; // seconds from a row to its nearest onset

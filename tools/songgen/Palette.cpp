@@ -16,16 +16,14 @@ namespace {
 // General MIDI programs (counted from 0) and percussion keys.
 enum Program {
     kPiano = 0,
-    kVibraphone = 11,
     kMarimba = 12,
     kXylophone = 13,
-    kDulcimer = 15,
+    kAccordion = 21,
     kHarmonica = 22,
     kNylonGuitar = 24,
     kSteelGuitar = 25,
     kAcousticBass = 32,
     kFretlessBass = 35,
-    kHarp = 46,
     kFlute = 73,
     kRecorder = 74,
     kPanFlute = 75,
@@ -36,7 +34,6 @@ enum Program {
     kShamisen = 106,
     kKoto = 107,
     kFiddle = 110,
-    kNone = -1,
 };
 
 enum Drum {
@@ -52,17 +49,18 @@ enum Drum {
     kLowWoodBlock = 77,
     kMuteTriangle = 80,
     kShaker = 82,
-    kNoDrum = -1,
 };
 
-struct Ensemble {
-    int melody;
-    int doubling; // a second voice on the melody's notes, or kNone
+// A country's sound: the melody's instrument and its doubling voice vary from song to song
+// within the country's family, the rest is the country's own.
+struct Palette {
+    std::vector<int> melodies;
+    std::vector<int> doublings; // a second voice on the start of each melody note
     int chords;
     int bass;
-    int downbeatDrum; // on the first beat of a bar, or kNoDrum for no percussion
-    int beatDrum;     // on the other beats
-    int chordLevel;   // per cent of the arranged velocity
+    int downbeatDrum;           // on the first beat of a bar
+    std::vector<int> beatDrums; // on the other beats
+    int chordLevel;             // per cent of the arranged velocity
     int bassLevel;
 };
 
@@ -73,27 +71,38 @@ constexpr int kBeatVelocity = 30;
 // Below this tempo the songs are lullabies and hymns: no percussion.
 constexpr double kSlowestDrummedTempo = 72;
 
-const std::map<std::string, std::vector<Ensemble>>& ensembles()
+const std::map<std::string, Palette>& palettes()
 {
-    static const std::map<std::string, std::vector<Ensemble>> table = {
+    static const std::map<std::string, Palette> table = {
         {"us",
-         {{kPiano, kFiddle, kWarmPad, kAcousticBass, kKick, kClosedHiHat, 80, 100},
-          {kSteelGuitar, kFiddle, kChoirPad, kAcousticBass, kKick, kTambourine, 90, 100},
-          {kBanjo, kHarmonica, kWarmPad, kAcousticBass, kKick, kSideStick, 80, 100},
-          {kPiano, kNone, kChoirPad, kAcousticBass, kNoDrum, kNoDrum, 90, 100}}},
+         {{kPiano, kPiano, kSteelGuitar, kBanjo},
+          {kFiddle, kHarmonica},
+          kWarmPad,
+          kAcousticBass,
+          kKick,
+          {kClosedHiHat, kTambourine, kSideStick},
+          85,
+          100}},
         {"brazil",
-         {{kNylonGuitar, kFlute, kWarmPad, kAcousticBass, kLowConga, kShaker, 90, 100},
-          {kNylonGuitar, kNone, kChoirPad, kFretlessBass, kKick, kCabasa, 90, 100},
-          {kVibraphone, kFlute, kChoirPad, kAcousticBass, kLowConga, kMaracas, 80, 100}}},
+         {{kNylonGuitar},
+          {kFlute, kFlute, kAccordion},
+          kChoirPad,
+          kFretlessBass,
+          kLowConga,
+          {kShaker, kCabasa, kMaracas},
+          90,
+          100}},
         {"thailand",
-         {{kXylophone, kPanFlute, kWarmPad, kFretlessBass, kLowWoodBlock, kMuteTriangle, 90, 100},
-          {kMarimba, kFlute, kChoirPad, kAcousticBass, kLowWoodBlock, kMuteTriangle, 80, 100},
-          {kDulcimer, kRecorder, kWarmPad, kFretlessBass, kNoDrum, kNoDrum, 90, 100}}},
+         {{kXylophone, kMarimba}, {kPanFlute, kRecorder}, kWarmPad, kFretlessBass, kLowWoodBlock, {kMuteTriangle}, 85, 100}},
         {"japan",
-         {{kKoto, kShakuhachi, kChoirPad, kAcousticBass, kLowFloorTom, kHighWoodBlock, 85, 90},
-          {kShamisen, kFlute, kWarmPad, kAcousticBass, kLowFloorTom, kLowWoodBlock, 80, 90},
-          {kKoto, kNone, kChoirPad, kFretlessBass, kNoDrum, kNoDrum, 80, 90},
-          {kHarp, kShakuhachi, kWarmPad, kAcousticBass, kNoDrum, kNoDrum, 90, 90}}},
+         {{kKoto, kKoto, kShamisen},
+          {kShakuhachi, kShakuhachi, kFlute},
+          kChoirPad,
+          kAcousticBass,
+          kLowFloorTom,
+          {kHighWoodBlock, kLowWoodBlock},
+          85,
+          90}},
     };
     return table;
 }
@@ -122,18 +131,18 @@ Note copyOf(const Note& n, int channel, int pitch, int velocity)
 
 } // namespace
 
-bool isKnownPalette(const std::string& country) { return ensembles().count(country) > 0; }
-
 void orchestrate(const std::string& country, int beatsPerBar, Score& score)
 {
-    auto found = ensembles().find(country);
-    if (found == ensembles().end()) return;
-    const std::vector<Ensemble>& choices = found->second;
-    const Ensemble& e = choices[titleHash(score.title) % choices.size()];
-    score.programs[kMelodyChannel] = e.melody;
-    score.programs[kChordChannel] = e.chords;
-    score.programs[kBassChannel] = e.bass;
-    if (e.doubling != kNone) score.programs[kDoubleChannel] = e.doubling;
+    auto found = palettes().find(country);
+    if (found == palettes().end()) return;
+    const Palette& p = found->second;
+    const uint32_t hash = titleHash(score.title);
+    const int doubling = p.doublings[(hash / 7) % p.doublings.size()];
+    const int beatDrum = p.beatDrums[(hash / 31) % p.beatDrums.size()];
+    score.programs[kMelodyChannel] = p.melodies[hash % p.melodies.size()];
+    score.programs[kChordChannel] = p.chords;
+    score.programs[kBassChannel] = p.bass;
+    score.programs[kDoubleChannel] = doubling;
 
     // The melody's onsets: the top note of each, and which fall on a beat.
     std::map<double, const Note*> onsets;
@@ -166,7 +175,7 @@ void orchestrate(const std::string& country, int beatsPerBar, Score& score)
         }
         if (!withMelody(n.start) && !onBar(n.start)) continue;
         Note voiced = n;
-        voiced.velocity = scaled(n.velocity, n.channel == kChordChannel ? e.chordLevel : e.bassLevel);
+        voiced.velocity = scaled(n.velocity, n.channel == kChordChannel ? p.chordLevel : p.bassLevel);
         kept.push_back(voiced);
     }
     for (int channel : {kChordChannel, kBassChannel}) {
@@ -181,18 +190,16 @@ void orchestrate(const std::string& country, int beatsPerBar, Score& score)
     }
     score.backing = std::move(kept);
 
-    const bool drummed = e.downbeatDrum != kNoDrum && score.tempo >= kSlowestDrummedTempo;
+    const bool drummed = score.tempo >= kSlowestDrummedTempo;
     std::vector<Note> added;
     for (const auto& [start, note] : onsets) {
-        if (e.doubling != kNone) {
-            // Only the start of each note: a held wind or bowed note sways, which is heard as
-            // new strokes.
-            added.push_back(copyOf(*note, kDoubleChannel, note->pitch, kDoubleVelocity));
-            added.back().length = std::min(note->length, kDoubleSeconds);
-        }
+        // Only the start of each note: a held wind or bowed note sways, which is heard as new
+        // strokes.
+        added.push_back(copyOf(*note, kDoubleChannel, note->pitch, kDoubleVelocity));
+        added.back().length = std::min(note->length, kDoubleSeconds);
         if (!drummed || !onBeat(start)) continue;
         const long whole = std::lround(start / beatSeconds);
-        Note hit = copyOf(*note, kPercussionChannel, whole % beatsPerBar == 0 ? e.downbeatDrum : e.beatDrum,
+        Note hit = copyOf(*note, kPercussionChannel, whole % beatsPerBar == 0 ? p.downbeatDrum : beatDrum,
                           whole % beatsPerBar == 0 ? kDownbeatVelocity : kBeatVelocity);
         hit.length = std::min(note->length, beatSeconds / 2);
         added.push_back(hit);

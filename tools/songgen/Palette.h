@@ -13,7 +13,6 @@ namespace songgen {
 constexpr int kDoubleChannel = 3;
 constexpr int kPercussionChannel = 9;
 
-bool isKnownPalette(const std::string& country);
 // Sets the programs and adds the doubling and percussion to score.backing; an unknown country
 // leaves the score on the default piano. The same country and title always give the same sound.
 void orchestrate(const std::string& country, int beatsPerBar, Score& score);

@@ -44,8 +44,8 @@ std::string line(const char* format, ...)
 
 } // namespace
 
-bool surveySongs(const std::string& repertoirePath, const std::vector<std::string>& folders, std::string& report,
-                 std::string& error)
+bool surveySongs(const std::string& repertoirePath, const std::vector<std::string>& folders, const std::string& detail,
+                 std::string& report, std::string& error)
 {
     std::vector<RepertoireEntry> entries;
     if (!readRepertoire(repertoirePath, entries, error)) return false;
@@ -76,6 +76,8 @@ bool surveySongs(const std::string& repertoirePath, const std::vector<std::strin
         report += line("%-4zu %-28s %7.2f %7.2f %6d %7.1f%% %5d/%-5d %6.1fms", i + 1, stem.c_str(), loudness.integrated,
                        loudness.truePeak, match.strongOnsets, 100 * match.untiledShare(), match.rowsOnOnsets, match.rows,
                        1000 * match.medianRowOffset);
+        if (stem == detail)
+            for (double t : match.untiledTimes) report += line("     strong onset without a row at %.3f s", t);
         quietest = std::min(quietest, loudness.integrated);
         loudest = std::max(loudest, loudness.integrated);
         highestPeak = std::max(highestPeak, loudness.truePeak);

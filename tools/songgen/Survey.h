@@ -9,7 +9,8 @@
 namespace songgen {
 
 // folders are searched in order for "Songs/STEM.mp3"; songs found in none are listed as missing.
-bool surveySongs(const std::string& repertoirePath, const std::vector<std::string>& folders, std::string& report,
-                 std::string& error);
+// The song named by detail also lists the times of its strong onsets that have no row.
+bool surveySongs(const std::string& repertoirePath, const std::vector<std::string>& folders, const std::string& detail,
+                 std::string& report, std::string& error);
 
 } // namespace songgen

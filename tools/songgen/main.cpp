@@ -25,7 +25,7 @@ const char* const kUsage = "usage:\n"
                            "               [--chart OUT.csv [--encrypt]] [--mp3 OUT.mp3 --soundfont FILE.sf2]\n"
                            "  songgen effects --soundfont FILE.sf2 --out FOLDER\n"
                            "  songgen catalogue --repertoire Repertoire.txt --out SongList.csv\n"
-                           "  songgen survey --repertoire Repertoire.txt --music FOLDER[:FOLDER...]\n";
+                           "  songgen survey --repertoire Repertoire.txt --music FOLDER[:FOLDER...] [--detail STEM]\n";
 
 // Seconds of music after the last note: the piano and the reverb fade out.
 constexpr double kTailSeconds = 2.5;
@@ -122,7 +122,7 @@ int main(int argc, char** argv)
         std::stringstream list(args["music"]);
         for (std::string folder; std::getline(list, folder, ':');) folders.push_back(folder);
         std::string report;
-        if (!songgen::surveySongs(args["repertoire"], folders, report, error)) return fail(error);
+        if (!songgen::surveySongs(args["repertoire"], folders, args["detail"], report, error)) return fail(error);
         std::fputs(report.c_str(), stdout);
         return 0;
     }

@@ -420,7 +420,7 @@ TEST(BundledSongs, EveryStrongOnsetHasATileAndEveryRowAnOnset)
 }
 
 // Four songs of each country, rendered as the content server's are, from the real mp3s.
-TEST(RenderedSongs, StrikeOnlyOnTheirTiles)
+TEST(RenderedSongs, EachCountrySoundsLikeItsOwnInstrumentsAndStrikesOnlyOnItsTiles)
 {
     std::vector<std::string> scores;
     std::stringstream lines(readFile(scoresFolder() + "/Repertoire.txt"));
@@ -443,6 +443,8 @@ TEST(RenderedSongs, StrikeOnlyOnTheirTiles)
         }));
     for (auto& render : renders) ASSERT_EQ(render.get(), 0);
 
+    std::vector<std::vector<double>> profiles;
+    std::vector<int> countries;
     for (size_t pick : picks) {
         SCOPED_TRACE(scores[pick]);
         const std::string out = dir.path() + "/" + std::to_string(pick);
@@ -451,7 +453,12 @@ TEST(RenderedSongs, StrikeOnlyOnTheirTiles)
             songgen::matchOnsets(songgen::detectOnsets(audio), rowTimes(loadChart(out + ".csv", false)));
         EXPECT_LE(match.untiledShare(), 0.10);
         EXPECT_EQ(match.rowsOnOnsets, match.rows);
+        profiles.push_back(songgen::timbreProfile(audio));
+        countries.push_back(static_cast<int>(pick / 30));
     }
+    const songgen::TimbreSeparation separation = songgen::timbreSeparation(profiles, countries);
+    // The earlier arrangements, nearly all on the piano, measured 1.18 over the whole repertoire.
+    EXPECT_GT(separation.between, 1.3 * separation.within);
 }
 
 TEST(EffectSounds, EveryNamedEffectIsShortImmediateAndBalancedAgainstTheMusic)
