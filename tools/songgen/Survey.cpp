@@ -3,18 +3,17 @@
 
 #include "tools/songgen/Chart.h"
 #include "tools/songgen/Loudness.h"
+#include "tools/songgen/Mp3Decoding.h"
 #include "tools/songgen/Onsets.h"
 #include "tools/songgen/Repertoire.h"
 #include "tools/songgen/ScoreReader.h"
 #include "tools/songgen/Timbre.h"
 
-#include "engine/audio/Mp3Decoder.h"
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <memory>
 
 namespace songgen {
 namespace {
@@ -22,13 +21,7 @@ namespace {
 std::vector<float> decodeFile(const std::string& path)
 {
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    if (!files.isFileExist(path)) return {};
-    auto bytes = std::make_shared<const engine::Data>(files.getDataFromFile(path));
-    engine::Mp3Decoder decoder;
-    if (!decoder.open(bytes)) return {};
-    std::vector<float> stereo(static_cast<size_t>(decoder.getFrameCount()) * 2);
-    stereo.resize(decoder.read(stereo.data(), static_cast<size_t>(decoder.getFrameCount())) * 2);
-    return stereo;
+    return files.isFileExist(path) ? decodeMp3(files.getStringFromFile(path)) : std::vector<float>();
 }
 
 std::string line(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -4,6 +4,7 @@
 #include "tools/songgen/Effects.h"
 #include "tools/songgen/Loudness.h"
 #include "tools/songgen/MidiReader.h"
+#include "tools/songgen/Mp3Decoding.h"
 #include "tools/songgen/Mp3Encoder.h"
 #include "tools/songgen/Repertoire.h"
 #include "tools/songgen/ScoreReader.h"
@@ -12,6 +13,8 @@
 
 #include "engine/platform/FileUtils.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -29,6 +32,9 @@ const char* const kUsage = "usage:\n"
 
 // Seconds of music after the last note: the piano and the reverb fade out.
 constexpr double kTailSeconds = 2.5;
+// How far the encoded song may stray before it is encoded again: LU, and dB under the ceiling.
+constexpr double kLoudnessSlack = 0.15;
+constexpr double kPeakSlack = 0.1;
 
 int fail(const std::string& message)
 {
@@ -42,6 +48,22 @@ bool writeFile(const std::string& path, const std::string& bytes)
     auto slash = path.rfind('/');
     if (slash != std::string::npos && !files.createDirectory(path.substr(0, slash))) return false;
     return files.writeStringToFile(bytes, path);
+}
+
+// The encoder moves the loudness and the peaks a little: the file is measured as the game
+// decodes it and, where it strayed, normalised again by what it lost and encoded once more.
+std::string encodeAtSongLoudness(std::vector<float>& audio, std::string& error)
+{
+    songgen::normaliseLoudness(audio);
+    const songgen::LoudnessReading before = songgen::measureLoudness(audio);
+    std::string mp3 = songgen::Mp3Encoder::encode(audio, error);
+    if (mp3.empty()) return mp3;
+    const songgen::LoudnessReading heard = songgen::measureLoudness(songgen::decodeMp3(mp3));
+    const double lost = songgen::kSongLoudness - heard.integrated;
+    const double overshoot = std::max(0.0, heard.truePeak - before.truePeak);
+    if (std::fabs(lost) < kLoudnessSlack && heard.truePeak < songgen::kTruePeakCeiling - kPeakSlack) return mp3;
+    songgen::normaliseLoudness(audio, songgen::kSongLoudness + lost, songgen::kTruePeakCeiling - overshoot);
+    return songgen::Mp3Encoder::encode(audio, error);
 }
 
 int song(std::map<std::string, std::string>& args)
@@ -74,8 +96,7 @@ int song(std::map<std::string, std::string>& args)
         notes.insert(notes.end(), score.backing.begin(), score.backing.end());
         std::vector<float> audio = songgen::SynthRenderer::render(notes, score.programs, kTailSeconds, args["soundfont"], error);
         if (audio.empty()) return fail(error);
-        songgen::normaliseLoudness(audio);
-        std::string mp3 = songgen::Mp3Encoder::encode(audio, error);
+        std::string mp3 = encodeAtSongLoudness(audio, error);
         if (mp3.empty()) return fail(error);
         if (!writeFile(args["mp3"], mp3)) return fail("cannot write " + args["mp3"]);
     }
