@@ -204,8 +204,11 @@ void GameScene::onExitTransitionDidStart()
     m_replayListener = nullptr;
     // The run's file is written as the result screen comes, not on the frame that ended it.
     if (m_replay.isFinished() && !m_isPlayback && !isPractice()) {
+        std::string kept;
         if (m_replay.overflowed()) engine::logWarning("Vantor replay of song %d not kept: too many events", m_song.SongId);
-        else GameManager::getInstance().setRunReplayPath(ReplayStore::save(m_replay.getReplay()));
+        else kept = ReplayStore::save(m_replay.getReplay());
+        // Empty when not kept: the result screen must not offer an earlier run's file instead.
+        GameManager::getInstance().setRunReplayPath(kept);
     }
     BaseScene::onExitTransitionDidStart();
 }

@@ -220,6 +220,27 @@ TEST(ReplayScenario, WatchAgainReplaysTheRunAndPaysNothing)
     }
 }
 
+// A run too busy to keep (more events than its recording holds) is not offered for watching,
+// and neither is the run before it in its place.
+TEST(ReplayScenario, WatchAgainIsNotOfferedForARunWhoseReplayWasNotKept)
+{
+    // A finger dragged on the field every frame of an autoplayed song.
+    std::string flood = "press 300 600 3\n";
+    for (int i = 0; i < 6000; ++i) flood += "move " + std::to_string(300 + i % 50) + " 600 3\n";
+    flood += "release 300 600 3\n";
+    Folder folder;
+    prepare(folder);
+    ASSERT_EQ(record(folder,
+                     "wait-scene GameScene 10\nwait-scene GameRewardScene 400\nwait-node ImgBtn_Close 5\n"
+                     "tap-node ImgBtn_Close\nwait 1\nexpect-node ImgBtn_WatchAgain visible\ntap-node ImgBtn_Replay\n"
+                     "wait-scene GameScene 10\nwait 1\n" +
+                         flood + "wait-scene GameRewardScene 400\nwait 2\nexpect-node ImgBtn_WatchAgain hidden\nquit\n",
+                     true),
+              0);
+    EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(folder.replays() + "run-000001.mdr"));
+    EXPECT_FALSE(engine::FileUtils::getInstance().isFileExist(folder.replays() + "run-000002.mdr"));
+}
+
 // The rows of a recorded autoplay run: when each is due and the columns of its tiles.
 struct ChartRow {
     std::int64_t timeUs = 0;
