@@ -154,7 +154,10 @@ bool LoadingScene::runStep(int progress)
         break;
     }
     case 10: local.checkLocalDataStatistics(); break;
-    case 15: local.loadAllElements(); break;
+    case 15:
+        local.loadAllElements();
+        local.loadAllStarBoxes();
+        break;
     case 30: SongDataManager::getInstance().loadAllSongs(); break;
     default: break;
     }

@@ -216,8 +216,8 @@ engine::TableViewCell* MainScene::tableCellAtIndex(engine::TableView* table, int
     cell->setIsCnyLastCell(false);
     if (idx % RowsPerCountry == 0) {
         engine::WeakRef<MainScene> self(this);
-        cell->initCell(this, idx / RowsPerCountry + 1, table, [self](int amount, std::function<void()> done) {
-            if (MainScene* scene = self.get()) scene->onStarBoxClaimClick(amount, std::move(done));
+        cell->initCell(this, idx / RowsPerCountry + 1, table, [self](int amount, int coinsBefore, std::function<void()> done) {
+            if (MainScene* scene = self.get()) scene->onStarBoxClaimClick(amount, coinsBefore, std::move(done));
         });
         return cell;
     }
@@ -237,13 +237,13 @@ void MainScene::scrollViewDidScroll(engine::ScrollView* view)
     GDataManager::getInstance().setIsScrollviewScroll(view->isDragging());
 }
 
-void MainScene::onStarBoxClaimClick(int amount, std::function<void()> done)
+void MainScene::onStarBoxClaimClick(int amount, int coinsBefore, std::function<void()> done)
 {
     const engine::Size win = engine::Director::getInstance().getWinSize();
     const float offset = GDataManager::getInstance().getOffset();
-    CoinManager::getInstance().showAddCoin(
+    CoinManager::getInstance().showStoredCoin(
         "main_img_coin.png", this, amount, engine::Vec2(win.width * 0.5f, win.height * 0.5f + offset),
-        ui().seekNodeByName(m_root, "Img_IconCoin"), ui().initText(m_root, "Text_Coin"), std::move(done), -1);
+        ui().seekNodeByName(m_root, "Img_IconCoin"), ui().initText(m_root, "Text_Coin"), std::move(done), coinsBefore);
 }
 
 void MainScene::onSongDataChanged(const SongData& song)

@@ -40,7 +40,7 @@ public:
     void onCoinImgClick(engine::Ref* sender);
     void onAdImgClick(engine::Ref* sender);
     void onSignCloseCallback();
-    void onStarBoxClaimClick(int amount, std::function<void()> done);
+    void onStarBoxClaimClick(int amount, int coinsBefore, std::function<void()> done);
     void onSongDataChanged(const SongData& song);
 
     int numberOfCellsInTableView(engine::TableView* table) override;

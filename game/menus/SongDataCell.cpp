@@ -481,6 +481,12 @@ void SongDataCell::readBoxStates()
     while (values.size() < 12) values.push_back((static_cast<int>(values.size()) / BoxCount + 1) * 10);
     m_boxStates.clear();
     for (int v : values) m_boxStates[v / 10].push_back(v % 10);
+    // A claim whose preference a kill cut short is in the database.
+    if (m_countryNumber < 1) return;
+    auto states = m_boxStates.find(m_countryNumber);
+    if (states == m_boxStates.end()) return;
+    for (int box : LocalDataManager::getInstance().loadStarBoxRecord(m_countryNumber))
+        if (box >= 0 && box < static_cast<int>(states->second.size())) states->second[static_cast<size_t>(box)] = 1;
 }
 
 void SongDataCell::storeBoxStates() const
@@ -636,6 +642,26 @@ void SongDataCell::onBoxClaimClick(int multiplier)
         for (const char* name : {"ImgBtn_Claim", "ImgBtn_Claim3"})
             if (ImageView* button = findImage(popup, name)) button->setTouchEnabled(false);
     }
+    // The box and its coins land together: a kill between them neither loses the coins nor
+    // leaves the box to pay again. The preference follows.
+    const int coins = BoxCoins[static_cast<size_t>(box)] * multiplier;
+    LocalDataManager& store = LocalDataManager::getInstance();
+    const int coinsBefore = store.getCurUserData().Coin;
+    const bool stored = store.runTransaction([&] {
+        if (m_countryNumber > 0) store.insertStarBoxRecord(m_countryNumber, box);
+        UserData user = store.getCurUserData();
+        user.Coin += coins;
+        store.updateUserData(user);
+        return true;
+    });
+    if (!stored) {
+        // Nothing was paid: the box stays to be claimed.
+        if (Node* popup = m_boxPopup.get()) {
+            for (const char* name : {"ImgBtn_Claim", "ImgBtn_Claim3"})
+                if (ImageView* button = findImage(popup, name)) button->setTouchEnabled(true);
+        }
+        return;
+    }
     if (m_countryNumber > 0) {
         auto states = m_boxStates.find(m_countryNumber);
         if (states != m_boxStates.end() && box < static_cast<int>(states->second.size())) {
@@ -646,7 +672,7 @@ void SongDataCell::onBoxClaimClick(int multiplier)
     if (m_boxClaim) {
         engine::WeakRef<SongDataCell> self(this);
         engine::WeakRef<Node> popup = m_boxPopup;
-        m_boxClaim(BoxCoins[static_cast<size_t>(box)] * multiplier, [self, popup] {
+        m_boxClaim(coins, coinsBefore, [self, popup] {
             if (SongDataCell* cell = self.get()) cell->onGetCoinActionDone();
             else if (Node* node = popup.get()) node->removeFromParent();
         });

@@ -28,7 +28,8 @@ public:
     using SongChangedCallback = std::function<void(const SongData& song)>;
     using NoCoinsCallback = std::function<void(engine::Ref* sender)>;
     using DoneCallback = std::function<void()>;
-    using BoxClaimCallback = std::function<void(int amount, DoneCallback done)>;
+    // Told after a box's coins are stored: amount and the coins before, for the coins' flight.
+    using BoxClaimCallback = std::function<void(int amount, int coinsBefore, DoneCallback done)>;
 
     static constexpr int BoxCount = 3;
     static constexpr std::array<int, BoxCount> BoxStarThresholds{6, 15, 24};

@@ -37,6 +37,10 @@ const char* const kChallengeTableSql =
 const char* const kChallengeBoxTableSql =
     "create table ChallengeBoxRecord (id integer primary key autoincrement, Year integer, Month integer, "
     "Box integer, CreateTime text, UpdateTime text);";
+// One row per star box of the song list claimed: the box's coins and this row land in one
+// transaction (the preference "star_box_progress" follows it).
+const char* const kStarBoxTableSql = "create table StarBoxRecord (id integer primary key autoincrement, CountryId integer, "
+                                     "Box integer, CreateTime text, UpdateTime text);";
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...)
@@ -188,7 +192,8 @@ LocalDataManager::FileState LocalDataManager::checkDatabase()
                                {"SongRecord", kSongTableSql},
                                {"ElementRecord", kElementTableSql},
                                {"ChallengeRecord", kChallengeTableSql},
-                               {"ChallengeBoxRecord", kChallengeBoxTableSql}};
+                               {"ChallengeBoxRecord", kChallengeBoxTableSql},
+                               {"StarBoxRecord", kStarBoxTableSql}};
     SalvageReport report;
     const bool salvaged = salvageDatabase(path, fresh, known, report);
     engine::logError("LocalData.db is damaged (error code %d: %s); %d rows of %d tables saved, %d unreadable "
@@ -411,12 +416,17 @@ int LocalDataManager::rowCallback(void* self, int columns, char** values, char**
         break;
     }
     case GetDataChallengeBoxList: manager->m_challengeBoxList.push_back(col(3)); break;
+    case GetDataStarBoxList:
+        manager->m_starBoxCountries.push_back(col(1));
+        manager->m_challengeBoxList.push_back(col(2));
+        break;
     default: return 0;
     }
     manager->m_rowFound = true;
     // A single-record load keeps only the first matching row.
     if (manager->m_getDataType != GetDataChallengeMonth && manager->m_getDataType != GetDataElementList &&
-        manager->m_getDataType != GetDataChallengeBoxList && manager->m_getDataType != GetDataSongList)
+        manager->m_getDataType != GetDataChallengeBoxList && manager->m_getDataType != GetDataStarBoxList &&
+        manager->m_getDataType != GetDataSongList)
         manager->m_getDataType = GetDataNone;
     return 0;
 }
@@ -455,6 +465,7 @@ void LocalDataManager::createSongRecordTable() { ensureTable("SongRecord", kSong
 void LocalDataManager::createElementRecordTable() { ensureTable("ElementRecord", kElementTableSql, false); }
 void LocalDataManager::createChallengeRecordTable() { ensureTable("ChallengeRecord", kChallengeTableSql, false); }
 void LocalDataManager::createChallengeBoxRecordTable() { ensureTable("ChallengeBoxRecord", kChallengeBoxTableSql, false); }
+void LocalDataManager::createStarBoxRecordTable() { ensureTable("StarBoxRecord", kStarBoxTableSql, false); }
 
 UserData LocalDataManager::loadUserRecordById(int id)
 {
@@ -667,6 +678,44 @@ bool LocalDataManager::insertChallengeBoxRecord(int year, int month, int box)
     closeDatabase();
     return trackWrite(format("challenge box %d %d %d", year, month, box), stored,
                       [this, year, month, box] { insertChallengeBoxRecord(year, month, box); });
+}
+
+bool LocalDataManager::insertStarBoxRecord(int countryId, int box)
+{
+    const std::string now = PlatformFunc::getLocalTime();
+    const bool stored = ensureTable("StarBoxRecord", kStarBoxTableSql, false) && openDatabase() &&
+                        execute(format("insert into StarBoxRecord (CountryId, Box, CreateTime, UpdateTime) "
+                                       "values (%d, %d, '%s', '%s')",
+                                       countryId, box, now.c_str(), now.c_str()),
+                                "Insert StarBoxData");
+    closeDatabase();
+    if (stored) {
+        m_starBoxes[countryId].push_back(box);
+        onRollback([this, countryId] { m_starBoxes[countryId].pop_back(); });
+    }
+    return trackWrite(format("star box %d %d", countryId, box), stored,
+                      [this, countryId, box] { insertStarBoxRecord(countryId, box); });
+}
+
+void LocalDataManager::loadAllStarBoxes()
+{
+    // Read again for another file (another writable folder).
+    if (m_starBoxesRead && m_starBoxesPath == getDatabasePath()) return;
+    m_starBoxesPath = getDatabasePath();
+    m_challengeBoxList.clear();
+    m_starBoxCountries.clear();
+    // Unread (locked, damaged): tried again at the next look.
+    m_starBoxesRead = selectFrom("StarBoxRecord", kStarBoxTableSql, false, "select * from StarBoxRecord", GetDataStarBoxList);
+    m_starBoxes.clear();
+    for (size_t i = 0; i < m_challengeBoxList.size() && i < m_starBoxCountries.size(); ++i)
+        m_starBoxes[m_starBoxCountries[i]].push_back(m_challengeBoxList[i]);
+}
+
+std::vector<int> LocalDataManager::loadStarBoxRecord(int countryId)
+{
+    loadAllStarBoxes();
+    const auto boxes = m_starBoxes.find(countryId);
+    return boxes == m_starBoxes.end() ? std::vector<int>() : boxes->second;
 }
 
 std::vector<int> LocalDataManager::loadChallengeBoxRecord(int year, int month)

@@ -10,6 +10,7 @@
 #include "game/storage/UserData.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ enum GetDataType : int {
     GetDataChallenge = 6,
     GetDataChallengeMonth = 7,
     GetDataChallengeBoxList = 8,
+    GetDataStarBoxList = 9,
 };
 
 // Table helpers over an open database; all false when db is null.
@@ -47,6 +49,7 @@ public:
     void createElementRecordTable();
     void createChallengeRecordTable();
     void createChallengeBoxRecordTable();
+    void createStarBoxRecordTable();
 
     // Loads return a zeroed record when there is no row, and also when the read failed: compare
     // getReadFailureCount() before and after to tell the two apart. Writes are true when stored;
@@ -69,6 +72,12 @@ public:
     // The challenge boxes (1-3) opened in a month, as the database knows them.
     bool insertChallengeBoxRecord(int year, int month, int box);
     std::vector<int> loadChallengeBoxRecord(int year, int month);
+    // A song-list star box claimed (country from 1, box from 0): its coins land with this row.
+    bool insertStarBoxRecord(int countryId, int box);
+    // Reads every claimed star box once (the loading screen does), for loadStarBoxRecord.
+    void loadAllStarBoxes();
+    // The claimed boxes of a country.
+    std::vector<int> loadStarBoxRecord(int countryId);
 
     UserData getCurUserData() const { return m_curUser; }
     void setCurUserData(const UserData& user) { m_curUser = user; }
@@ -177,7 +186,13 @@ private:
     ChallengeData m_challengeBuffer;
     std::vector<ChallengeData> m_challengeList;
     std::vector<SongData> m_songList;
+    // The boxes the last box query read (challenge or star boxes).
     std::vector<int> m_challengeBoxList;
+    // Claimed star boxes by country, read once.
+    std::map<int, std::vector<int>> m_starBoxes;
+    bool m_starBoxesRead = false;
+    std::string m_starBoxesPath;
+    std::vector<int> m_starBoxCountries;
     std::vector<ElementData> m_elements;
     bool m_showCmp = false;
     // The database file already checked in this process.

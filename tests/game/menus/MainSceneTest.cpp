@@ -397,6 +397,43 @@ TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
     EXPECT_EQ(find("Text_Coin", scene->getRoot())->getAutomationText(), "25");
 }
 
+TEST_F(MainList, AStarBoxAndItsCoinsLandTogetherAndTheDatabaseSaysItIsClaimed)
+{
+    rememberSong(0);
+    const auto seed = [] {
+        seedUser(10);
+        seedPlayed(10001, 3);
+        seedPlayed(50, 3);
+    };
+    ASSERT_EQ(launch(kToList, seed), 0);
+    const std::string db = LocalDataManager::getInstance().getDatabasePath();
+    const auto claimFirstBox = [this] {
+        auto* country = dynamic_cast<SongDataCell*>(running<MainScene>()->getTableView()->cellAtIndex(0));
+        tap(find("Img_Box1", country->getRowRoot()));
+        if (!country->getBoxPopup()) return false;
+        frames(30);
+        tap(find("ImgBtn_Claim", country->getBoxPopup()));
+        return true;
+    };
+    // The box's row refused: its coins do not land either, and the box stays to be claimed.
+    tests::sqliteShell(db, "create trigger refuse before insert on StarBoxRecord begin select raise(abort, 'full'); end;");
+    ASSERT_TRUE(claimFirstBox());
+    EXPECT_EQ(tests::sqliteShell(db, "select Coin from UserRecord; select count(*) from StarBoxRecord;"), "10\n0\n");
+    EXPECT_EQ(LocalDataManager::getInstance().getUserStringValue("star_box_progress", "10&10&10"), "10&10&10");
+
+    tests::sqliteShell(db, "drop trigger refuse;");
+    m_runner.reset();
+    ASSERT_EQ(launch(kToList), 0);
+    ASSERT_TRUE(claimFirstBox());
+    EXPECT_EQ(tests::sqliteShell(db, "select Coin from UserRecord; select CountryId, Box from StarBoxRecord;"), "25\n1|0\n");
+    // A kill before the preference followed: the database still says the box is claimed.
+    LocalDataManager::getInstance().setUserStringValue("star_box_progress", "10&10&10");
+    m_runner.reset();
+    ASSERT_EQ(launch(kToList), 0);
+    EXPECT_FALSE(claimFirstBox());
+    EXPECT_EQ(tests::sqliteShell(db, "select Coin from UserRecord;"), "25\n");
+}
+
 TEST_F(MainList, BoxClaimsByVideoPayThreeTimesAndStoreEveryCountrysBoxes)
 {
     struct Case {
@@ -419,7 +456,7 @@ TEST_F(MainList, BoxClaimsByVideoPayThreeTimesAndStoreEveryCountrysBoxes)
         MainScene* scene = running<MainScene>();
         int paid = 0;
         SongDataCell* cell = SongDataCell::create();
-        cell->initCell(scene, 3, scene->getTableView(), [&paid](int amount, std::function<void()> done) {
+        cell->initCell(scene, 3, scene->getTableView(), [&paid](int amount, int, std::function<void()> done) {
             paid = amount;
             done();
         });
