@@ -21,6 +21,8 @@ Texture2D* TextureCache::addImage(const std::string& file)
     FileUtils& files = FileUtils::getInstance();
     Texture2D* texture = nullptr;
     const std::string path = files.fullPathForFilename(file);
+    if (const auto known = m_keyOfPath.find(path); known != m_keyOfPath.end())
+        if (Texture2D* same = getTextureForKey(known->second)) return same;
     if (path.empty()) {
         logWarning("Texture: %s not found", file.c_str());
     } else {
@@ -35,6 +37,7 @@ Texture2D* TextureCache::addImage(const std::string& file)
         [path, file] { return Texture2D::createWithImageData(FileUtils::getInstance().getDataFromFile(path), file); });
     Renderer::getInstance().upload(texture);
     m_textures[file] = texture;
+    m_keyOfPath[path] = file;
     return texture;
 }
 
@@ -81,12 +84,14 @@ Texture2D* TextureCache::getPlaceholder()
 void TextureCache::removeUnusedTextures()
 {
     std::erase_if(m_textures, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+    std::erase_if(m_keyOfPath, [this](const auto& entry) { return !m_textures.count(entry.second); });
 }
 
 void TextureCache::removeAllTextures()
 {
     m_textures.clear();
     m_failed.clear();
+    m_keyOfPath.clear();
 }
 
 } // namespace engine

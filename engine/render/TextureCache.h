@@ -34,6 +34,8 @@ private:
 
     std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
     std::set<std::string> m_failed;
+    // The key each loaded file went in under: a picture named two ways is decoded once.
+    std::unordered_map<std::string, std::string> m_keyOfPath;
     RefPtr<Texture2D> m_placeholder;
 };
 

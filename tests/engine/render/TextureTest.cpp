@@ -39,6 +39,12 @@ TEST(Texture, PngAndJpgDecodeFromFilesAndCorruptOnesGiveNullOnce)
     EXPECT_EQ(png->getPixel(0, 0), Color4B(255, 255, 40, 255));
     EXPECT_EQ(png->getPixel(7, 3), Color4B(0, 0, 40, 255));
     EXPECT_EQ(cache.addImage(dir.path() + "/a.png"), png);
+    // The same file named through a search path is the same picture, decoded once.
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files.getSearchPaths();
+    files.addSearchPath(dir.path(), true);
+    EXPECT_EQ(cache.addImage("a.png"), png);
+    files.setSearchPaths(searchPaths);
 
     engine::Texture2D* jpg = cache.addImage(dir.path() + "/a.jpg");
     ASSERT_NE(jpg, nullptr);
