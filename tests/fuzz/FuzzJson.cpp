@@ -4,6 +4,8 @@
 #include "game/core/JsonManager.h"
 #include "tests/fuzz/FuzzInput.h"
 
+#include <filesystem>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -15,5 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     preferences.open(fuzz::writeInput(data, size, "preferences.json"));
     preferences.getIntegerForKey("novice_step", 1);
     preferences.getStringForKey("star_box_progress", "");
+    // Each damaged input is kept aside under the next free name: a million of them would make
+    // finding that name the whole run.
+    for (const auto& entry : std::filesystem::directory_iterator(fuzz::folder()))
+        if (entry.path().filename().string().rfind("preferences.json.damaged", 0) == 0) std::filesystem::remove(entry.path());
     return 0;
 }
