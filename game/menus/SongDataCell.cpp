@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/SongDataManager.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/GDataManager.h"
 #include "game/core/Helpers.h"
 #include "game/core/JsonManager.h"
@@ -534,7 +535,7 @@ void SongDataCell::showCountryData()
         } else if (stars >= BoxStarThresholds[static_cast<size_t>(i)]) {
             box = ui().initImageView(
                 root, name, [this, i](Ref*) { onBoxClick(i); }, true, "box_click.mp3");
-            if (box) box->runAction(boxWobbleAction());
+            if (box && !AccessibilitySettings::getReducedMotion()) box->runAction(boxWobbleAction());
         } else {
             box = ui().initImageView(root, name, [this, i](Ref*) { onBoxTipClick(i); });
         }
@@ -543,8 +544,9 @@ void SongDataCell::showCountryData()
             hint->setString(JsonManager::getInstance().getCountString("map_box_tip", BoxStarThresholds[static_cast<size_t>(i)]));
     }
 
-    if (ImageView* pullRod = ui().initBtnImageView(root, "ImgBtn_PullRod", [this](Ref* sender) { onPullRodClick(sender); }))
-        pullRod->runAction(boxWobbleAction());
+    // Wobbling forever is motion that a player who asked for less does not get.
+    ImageView* pullRod = ui().initBtnImageView(root, "ImgBtn_PullRod", [this](Ref* sender) { onPullRodClick(sender); });
+    if (pullRod && !AccessibilitySettings::getReducedMotion()) pullRod->runAction(boxWobbleAction());
     if (Node* turnTable = ui().seekNodeByName(root, "Node_TurnTable")) {
         const int left = LocalDataManager::getInstance().getUserIntValue("turntable_left_num", 5);
         const bool shown = SdkTools::getInstance().isFullAdLoaded() && left > 0;

@@ -358,7 +358,8 @@ TEST(MelodriftProgram, TheWindowShowsTheOffscreenPicturesOnEveryRenderer)
     const auto shoot = [&](const std::string& name, const std::string& prefix, const std::string& flags) {
         const std::string data = dir.path() + "/" + name;
         files.createDirectory(data);
-        files.writeStringToFile("{\"novice_step\": 2}", data + "/preferences.json");
+        // Motion reduced: the country row's buttons would wobble to each run's own clock.
+        files.writeStringToFile("{\"novice_step\": 2, \"reduced_motion\": true}", data + "/preferences.json");
         files.writeStringToFile("wait-scene MainScene 20\nframes 150\nscreenshot " + dir.path() + "/" + name + ".png\nquit\n",
                                 dir.path() + "/" + name + ".txt");
         const std::string command = prefix + std::string(MELODRIFT_BUILD_DIR) + "/melodrift --size 1080x1920 --ads none " +

@@ -6,6 +6,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/Text.h"
+#include "game/bonus/PullRodScene.h"
 #include "game/catalogue/SongDataManager.h"
 #include "game/core/JsonManager.h"
 #include "game/download/DownloadScene.h"
@@ -361,6 +362,28 @@ TEST_F(MainList, TheStarLockGoesAtExactlyTheSongsStars)
         EXPECT_EQ(shown(find("Text_Unlock_Star", row(5)->getRowRoot())), stars < 7);
         m_runner.reset();
     }
+}
+
+// The country row's buttons to the animals, the wheel and the slot reel show wholly below the
+// top bar where the list opens after the first song (scrolled to song 1, the row's top under
+// the bar), so a new player sees them without scrolling back.
+TEST_F(MainList, TheCountryRowsButtonsShowBelowTheTopBarAndTakeTaps)
+{
+    rememberSong(1);
+    ASSERT_EQ(launch(std::string(kToList) + "wait 12\n"), 0);
+    // Built again after the wait, the row shows the wheel too: its ad has loaded.
+    running<MainScene>()->getTableView()->reloadData();
+    frames(2);
+    SongDataCell* country = row(0);
+    ASSERT_NE(country, nullptr);
+    const engine::Rect bar = desktop::worldBox(*find("Img_TopBg"));
+    for (const char* name : {"ImgBtn_Animal", "ImgBtn_TurnTable", "ImgBtn_PullRod"}) {
+        engine::Node* button = find(name, country->getRowRoot());
+        ASSERT_TRUE(shown(button)) << name;
+        EXPECT_LE(desktop::worldBox(*button).getMaxY(), bar.getMinY()) << name;
+    }
+    tap(find("ImgBtn_PullRod", country->getRowRoot()));
+    EXPECT_TRUE(runUntil([] { return running<melodrift::PullRodScene>() != nullptr; }, 3.f));
 }
 
 TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
