@@ -1,7 +1,9 @@
 // Lenient conversions between the kinds a Value can hold.
 #include "engine/base/Value.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 
@@ -30,7 +32,14 @@ int Value::asInt() const
     switch (getType()) {
     case Type::Bool: return std::get<bool>(m_data) ? 1 : 0;
     case Type::Int: return std::get<int>(m_data);
-    case Type::Double: return static_cast<int>(std::get<double>(m_data));
+    case Type::Double: {
+        // Stored files may hold any number: one beyond int (or NaN) is clamped, not undefined.
+        const double d = std::get<double>(m_data);
+        if (std::isnan(d)) return 0;
+        if (d >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+        if (d <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+        return static_cast<int>(d);
+    }
     case Type::String: return std::atoi(std::get<std::string>(m_data).c_str());
     default: return 0;
     }
