@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/storage/CsvHelper.h"
 #include "game/storage/LocalDataManager.h"
+#include "tests/support/SeededPlayer.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -67,17 +68,11 @@ Outcome playSong(const std::string& script, const RunSetup& setup)
             outcome.status = *failed;
             return outcome;
         }
-        melodrift::LocalDataManager& data = melodrift::LocalDataManager::getInstance();
-        melodrift::UserData user;
-        user.id = 1;
-        user.Coin = setup.coins;
-        user.CountryId = 1;
+        melodrift::UserData user = tests::newPlayer(setup.coins);
         user.BlockHeadId = 2;
         user.BlockColorId = 3;
         user.EffectEnable = setup.soundOn ? 1 : 0;
-        data.createUserRecordTable();
-        data.insertUserRecord(user);
-        data.setCurUserData(user);
+        tests::storePlayer(user);
         EXPECT_TRUE(runner.launch());
         outcome.status = runner.run();
         const GameManager& game = GameManager::getInstance();

@@ -13,6 +13,7 @@
 #include "game/gameplay/GameScene.h"
 #include "game/storage/LocalDataManager.h"
 #include "tests/support/AnalyticsLog.h"
+#include "tests/support/SeededPlayer.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -111,14 +112,7 @@ Outcome practise(const std::string& script, bool afterARun = false)
             return outcome;
         }
         melodrift::LocalDataManager& data = melodrift::LocalDataManager::getInstance();
-        melodrift::UserData user;
-        user.id = 1;
-        user.Coin = 100;
-        user.CountryId = 1;
-        user.EffectEnable = 1;
-        data.createUserRecordTable();
-        data.insertUserRecord(user);
-        data.setCurUserData(user);
+        tests::storePlayer(tests::newPlayer(100));
         EXPECT_TRUE(runner.launch());
         const int listener = engine::Director::getInstance().addFrameListener([&outcome](float) {
             watchFrame(outcome.watch);

@@ -12,6 +12,7 @@
 #include "game/storage/ReplayStore.h"
 #include "tests/support/AnalyticsLog.h"
 #include "tests/support/FileText.h"
+#include "tests/support/SeededPlayer.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -52,15 +53,7 @@ int record(const Folder& folder, const std::string& script, bool autoplay, int s
     melodrift::AppDelegate app;
     desktop::DesktopRunner runner(options);
     if (const auto failed = runner.setUp()) return *failed;
-    melodrift::LocalDataManager& data = melodrift::LocalDataManager::getInstance();
-    melodrift::UserData user;
-    user.id = 1;
-    user.Coin = 100;
-    user.CountryId = 1;
-    user.EffectEnable = 1;
-    data.createUserRecordTable();
-    data.insertUserRecord(user);
-    data.setCurUserData(user);
+    tests::storePlayer(tests::newPlayer(100));
     EXPECT_TRUE(runner.launch());
     return runner.run();
 }
