@@ -157,6 +157,8 @@ bool LoadingScene::runStep(int progress)
     case 15:
         local.loadAllElements();
         local.loadAllStarBoxes();
+        // After the daily reset: the spins the database holds for today.
+        local.loadTurnTableSpins();
         break;
     case 30: SongDataManager::getInstance().loadAllSongs(); break;
     default: break;

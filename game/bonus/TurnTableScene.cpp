@@ -178,12 +178,14 @@ bool TurnTableScene::storeReward()
 {
     LocalDataManager& local = LocalDataManager::getInstance();
     m_coinsBefore = local.getCurUserData().Coin;
-    if (m_rewardType == TurnTableReward::TileHead) return unlockElement(m_rewardId, ElementTypeHead);
+    m_leftBefore = local.getTurnTableLeftNum();
+    // The spin is used exactly when its prize is paid.
     return local.runTransaction([&] {
+        if (!local.insertTurnTableRecord(static_cast<int>(m_rewardType), m_rewardId)) return false;
+        if (m_rewardType == TurnTableReward::TileHead) return unlockElement(m_rewardId, ElementTypeHead);
         UserData user = local.getCurUserData();
         user.Coin += rewardCoins(m_rewardType);
-        local.updateUserData(user);
-        return true;
+        return local.updateUserData(user);
     });
 }
 
@@ -195,8 +197,7 @@ void TurnTableScene::onTurnTableClick(Ref*)
     if (!storeReward()) return;
     m_isSpun = true;
     if (m_sceneTouchMask) m_sceneTouchMask->setVisible(true);
-    LocalDataManager& local = LocalDataManager::getInstance();
-    local.setUserIntValue(LeftNumKey, std::max(local.getUserIntValue(LeftNumKey, DefaultLeftNum) - 1, 0));
+    LocalDataManager::getInstance().setUserIntValue("turntable_left_num", std::max(m_leftBefore - 1, 0));
     AudioManager::getInstance().playAudio("turntable_play.mp3", false, -1);
     if (Node* table = ui().seekNodeByName(m_root, "Img_Table")) table->runAction(turnTableRotate());
 }

@@ -20,8 +20,6 @@ enum class TurnTableReward {
 class TurnTableScene : public BaseScene {
 public:
     static constexpr const char* LayoutFile = "TurnTableScene.csb";
-    static constexpr const char* LeftNumKey = "turntable_left_num";
-    static constexpr int DefaultLeftNum = 5;
 
     static TurnTableScene* createScene();
     // The coins of a coin kind, 0 for the head.
@@ -70,6 +68,8 @@ private:
     bool m_isLeaving = false;
     // The counter before the spin paid: the coins fly in from there.
     int m_coinsBefore = 0;
+    // Spins left when this visit's spin was made.
+    int m_leftBefore = 0;
 };
 
 } // namespace melodrift

@@ -548,7 +548,7 @@ void SongDataCell::showCountryData()
     ImageView* pullRod = ui().initBtnImageView(root, "ImgBtn_PullRod", [this](Ref* sender) { onPullRodClick(sender); });
     if (pullRod && !AccessibilitySettings::getReducedMotion()) pullRod->runAction(boxWobbleAction());
     if (Node* turnTable = ui().seekNodeByName(root, "Node_TurnTable")) {
-        const int left = LocalDataManager::getInstance().getUserIntValue("turntable_left_num", 5);
+        const int left = LocalDataManager::getInstance().getTurnTableLeftNum();
         const bool shown = SdkTools::getInstance().isFullAdLoaded() && left > 0;
         turnTable->setVisible(shown);
         if (shown) {

@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,11 @@ const char* const kChallengeBoxTableSql =
 // transaction (the preference "star_box_progress" follows it).
 const char* const kStarBoxTableSql = "create table StarBoxRecord (id integer primary key autoincrement, CountryId integer, "
                                      "Box integer, CreateTime text, UpdateTime text);";
+
+// One row per lucky-wheel spin, in its prize's transaction; Day is the daily reset it counts
+// against ("last_update_time" when it was made).
+const char* const kTurnTableTableSql = "create table TurnTableRecord (id integer primary key autoincrement, Day integer, "
+                                       "RewardType integer, RewardId integer, CreateTime text, UpdateTime text);";
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...)
@@ -193,7 +199,8 @@ LocalDataManager::FileState LocalDataManager::checkDatabase()
                                {"ElementRecord", kElementTableSql},
                                {"ChallengeRecord", kChallengeTableSql},
                                {"ChallengeBoxRecord", kChallengeBoxTableSql},
-                               {"StarBoxRecord", kStarBoxTableSql}};
+                               {"StarBoxRecord", kStarBoxTableSql},
+                               {"TurnTableRecord", kTurnTableTableSql}};
     SalvageReport report;
     const bool salvaged = salvageDatabase(path, fresh, known, report);
     engine::logError("LocalData.db is damaged (error code %d: %s); %d rows of %d tables saved, %d unreadable "
@@ -420,6 +427,7 @@ int LocalDataManager::rowCallback(void* self, int columns, char** values, char**
         manager->m_starBoxCountries.push_back(col(1));
         manager->m_challengeBoxList.push_back(col(2));
         break;
+    case GetDataCount: manager->m_countBuffer = col(0); break;
     default: return 0;
     }
     manager->m_rowFound = true;
@@ -716,6 +724,56 @@ std::vector<int> LocalDataManager::loadStarBoxRecord(int countryId)
     loadAllStarBoxes();
     const auto boxes = m_starBoxes.find(countryId);
     return boxes == m_starBoxes.end() ? std::vector<int>() : boxes->second;
+}
+
+bool LocalDataManager::insertTurnTableRecord(int rewardType, int rewardId)
+{
+    const int64_t day = lastDailyReset();
+    const int spins = turnTableSpinsOf(day);
+    const std::string now = PlatformFunc::getLocalTime();
+    // Earlier days' rows count for nothing any more.
+    const bool stored =
+        ensureTable("TurnTableRecord", kTurnTableTableSql, false) && openDatabase() &&
+        execute(format("delete from TurnTableRecord where Day <> %lld; insert into TurnTableRecord "
+                       "(Day, RewardType, RewardId, CreateTime, UpdateTime) values (%lld, %d, %d, '%s', '%s')",
+                       static_cast<long long>(day), static_cast<long long>(day), rewardType, rewardId, now.c_str(), now.c_str()),
+                "Insert TurnTableData");
+    closeDatabase();
+    if (stored && spins >= 0) {
+        m_turnTableSpins = spins + 1;
+        onRollback([this, spins] { m_turnTableSpins = spins; });
+    }
+    return trackWrite(format("turntable %lld %d", static_cast<long long>(day), spins), stored,
+                      [this, rewardType, rewardId] { insertTurnTableRecord(rewardType, rewardId); });
+}
+
+int LocalDataManager::turnTableSpinsOf(int64_t day)
+{
+    if (m_turnTableSpins >= 0 && m_turnTableDay == day && m_turnTablePath == getDatabasePath()) return m_turnTableSpins;
+    m_countBuffer = 0;
+    const bool read =
+        selectFrom("TurnTableRecord", kTurnTableTableSql, false,
+                   format("select count(*) from TurnTableRecord where Day = %lld", static_cast<long long>(day)), GetDataCount);
+    // Unread (locked, damaged): the preference alone counts, and the next look tries again.
+    m_turnTableSpins = read ? m_countBuffer : -1;
+    m_turnTableDay = day;
+    m_turnTablePath = getDatabasePath();
+    return m_turnTableSpins;
+}
+
+int LocalDataManager::getTurnTableLeftNum()
+{
+    const int preference = getUserIntValue("turntable_left_num", kTurnTableSpinsPerDay);
+    const int spins = turnTableSpinsOf(lastDailyReset());
+    const int left = std::max(0, spins < 0 ? preference : std::min(preference, kTurnTableSpinsPerDay - spins));
+    if (left != preference) setUserIntValue("turntable_left_num", left);
+    return left;
+}
+
+void LocalDataManager::loadTurnTableSpins()
+{
+    m_turnTableSpins = -1;
+    getTurnTableLeftNum();
 }
 
 std::vector<int> LocalDataManager::loadChallengeBoxRecord(int year, int month)

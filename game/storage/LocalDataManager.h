@@ -9,6 +9,7 @@
 #include "game/storage/SongData.h"
 #include "game/storage/UserData.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -30,6 +31,7 @@ enum GetDataType : int {
     GetDataChallengeMonth = 7,
     GetDataChallengeBoxList = 8,
     GetDataStarBoxList = 9,
+    GetDataCount = 10,
 };
 
 // Table helpers over an open database; all false when db is null.
@@ -78,6 +80,15 @@ public:
     void loadAllStarBoxes();
     // The claimed boxes of a country.
     std::vector<int> loadStarBoxRecord(int countryId);
+    // A lucky-wheel spin of the current day (since the last daily reset): its prize lands with
+    // this row in one transaction, so a spin is used exactly when its prize is paid.
+    bool insertTurnTableRecord(int rewardType, int rewardId);
+    // Spins left today: the preference "turntable_left_num", never more than the day's stored
+    // spins leave (a preference the database got ahead of is brought in line).
+    int getTurnTableLeftNum();
+    // Reads the day's stored spins again (the loading screen does, after the daily reset).
+    void loadTurnTableSpins();
+    static constexpr int kTurnTableSpinsPerDay = 5;
 
     UserData getCurUserData() const { return m_curUser; }
     void setCurUserData(const UserData& user) { m_curUser = user; }
@@ -108,6 +119,8 @@ public:
     int lastPlayedSongIdx() const;
     // Resets the daily counters at the first launch after each UTC midnight.
     void checkLocalDataStatistics();
+    // When the daily counters were last reset ("last_update_time", a UTC midnight).
+    int64_t lastDailyReset() const;
     void updateNoviceStep();
 
     std::string getDatabasePath() const;
@@ -174,6 +187,8 @@ private:
     // select, after making sure of the table; a table that cannot be made is a failed read.
     bool selectFrom(const char* table, const char* createSql, bool migrate, const std::string& sql, GetDataType type);
     static int rowCallback(void* self, int columns, char** values, char** names);
+    // Stored spins of the daily reset day; -1 when they could not be read.
+    int turnTableSpinsOf(int64_t day);
 
     sqlite3* m_db = nullptr;
     std::string m_errorMsg;
@@ -193,6 +208,12 @@ private:
     bool m_starBoxesRead = false;
     std::string m_starBoxesPath;
     std::vector<int> m_starBoxCountries;
+    // What the last count(*) query read.
+    int m_countBuffer = 0;
+    // The day's stored spins, read once per daily reset and file; -1 when unread.
+    int m_turnTableSpins = -1;
+    int64_t m_turnTableDay = 0;
+    std::string m_turnTablePath;
     std::vector<ElementData> m_elements;
     bool m_showCmp = false;
     // The database file already checked in this process.

@@ -79,11 +79,13 @@ void LocalDataManager::checkLocalDataStatistics()
     store().setIntegerForKey("full_ad_count", 0);
     store().setIntegerForKey("reward_ad_count", 0);
     store().setDoubleForKey("ad_paid_value", 0.0);
-    store().setIntegerForKey("turntable_left_num", 5);
+    store().setIntegerForKey("turntable_left_num", kTurnTableSpinsPerDay);
     store().setFloatForKey("ad_one_day_revenue", 0.f);
     store().setIntegerForKey("key_taichi_log_idx_new", 0);
     notePreferencesSaved();
 }
+
+int64_t LocalDataManager::lastDailyReset() const { return getTime("last_update_time"); }
 
 void LocalDataManager::updateNoviceStep() { setUserIntValue("novice_step", getUserIntValue("novice_step", 1) + 1); }
 

@@ -25,7 +25,7 @@ constexpr double kFalseAlarm = 1e-6;
 
 class LuckyWheel : public tests::BonusFixture {
 protected:
-    static int spinsLeft() { return LocalDataManager::getInstance().getUserIntValue(TurnTableScene::LeftNumKey, 5); }
+    static int spinsLeft() { return LocalDataManager::getInstance().getTurnTableLeftNum(); }
 
     // Spins and runs until the prize is shown: coins counted, or the head's panel up.
     static bool spinToTheEnd(TurnTableScene* wheel)
@@ -126,6 +126,47 @@ TEST_F(LuckyWheel, ASpinUsesOneOfTheDaysSpinsAndLeavingWithoutOneUsesNone)
         tap(find("ImgBtn_Spin", wheel->getRoot()));
         EXPECT_EQ(spinsLeft(), std::max(left - 1, 0));
     }
+}
+
+TEST_F(LuckyWheel, ASpinIsUsedExactlyWhenItsPrizeIsStored)
+{
+    preferences(R"({"novice_step": 2, "last_update_time": 1798761600, "turntable_left_num": 5})");
+    launchWithCoins(0);
+    // A disk that refuses the spin's row: nothing paid, nothing used, the wheel still.
+    sql("create trigger refuse before insert on TurnTableRecord begin select raise(abort, 'full'); end;");
+    auto* wheel = open<TurnTableScene>(Destination::LuckyWheel);
+    ASSERT_NE(wheel, nullptr);
+    tap(find("ImgBtn_Spin", wheel->getRoot()));
+    EXPECT_FALSE(wheel->getIsSpun());
+    EXPECT_EQ(stored().Coin, 0);
+    EXPECT_EQ(spinsLeft(), 5);
+    EXPECT_EQ(sql("select count(*) from TurnTableRecord"), "0\n");
+
+    sql("drop trigger refuse;");
+    tap(find("ImgBtn_Spin", wheel->getRoot()));
+    ASSERT_TRUE(wheel->getIsSpun());
+    const int prize = stored().Coin;
+    EXPECT_EQ(spinsLeft(), 4);
+
+    // Killed before the preference followed the prize: the database still counts the spin.
+    LocalDataManager::getInstance().setUserIntValue("turntable_left_num", 5);
+    m_runner.reset();
+    // Long enough for the interstitial to load; the list built again then offers the wheel.
+    ASSERT_EQ(launch(std::string(ToList) + "wait 12\n"), 0);
+    EXPECT_EQ(spinsLeft(), 4);
+    EXPECT_EQ(stored().Coin, prize);
+    running<melodrift::MainScene>()->getTableView()->reloadData();
+    frames(2);
+    engine::Node* onTheList = find("Node_TurnTable");
+    ASSERT_TRUE(shown(onTheList));
+    EXPECT_EQ(textOf("Text_Num", onTheList), "4");
+
+    // The next day's reset: yesterday's spins count no more.
+    m_runner.reset();
+    sql("update TurnTableRecord set Day = 1798675200;");
+    preferences(R"({"novice_step": 2, "last_update_time": 1798675200, "turntable_left_num": 0})");
+    ASSERT_EQ(launch(ToList), 0);
+    EXPECT_EQ(spinsLeft(), 5);
 }
 
 TEST_F(LuckyWheel, AClaimedHeadIsSelectedAndPlayedAClosedOneOnlyOwned)
