@@ -201,10 +201,10 @@ Text* UIHelper::initText(Node* root, const std::string& name)
     auto* label = dynamic_cast<Text*>(seekNodeByName(root, name));
     if (!label) return nullptr;
     label->setOverflow(Text::Overflow::Shrink);
-    // The layouts' own fonts cover English only. Outlined labels are captions and titles: bold,
-    // as their English pictures are.
-    if (LocalDataManager::getInstance().getCurUserData().LanguageId != 0)
-        label->setFontName(label->getOutlineSize() > 0 ? engine::FontLibrary::SystemBoldFont : "");
+    // Outlined labels are captions and titles: bold in every language, as the English pictures
+    // are. The layouts' own font covers English only.
+    if (label->getOutlineSize() > 0) label->setFontName(engine::FontLibrary::SystemBoldFont);
+    else if (LocalDataManager::getInstance().getCurUserData().LanguageId != 0) label->setFontName("");
     return label;
 }
 

@@ -351,7 +351,7 @@ TEST_F(ButtonTest, TouchBlockerLeavesWithTheSceneAndTheCountStays)
     EXPECT_TRUE(GDataManager::getInstance().getBtnClickEnable());
 }
 
-TEST_F(UIHelperTest, LabelsShrinkAndUseTheSystemFontOutsideEnglish)
+TEST_F(UIHelperTest, LabelsShrinkUseTheSystemFontOutsideEnglishAndCaptionsAreBold)
 {
     for (int language : {0, 3}) {
         SCOPED_TRACE(language);
@@ -363,13 +363,13 @@ TEST_F(UIHelperTest, LabelsShrinkAndUseTheSystemFontOutsideEnglish)
         ASSERT_EQ(ui().initText(root.get(), "Text_Title"), label);
         EXPECT_EQ(label->getOverflow(), Text::Overflow::Shrink);
         EXPECT_EQ(label->getFontName(), language == 0 ? "DejaVu Sans" : "");
-        // An outlined label is a caption or a title: bold, like its English picture.
+        // An outlined label is a caption or a title: bold, like the English pictures, in English too.
         Text* caption = Text::create("Continue", "DejaVu Sans", 30.f);
         caption->setName("Text_BtnTitle");
         caption->enableOutline(Color4B(30, 100, 40, 255), 3);
         root->addChild(caption);
         ui().initText(root.get(), "Text_BtnTitle");
-        EXPECT_EQ(caption->getFontName(), language == 0 ? "DejaVu Sans" : engine::FontLibrary::SystemBoldFont);
+        EXPECT_EQ(caption->getFontName(), engine::FontLibrary::SystemBoldFont);
     }
 }
 
