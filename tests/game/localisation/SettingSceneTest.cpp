@@ -210,4 +210,29 @@ TEST_F(Settings, RowsOpenWhatTheyName)
     EXPECT_EQ(running<SettingScene>(), settings);
 }
 
+// A row's title is read between its icon and the switch or arrow at its end, in every row.
+TEST_F(Settings, RowTitlesStandClearOfTheirIconAndOfTheirSwitchOrArrow)
+{
+    m_options.lang = "pt";
+    ASSERT_EQ(launch(kToSettings), 0);
+    const auto box = [](const std::string& name) {
+        engine::Node* node = find(name);
+        if (!node) return engine::Rect();
+        const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2());
+        const engine::Vec2 high =
+            node->convertToWorldSpace(engine::Vec2(node->getContentSize().width, node->getContentSize().height));
+        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    const char* ends[] = {"ImgBtn_Effect", "ImgBtn_Vibration", "Img_Arrow3", "Img_Arrow4", "Img_Arrow5", "Img_Arrow6"};
+    for (int row = 1; row <= 6; ++row) {
+        SCOPED_TRACE(row);
+        const engine::Rect icon = box("Img_Icon" + std::to_string(row));
+        const engine::Rect title = box("Text_Title" + std::to_string(row));
+        const engine::Rect end = box(ends[row - 1]);
+        ASSERT_GT(title.size.width, 0.f);
+        EXPECT_GE(title.getMinX(), icon.getMaxX() + 8.f);
+        EXPECT_LE(title.getMaxX(), end.getMinX());
+    }
+}
+
 } // namespace
