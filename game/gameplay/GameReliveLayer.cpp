@@ -251,6 +251,12 @@ void GameReliveLayer::onVideoBtnClick()
 {
     SdkTools& sdk = SdkTools::getInstance();
     sdk.logFBParamsEvent("adv_btn_click", {{"Position", position()}});
+    // A cancelled video leaves none loaded until the next one arrives: say so, as every other
+    // video button does, and the countdown goes on.
+    if (!sdk.isRewardAdLoaded()) {
+        showTipFrame(TipType::Toast, lan("tip_text1"), "", nullptr);
+        return;
+    }
     m_pending = true;
     engine::RefPtr<GameReliveLayer> self(this);
     sdk.showRewardAd([self] { self->onRewardAdViewCallback(); }, [self] { self->onRewardAdCancelCallback(); });

@@ -86,6 +86,32 @@ TEST_F(GameReliveLayerTest, CancelledVideoResumesTheCountdownAndAPaymentInTheCon
     EXPECT_FALSE(layer->isVisible());
 }
 
+TEST_F(GameReliveLayerTest, VideoButtonWithNoVideoLeftSaysSoAndTheCountdownGoesOn)
+{
+    auto owned = std::make_unique<tests::RecordingBridge>();
+    tests::RecordingBridge* bridge = owned.get();
+    bridge->answers["isRewardAdLoaded"] = true;
+    melodrift::JavaBridge::setInstance(std::move(owned));
+    melodrift::SdkTools::getInstance().setIsSupportAdDevice(true);
+    GameReliveLayer* layer = open(melodrift::ReliveTypeVideo, 40);
+    ASSERT_EQ(GameReliveLayer::getReliveType(), melodrift::ReliveTypeVideo);
+    layer->onVideoBtnClick();
+    layer->onRewardAdCancelCallback();
+    // The cancelled video was the only one: a second press finds none.
+    bridge->answers["isRewardAdLoaded"] = false;
+    const float before = layer->getRemaining();
+    layer->onVideoBtnClick();
+    frames(30);
+    EXPECT_NEAR(layer->getRemaining(), before - 0.5f, 0.01f);
+    engine::Node* tip = layer->getTipFrame();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->isVisible());
+    auto* text = dynamic_cast<engine::Text*>(engine::seekNodeByName(tip, "Text_Content"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), melodrift::JsonManager::getInstance().getMultyLanString("tip_text1"));
+    EXPECT_FALSE(m_closed.has_value());
+}
+
 TEST_F(GameReliveLayerTest, DuringTheTutorialTheFirstReliveIsFree)
 {
     setUser(0);
