@@ -381,6 +381,11 @@ void SongDataCell::onStarLockClick(Ref*)
 void SongDataCell::onCoinBtnClick(Ref*)
 {
     if (listDragging()) return;
+    // Owned already (the row was drawn before it was bought): it plays, it is not sold again.
+    if (m_song.IsUnlock) {
+        onPlayBtnClick(nullptr);
+        return;
+    }
     SongData bought = m_song;
     bought.IsUnlock = true;
     const CoinManager::Purchase result = CoinManager::getInstance().buyWithCoins(m_song.UnlockValue, [&bought] {
@@ -393,6 +398,8 @@ void SongDataCell::onCoinBtnClick(Ref*)
     }
     if (result != CoinManager::Purchase::Bought) return;
     m_song = bought;
+    // A song that will not start leaves the player here: the row shows what they now own.
+    showSongData();
     if (m_songChanged) m_songChanged(m_song);
     onPlayBtnClick(nullptr);
 }
@@ -427,6 +434,7 @@ void SongDataCell::onRewardAdViewCallback()
     logPosition("adv_show_success", "MainPlay");
     m_song.IsUnlock = true;
     SongDataManager::getInstance().saveSongRecord(m_song);
+    showSongData();
     if (m_songChanged) m_songChanged(m_song);
     onPlayBtnClick(nullptr);
 }

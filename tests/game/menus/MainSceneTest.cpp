@@ -319,6 +319,38 @@ TEST_F(MainList, AnUnreadableChartIsExplainedAndTheNextPlayDownloadsItAgain)
     EXPECT_NE(running<melodrift::DownloadScene>(), nullptr);
 }
 
+TEST_F(MainList, ASongBoughtWhoseChartWillNotLoadIsOwnedAndNotSoldAgain)
+{
+    // Song 4 (100 coins) downloaded, but its chart is an error page.
+    rememberSong(4);
+    ASSERT_EQ(launch(kToList,
+                     [&] {
+                         seedUser(250);
+                         auto& files = engine::FileUtils::getInstance();
+                         files.createDirectory(m_options.dataDir + "/Songs");
+                         files.createDirectory(m_options.dataDir + "/Tiles");
+                         files.writeDataToFile(files.getDataFromFile("Songs/twinkle_twinkle.mp3"),
+                                               m_options.dataDir + "/Songs/amazing_grace.mp3");
+                         files.writeStringToFile("<html>Service moved</html>\n", m_options.dataDir + "/Tiles/amazing_grace.csv");
+                     }),
+              0);
+    ASSERT_NE(row(4), nullptr);
+    engine::Node* coin = find("ImgBtn_Coin", row(4)->getRowRoot());
+    tap(coin);
+    frames(30);
+    ASSERT_NE(running<MainScene>(), nullptr) << "nothing plays: the dialog says why";
+    EXPECT_EQ(LocalDataManager::getInstance().getCurUserData().Coin, 150);
+    // The row now offers what the player owns: the song, not its price.
+    EXPECT_FALSE(coin->isVisible());
+    EXPECT_TRUE(find("ImgBtn_Play", row(4)->getRowRoot())->isVisible());
+    if (engine::Node* tip = engine::seekShownNodeByName(running<MainScene>(), "Img_TipBg2")) tap(find("ImgBtn_Close", tip));
+    frames(30);
+    tap(coin);
+    frames(2);
+    EXPECT_EQ(LocalDataManager::getInstance().getCurUserData().Coin, 150) << "the song is not sold twice";
+    EXPECT_EQ(LocalDataManager::getInstance().loadUserRecordById(1).Coin, 150);
+}
+
 TEST_F(MainList, TappingAStarLockSaysHowManyStarsAreMissing)
 {
     // Song 5 opens at 7 stars.
