@@ -276,7 +276,15 @@ bool MainScene::showSignLayer()
     return true;
 }
 
-void MainScene::onSignCloseCallback() { showStarUnlockView(); }
+void MainScene::onSignCloseCallback()
+{
+    // The seventh day may have given a new companion: the rows on screen carry it at once.
+    if (m_tableView) {
+        for (Node* child : m_tableView->getContainer()->getChildren())
+            if (auto* row = dynamic_cast<SongDataCell*>(child)) row->showCompanion();
+    }
+    showStarUnlockView();
+}
 
 void MainScene::showStarUnlockView()
 {

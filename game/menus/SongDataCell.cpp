@@ -519,9 +519,7 @@ void SongDataCell::showCountryData()
     if (!m_rowRoot) return;
     Node* root = m_rowRoot;
     readBoxStates();
-    const UserData user = LocalDataManager::getInstance().getCurUserData();
-    if (ImageView* animal = ui().initImageView(root, "Img_Animal", [this](Ref* sender) { onAnimalClick(sender); }))
-        ui().loadImageTexture(animal, format("main_img_animal_%.2d.png", user.AnimalId), true, TextureResType::Plist);
+    showCompanion();
     if (ImageView* picture = ui().initImageView(root, "Img_CellBg"))
         ui().loadImageTexture(picture, format("main_img_country%d.jpg", m_countryNumber), true, TextureResType::Local);
 
@@ -566,6 +564,14 @@ void SongDataCell::showCountryData()
         }
     }
     ui().initBtnImageView(root, "ImgBtn_Animal", [this](Ref* sender) { onAnimalShopClick(sender); });
+}
+
+void SongDataCell::showCompanion()
+{
+    if (!m_rowRoot || m_countryNumber < 1) return;
+    const int animalId = LocalDataManager::getInstance().getCurUserData().AnimalId;
+    if (ImageView* animal = ui().initImageView(m_rowRoot, "Img_Animal", [this](Ref* sender) { onAnimalClick(sender); }))
+        ui().loadImageTexture(animal, format("main_img_animal_%.2d.png", animalId), true, TextureResType::Plist);
 }
 
 void SongDataCell::onBoxTipClick(int box)

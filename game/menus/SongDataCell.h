@@ -50,6 +50,8 @@ public:
     void showCellOffer();
     void fitNameBesideOffer();
     void showCountryData();
+    // The country row's companion: the animal the player has in use.
+    void showCompanion();
 
     void onLikeBtnClick(engine::Ref* sender);
     void onPlayBtnClick(engine::Ref* sender);

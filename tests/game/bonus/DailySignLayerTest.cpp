@@ -5,6 +5,7 @@
 #include "game/bonus/DailySignLayer.h"
 #include "game/core/GDataManager.h"
 #include "game/menus/MainScene.h"
+#include "game/menus/SongDataCell.h"
 #include "game/sdk/SdkTools.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,8 @@ TEST_F(DailySign, TheFirstDaySevenOffersTheBearAloneAndReleasesTheAnimalInUse)
     });
     DailySignLayer* layer = arriveHome(3600);
     ASSERT_NE(layer, nullptr);
+    auto* countryRow = dynamic_cast<melodrift::SongDataCell*>(running<MainScene>()->getTableView()->cellAtIndex(0));
+    ASSERT_NE(countryRow, nullptr);
     EXPECT_FALSE(shown(find("ImgBtn_AD", layer)));
     EXPECT_FLOAT_EQ(find("ImgBtn_Sign", layer)->getPositionX(), 0.f);
     EXPECT_TRUE(shown(find("Img_Icon", find("Img_Item7", layer))));
@@ -200,6 +203,10 @@ TEST_F(DailySign, TheFirstDaySevenOffersTheBearAloneAndReleasesTheAnimalInUse)
     EXPECT_EQ(user.AnimalId, 4);
     EXPECT_EQ(user.SingCount, 0);
     EXPECT_EQ(sql("select eId, IsUnlock, IsInUse from ElementRecord where eType = 7 order by eId"), "2|1|0\n4|1|1\n");
+    // The list under the pop-up shows the new companion at once, not on the next visit.
+    auto* animal = dynamic_cast<engine::ImageView*>(find("Img_Animal", countryRow->getRowRoot()));
+    ASSERT_NE(animal, nullptr);
+    EXPECT_EQ(animal->getTextureFile(), "main_img_animal_04.png");
 }
 
 } // namespace
