@@ -150,11 +150,14 @@ void Director::applyNextScene()
     m_nextScene = nullptr;
     RefPtr<Scene> leaving = m_runningScene;
     if (leaving == next) return;
-    leaveStage(leaving.get(), m_cleanupLeavingScene);
+    // Pushed over, a scene stays in the stack: it is covered, not left.
+    if (leaving && std::find(m_sceneStack.begin(), m_sceneStack.end(), leaving) != m_sceneStack.end()) leaving->onCovered();
+    else leaveStage(leaving.get(), m_cleanupLeavingScene);
     m_runningScene = next;
     // A replaced scene is gone before the next one enters.
     leaving.reset();
-    enterStage(next.get());
+    if (next->isCovered()) next->onUncovered();
+    else enterStage(next.get());
 }
 
 // --- the frame
@@ -241,10 +244,14 @@ void Director::setOverlayNode(Node* node)
 void Director::reset()
 {
     RefPtr<Scene> running = m_runningScene;
+    std::vector<RefPtr<Scene>> stack = std::move(m_sceneStack);
     m_runningScene = nullptr;
     m_nextScene = nullptr;
     m_sceneStack.clear();
     leaveStage(running.get(), true);
+    // The covered ones are still on stage, topmost first.
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (*it != running) leaveStage(it->get(), true);
     setOverlayNode(nullptr);
     m_frameListeners.clear();
     m_animationStopped = false;

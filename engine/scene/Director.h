@@ -48,7 +48,8 @@ public:
     // onExitTransitionDidStart, onExit; then the new one: onEnter, onEnterTransitionDidFinish.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
-    // The scene below stays in the stack, off stage, until popScene brings it back.
+    // The scene below stays in the stack and on stage, covered (Scene::onCovered; no leave or
+    // exit hooks), until popScene uncovers it (Scene::onUncovered; no enter hooks).
     void pushScene(Scene* scene);
     void popScene();
     Scene* getRunningScene() const { return m_runningScene.get(); }

@@ -144,11 +144,6 @@ void GameRewardScene::initRes()
         name->setString(curSongIdx == 0 ? PlatformFunc::getFirstSongName() : m_playedSong.SongName);
     m_scoreLabel = dynamic_cast<TextAtlas*>(find("AtlasLabel_Score"));
     if (m_scoreLabel) m_scoreLabel->setString("0");
-    if (Text* best = ui.initText(m_root, "Text_BestScore")) {
-        char text[128];
-        std::snprintf(text, sizeof text, "%s: %d", localised("reward_text2").c_str(), m_playedSong.BestScore);
-        best->setString(text);
-    }
     // The run's timing under the score, when it has enough taps to tell.
     if (Node* top = find("Node_Top")) {
         if (TimingResultPanel* timing = TimingResultPanel::create(GameManager::getInstance().getRunTiming())) {
@@ -180,16 +175,10 @@ void GameRewardScene::initRes()
     // Past the end of the catalogue the first song comes next.
     if (next.SongId < 1) next = SongDataManager::getInstance().getSongDataByIndex(0);
     m_nextBtn = ui.initBtnImageView(m_root, "ImgBtn_Next", [this, next](Ref* sender) { onNextBtnClick(sender, next); });
-    const int unlocked = next.IsUnlock ? 1 : 0;
-    if (m_nextBtn) {
-        ui.loadImageTexture(m_nextBtn, "reward_btn_next" + std::to_string(unlocked) + ".png", true, TextureResType::Plist);
-        const std::string caption = (isEnglish() ? "Node_EN_" : "Node_Other_") + std::to_string(unlocked);
-        if (Node* node = ui.seekNodeByName(m_nextBtn, caption)) {
-            node->setVisible(true);
-            if (!isEnglish())
-                if (Text* title = ui.initText(node, "Text_Title")) title->setString(localised("reward_next"));
-        }
-    }
+    m_nextUnlocked = next.IsUnlock;
+    if (m_nextBtn)
+        ui.loadImageTexture(m_nextBtn, "reward_btn_next" + std::to_string(next.IsUnlock ? 1 : 0) + ".png", true,
+                            TextureResType::Plist);
     if (!next.IsUnlock) logPosition("adv_btn_exposure", "SettlementendNext");
 
     m_replayBtn = ui.initBtnImageView(m_root, "ImgBtn_Replay", [this](Ref* sender) { onReplayBtnClick(sender); });
@@ -210,6 +199,8 @@ void GameRewardScene::initRes()
         button->setTouchEnabled(false);
     }
 
+    showTexts();
+
     m_bubbles.clear();
     for (int i = 1; i <= 5; ++i)
         if (auto* bubble = dynamic_cast<ImageView*>(find("Img_Bubble" + std::to_string(i)))) m_bubbles.push_back(bubble);
@@ -225,12 +216,6 @@ std::vector<ImageView*> GameRewardScene::tabButtons() const
 
 void GameRewardScene::onEnterTransitionDidFinish()
 {
-    if (m_arrived) {
-        // Its nodes, timers and listeners carry on where they paused.
-        Scene::onEnterTransitionDidFinish();
-        return;
-    }
-    m_arrived = true;
     BaseScene::onEnterTransitionDidFinish();
     AudioManager& audio = AudioManager::getInstance();
     audio.preloadAudio("reward.mp3");
@@ -418,7 +403,35 @@ void GameRewardScene::initWatchAgainBtn()
     if (!m_watchAgainBtn) return;
     const std::string& path = GameManager::getInstance().getRunReplayPath();
     m_watchAgainBtn->setVisible(!path.empty() && FileUtils::getInstance().isFileExist(path));
-    if (Text* title = ui.initText(m_watchAgainBtn, "Text_WatchAgain")) title->setString(localised("reward_watch_again"));
+}
+
+void GameRewardScene::showTexts()
+{
+    UIHelper& ui = UIHelper::getInstance();
+    if (Text* best = ui.initText(m_root, "Text_BestScore")) {
+        char text[128];
+        std::snprintf(text, sizeof text, "%s: %d", localised("reward_text2").c_str(), m_playedSong.BestScore);
+        best->setString(text);
+    }
+    if (m_nextBtn) {
+        const std::string unlocked = std::to_string(m_nextUnlocked ? 1 : 0);
+        if (Node* english = ui.seekNodeByName(m_nextBtn, "Node_EN_" + unlocked)) english->setVisible(isEnglish());
+        if (Node* other = ui.seekNodeByName(m_nextBtn, "Node_Other_" + unlocked)) {
+            other->setVisible(!isEnglish());
+            if (!isEnglish())
+                if (Text* title = ui.initText(other, "Text_Title")) title->setString(localised("reward_next"));
+        }
+    }
+    if (m_watchAgainBtn)
+        if (Text* title = ui.initText(m_watchAgainBtn, "Text_WatchAgain")) title->setString(localised("reward_watch_again"));
+}
+
+void GameRewardScene::onLanguageChanged()
+{
+    BaseScene::onLanguageChanged();
+    showTexts();
+    // The rows' captions; the list stays where it was scrolled.
+    if (m_tableView) m_tableView->reloadData();
 }
 
 void GameRewardScene::onWatchAgainBtnClick(Ref*)

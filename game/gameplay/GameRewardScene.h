@@ -41,6 +41,7 @@ public:
     void screenAdaptation() override {}
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
+    void onLanguageChanged() override;
 
     void updateScore(float dt);
     void showGetStar(float dt);
@@ -90,6 +91,8 @@ private:
     void setPendingScene(engine::Scene* scene);
     // "Watch again", shown when the run's replay was kept.
     void initWatchAgainBtn();
+    // The captions in the player's language.
+    void showTexts();
     // The home, next, replay and watch-again buttons, in the order they pop in.
     std::vector<engine::ImageView*> tabButtons() const;
     engine::Node* find(const std::string& name) const;
@@ -103,13 +106,11 @@ private:
     engine::ImageView* m_adDoubleBtn = nullptr;
     engine::ImageView* m_homeBtn = nullptr;
     engine::ImageView* m_nextBtn = nullptr;
+    bool m_nextUnlocked = false;
     engine::ImageView* m_replayBtn = nullptr;
     engine::ImageView* m_watchAgainBtn = nullptr;
     bool m_watched = false;
     engine::ImageView* m_practiceBtn = nullptr;
-    // Set on the first arrival: back from a practice run above it, the screen is as it was left
-    // and pays nothing again.
-    bool m_arrived = false;
     std::vector<engine::ImageView*> m_bubbles;
     float m_bubbleTime = 0.f;
     engine::RefPtr<engine::Scene> m_pendingScene;

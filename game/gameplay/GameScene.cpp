@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -57,6 +58,8 @@ constexpr char kLoopKey[] = "GameScene.mainLoop";
 constexpr char kEffectKey[] = "GameScene.updateAnimation";
 constexpr char kGameOverKey[] = "GameScene.delayGameOver";
 constexpr int kReliveLayerTag = 10011;
+// A replay file writes speeds with three decimals.
+constexpr float kReplaySpeedPrecision = 0.001f;
 
 std::string format(const char* pattern, int value)
 {
@@ -101,7 +104,14 @@ GameScene* GameScene::createPracticeScene(const PracticeSettings& settings)
     return createAndInit(scene);
 }
 
-float GameScene::getSpeed() const { return m_song.BlockSpeed + GameManager::getInstance().getTileOffSpeed(); }
+float GameScene::getSpeed() const
+{
+    const float own = m_song.BlockSpeed + GameManager::getInstance().getTileOffSpeed();
+    // The file keeps three decimals: a speed that reads back as the same is the same, and keeps
+    // its full precision.
+    if (m_playbackSpeed > 0.f && std::fabs(m_playbackSpeed - own) > kReplaySpeedPrecision) return m_playbackSpeed;
+    return own;
+}
 
 void GameScene::onEnterTransitionDidFinish()
 {
@@ -233,9 +243,10 @@ void GameScene::initData()
     m_fieldTime = 0.0;
     m_fieldZeroY = 0.f;
     m_clock.reset();
-    // A replay plays with the offsets it was recorded with.
+    // A replay plays with the speed and offsets it was recorded with; the player's own stay.
     const Replay* playback = ReplayPlayback::getInstance().getReplay();
     m_isPlayback = playback != nullptr;
+    m_playbackSpeed = playback ? playback->speed : 0.f;
     m_replayPauseAt.reset();
     m_replayPauses = 0;
     m_playbackInterrupted = false;

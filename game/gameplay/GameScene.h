@@ -100,7 +100,7 @@ public:
     const SongData& getSong() const { return m_song; }
     int getMusicId() const { return m_musicId; }
     bool isRunning() const { return m_running; }
-    // Design pixels per second.
+    // Design pixels per second: a replay's own while one plays back.
     float getSpeed() const;
     // The run's clock, and the song time the rows are drawn at.
     const GameClock& getClock() const { return m_clock; }
@@ -210,6 +210,8 @@ private:
     engine::RefPtr<engine::EventListenerTouchOneByOne> m_replayListener;
     ReplayRecorder m_replay;
     bool m_isPlayback = false;
+    // The played-back run's scroll speed; 0 when none plays.
+    float m_playbackSpeed = 0.f;
     std::optional<double> m_replayPauseAt;
     int m_replayPauses = 0;
     bool m_playbackInterrupted = false;

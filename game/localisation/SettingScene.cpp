@@ -37,6 +37,7 @@ void SettingScene::initRes() { buildLayout(); }
 
 void SettingScene::buildLayout()
 {
+    m_timing = nullptr;
     m_root = ui().getUIRootNode(LayoutFile);
     if (!m_root) return;
     addChild(m_root);
@@ -72,9 +73,10 @@ void SettingScene::buildLayout()
     fitList();
     // The timing rows follow the list.
     if (engine::Node* list = ui().seekNodeByName(m_root, "Node_List")) {
-        if (TimingOffsetsPanel* timing = TimingOffsetsPanel::create()) {
-            timing->setPositionY(TimingRowsY);
-            list->addChild(timing);
+        m_timing = TimingOffsetsPanel::create();
+        if (m_timing) {
+            m_timing->setPositionY(TimingRowsY);
+            list->addChild(m_timing);
         }
     }
 }
@@ -200,5 +202,14 @@ void SettingScene::onLanguageLayerClose()
     buildLayout();
     screenAdaptation();
 }
+
+void SettingScene::onUncovered()
+{
+    BaseScene::onUncovered();
+    // The calibration may have moved the offsets.
+    if (m_timing) m_timing->showValues();
+}
+
+void SettingScene::onLanguageChanged() { onLanguageLayerClose(); }
 
 } // namespace melodrift

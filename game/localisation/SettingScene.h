@@ -6,6 +6,8 @@
 
 namespace melodrift {
 
+class TimingOffsetsPanel;
+
 class SettingScene : public BaseScene {
 public:
     static constexpr const char* LayoutFile = "SettingLayer.csb";
@@ -19,6 +21,9 @@ public:
     static SettingScene* createScene();
 
     void initRes() override;
+    // Back from the key binding or the calibration pushed over it.
+    void onUncovered() override;
+    void onLanguageChanged() override;
 
     void onReturnBtnClick(engine::Ref* sender);
     void onEffectBtnClick(engine::Ref* sender);
@@ -48,6 +53,7 @@ private:
     void fitList();
 
     engine::Node* m_root = nullptr;
+    TimingOffsetsPanel* m_timing = nullptr;
 };
 
 } // namespace melodrift

@@ -45,12 +45,6 @@ bool TimingOffsetsPanel::init()
     return true;
 }
 
-void TimingOffsetsPanel::onEnter()
-{
-    Node::onEnter();
-    showValues();
-}
-
 void TimingOffsetsPanel::showValues()
 {
     setLabel(m_root, "Text_AudioValue", TimingOffsets::describeMs(TimingOffsets::getAudioMs()));

@@ -13,8 +13,8 @@ public:
     // Null without its layout.
     static TimingOffsetsPanel* create();
 
-    // Shows the stored values again, as when coming back from the calibration.
-    void onEnter() override;
+    // Shows the stored values, as again when coming back from the calibration.
+    void showValues();
 
     void onAudioMinusBtnClick(engine::Ref* sender);
     void onAudioPlusBtnClick(engine::Ref* sender);
@@ -25,7 +25,6 @@ public:
 private:
     TimingOffsetsPanel() = default;
     bool init() override;
-    void showValues();
 
     engine::Node* m_root = nullptr;
 };

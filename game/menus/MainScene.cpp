@@ -105,6 +105,13 @@ void MainScene::onEnterTransitionDidFinish()
     if (!showSignLayer()) showStarUnlockView();
 }
 
+void MainScene::onLanguageChanged()
+{
+    BaseScene::onLanguageChanged();
+    // The rows' captions; the list stays where it was scrolled.
+    if (m_tableView) m_tableView->reloadData();
+}
+
 void MainScene::onExitTransitionDidStart()
 {
     unschedule(kEnterKey);

@@ -29,6 +29,7 @@ public:
     void screenAdaptation() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
+    void onLanguageChanged() override;
 
     void showCoinAndStar();
     void showSongList();

@@ -1,7 +1,7 @@
 // Each country's unlocked share is drawn as a ring in two halves: the first picture fills up to
 // half the songs, the second from there on; a country with every song unlocked shows its badge.
-// The settings screen is pushed on top of the map, so the map leaves and enters again around it:
-// it drops its layout on leaving and builds it anew, in the language chosen meanwhile.
+// The settings screen is pushed on top of the map, which waits under it as it was and comes back
+// in the language chosen meanwhile.
 #include "game/menus/WorldScene.h"
 
 #include "engine/scene/Director.h"
@@ -98,6 +98,8 @@ void WorldScene::showTexts()
         set(numbered("Text_City", i), numbered("map_city", i));
     }
 }
+
+void WorldScene::onLanguageChanged() { showTexts(); }
 
 void WorldScene::onEnterTransitionDidFinish()
 {

@@ -23,6 +23,7 @@ public:
     void screenAdaptation() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
+    void onLanguageChanged() override;
 
     void initProgress();
     void showPercent();

@@ -55,20 +55,54 @@ void BaseScene::onEnterTransitionDidFinish()
     LocalDataManager& store = LocalDataManager::getInstance();
     const bool openedByLoading = store.isHeldOpen();
     initBaseData();
+    m_shownLanguageId = LocalDataManager::getInstance().getCurUserData().LanguageId;
     initData();
     initRes();
     screenAdaptation();
     tellWhetherSaved();
+    // Kept while covered too: a switch turned up there shows here at once.
     NotificationCenter::getInstance().addObserver(this, AccessibilitySettings::ChangedEvent,
                                                   [this](const Notification&) { onAccessibilityChanged(); });
-    // A screen below the settings comes back with what was switched there.
     onAccessibilityChanged();
     if (openedByLoading) store.releaseOpening();
 }
 
+void BaseScene::onCovered()
+{
+    BaseFrameHost::onCovered();
+    // The screen on top tells of its own saves; a toast here would wait, frozen, for the way back.
+    NotificationCenter& notes = NotificationCenter::getInstance();
+    notes.removeObserver(this, LocalDataManager::kSaveFailedEvent);
+    notes.removeObserver(this, LocalDataManager::kSavedEvent);
+    m_bannerShown = SdkTools::getInstance().isBannerAdVisible();
+}
+
+void BaseScene::onUncovered()
+{
+    BaseFrameHost::onUncovered();
+    listenForSaves();
+    SdkTools::getInstance().setBannerAdVisible(m_bannerShown, nullptr);
+    onAccessibilityChanged();
+    const int language = LocalDataManager::getInstance().getCurUserData().LanguageId;
+    if (language != m_shownLanguageId) {
+        m_shownLanguageId = language;
+        onLanguageChanged();
+    }
+}
+
 void BaseScene::onAccessibilityChanged() { ApplyMotionSetting(this); }
 
+void BaseScene::onLanguageChanged() { UIHelper::getInstance().showLanguageNodes(this); }
+
 void BaseScene::tellWhetherSaved()
+{
+    listenForSaves();
+    // Still waiting from an earlier screen: the player must not think this one is saved.
+    if (LocalDataManager::getInstance().hasUnsavedWrites())
+        showTipFrame(TipType::Toast, JsonManager::getInstance().getMultyLanString("data_error_save"), "", nullptr);
+}
+
+void BaseScene::listenForSaves()
 {
     auto toast = [this](const char* key) {
         showTipFrame(TipType::Toast, JsonManager::getInstance().getMultyLanString(key), "", nullptr);
@@ -76,8 +110,6 @@ void BaseScene::tellWhetherSaved()
     NotificationCenter& notes = NotificationCenter::getInstance();
     notes.addObserver(this, LocalDataManager::kSaveFailedEvent, [toast](const Notification&) { toast("data_error_save"); });
     notes.addObserver(this, LocalDataManager::kSavedEvent, [toast](const Notification&) { toast("data_saved"); });
-    // Still waiting from an earlier screen: the player must not think this one is saved.
-    if (LocalDataManager::getInstance().hasUnsavedWrites()) toast("data_error_save");
 }
 
 void BaseScene::onExitTransitionDidStart()

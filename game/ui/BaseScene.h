@@ -17,6 +17,11 @@ public:
 
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
+    // Under a pushed scene (settings, practice, key binding) the screen stays as it was built:
+    // back on top it only takes up what may have changed up there (language, comfort
+    // switches, the banner), never its setup again.
+    void onCovered() override;
+    void onUncovered() override;
 
     // Also forgets the get-coin frame's state.
     void initBaseData();
@@ -42,6 +47,9 @@ public:
     // once. By default star twinkles and particles follow the motion setting; labels redraw
     // their rims by themselves.
     virtual void onAccessibilityChanged();
+    // The language changed while a pushed scene was over this one: its texts follow. By
+    // default only the pictures-or-labels choice of "Node_EN" / "Node_Other" does.
+    virtual void onLanguageChanged();
 
 protected:
     BaseScene() : BaseFrameHost("BaseScene") {}
@@ -51,6 +59,7 @@ protected:
 private:
     // A toast when saving starts failing or works again, and on arrival while saves still wait.
     void tellWhetherSaved();
+    void listenForSaves();
 
     engine::Node* m_getCoinFrame = nullptr;
     engine::Text* m_coinLabel = nullptr;
@@ -58,6 +67,9 @@ private:
     int m_coinAmount = 0;
     Callback m_afterReward;
     bool m_listensForBack = false;
+    // What the screen was last drawn for, and whether it showed the banner when covered.
+    int m_shownLanguageId = 0;
+    bool m_bannerShown = false;
 };
 
 } // namespace melodrift

@@ -2,11 +2,13 @@
 // inside a frame, and objects freed at its end.
 #include "engine/scene/Director.h"
 
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/InputQueue.h"
 #include "tests/support/StageFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,16 @@ public:
         Scene::onExit();
         g_hooks.push_back(getName() + ".exit");
     }
+    void onCovered() override
+    {
+        Scene::onCovered();
+        g_hooks.push_back(getName() + ".covered");
+    }
+    void onUncovered() override
+    {
+        Scene::onUncovered();
+        g_hooks.push_back(getName() + ".uncovered");
+    }
     ~HookScene() override { g_hooks.push_back(getName() + ".freed"); }
 };
 
@@ -129,15 +141,53 @@ TEST_F(DirectorScenes, HooksInOrderOnRunReplacePushAndPop)
 
     director.pushScene(HookScene::create("C"));
     frames(1);
-    EXPECT_EQ(take(), (std::vector<std::string>{"B.leaving", "B.exit", "C.enter", "C.entered"}));
+    // The scene below is covered, not left: what it built and runs is there when it comes back.
+    EXPECT_EQ(take(), (std::vector<std::string>{"B.covered", "C.enter", "C.entered"}));
     EXPECT_EQ(director.getSceneStackSize(), 2u);
 
     director.popScene();
     frames(1);
-    EXPECT_EQ(take(), (std::vector<std::string>{"C.leaving", "C.exit", "C.freed", "B.enter", "B.entered"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"C.leaving", "C.exit", "C.freed", "B.uncovered"}));
     director.popScene(); // nothing below: ignored
     frames(1);
     EXPECT_EQ(director.getRunningScene()->getName(), "B");
+}
+
+TEST_F(DirectorScenes, ACoveredSceneStandsStillAndGoesOnWhereItStopped)
+{
+    Director& director = Director::getInstance();
+    HookScene* below = HookScene::create("B");
+    director.runWithScene(below);
+    frames(1);
+    Node* child = Node::create();
+    below->addChild(child);
+    int ticks = 0;
+    child->schedule([&](float) { ++ticks; }, "tick");
+    child->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
+    frames(6);
+    EXPECT_EQ(ticks, 6);
+    const float x = child->getPositionX();
+
+    director.pushScene(HookScene::create("C"));
+    frames(30);
+    EXPECT_EQ(ticks, 6);
+    EXPECT_FLOAT_EQ(child->getPositionX(), x);
+    EXPECT_TRUE(below->isRunning());
+
+    director.popScene();
+    frames(3);
+    EXPECT_EQ(ticks, 9) << "the frame that uncovers it steps it too";
+    EXPECT_GT(child->getPositionX(), x);
+    take();
+
+    // Ending everything leaves the covered scene too.
+    director.pushScene(HookScene::create("D"));
+    frames(1);
+    take();
+    director.reset();
+    const std::vector<std::string> hooks = take();
+    EXPECT_NE(std::find(hooks.begin(), hooks.end(), "B.exit"), hooks.end());
+    EXPECT_NE(std::find(hooks.begin(), hooks.end(), "D.exit"), hooks.end());
 }
 
 TEST_F(DirectorScenes, FrameOrderAndStoppedAnimation)
