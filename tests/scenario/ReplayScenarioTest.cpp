@@ -38,8 +38,9 @@ void prepare(const Folder& folder)
     files.writeStringToFile("{\"novice_step\": 2}", folder.data() + "/preferences.json");
 }
 
-// A song played by the script (and the autoplayer when asked); the exit status.
-int record(const Folder& folder, const std::string& script, bool autoplay, int song = 1)
+// A song played by the script (and the autoplayer when asked), with the game's extra scroll
+// speed set so; the exit status.
+int record(const Folder& folder, const std::string& script, bool autoplay, int song = 1, float extraSpeed = 0.f)
 {
     engine::FileUtils::getInstance().writeStringToFile(script, folder.dir.path() + "/script.txt");
     desktop::CommandLine options;
@@ -54,11 +55,12 @@ int record(const Folder& folder, const std::string& script, bool autoplay, int s
     desktop::DesktopRunner runner(options);
     if (const auto failed = runner.setUp()) return *failed;
     tests::storePlayer(tests::newPlayer(100));
+    melodrift::GameManager::getInstance().setTileOffSpeed(extraSpeed);
     EXPECT_TRUE(runner.launch());
     return runner.run();
 }
 
-int replay(const Folder& folder, const std::string& file)
+int replay(const Folder& folder, const std::string& file, float extraSpeed = 0.f)
 {
     desktop::CommandLine options;
     options.headless = true;
@@ -69,6 +71,7 @@ int replay(const Folder& folder, const std::string& file)
     melodrift::AppDelegate app;
     desktop::DesktopRunner runner(options);
     if (const auto failed = runner.setUp()) return *failed;
+    melodrift::GameManager::getInstance().setTileOffSpeed(extraSpeed);
     EXPECT_TRUE(runner.launch());
     return runner.run();
 }
@@ -368,6 +371,65 @@ TEST(ReplayScenario, TapsAtTheEdgesOfEveryBandAreJudgedByTheBands)
         tests::writeFile(file, melodrift::writeReplay(r));
         EXPECT_EQ(replay(folder, file), 0) << c.what << ": scored " << melodrift::GameManager::getInstance().getGameScore()
                                            << " for " << o.score;
+    }
+}
+
+// A key is judged by how far its row is from the line, the time off by the speed: keys just
+// inside the best band at the recorded speed fall outside it on a faster field, keys just
+// outside it fall inside on a slower one. The playback scrolls at the recorded speed and leaves
+// the player's setting as it is.
+TEST(ReplayScenario, APlaybackScrollsAtTheRecordedSpeedWhateverTheSettingIsNow)
+{
+    struct Case {
+        const char* what;
+        float recordedExtra;
+        float nowExtra;
+        // Keys late by this share of the best band's time at the recorded speed.
+        double lateShare;
+    };
+    const Case cases[] = {
+        {"faster now, keys inside best", 0.f, 150.f, 0.9},
+        {"slower now, keys outside best", 120.f, 0.f, 1.1},
+        {"the same now, keys inside best", 60.f, 60.f, 0.9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        prepare(folder);
+        ASSERT_EQ(record(folder, "wait-scene GameScene 10\n" + kToTheEnd, true, 1, c.recordedExtra), 0);
+        const auto autoplay = melodrift::ReplayStore::load(folder.replays() + "run-000001.mdr");
+        ASSERT_TRUE(autoplay);
+        const float songSpeed = melodrift::SongDataManager::getInstance().getSongDataByIndex(0).BlockSpeed;
+        EXPECT_NEAR(autoplay->speed, songSpeed + c.recordedExtra, 0.001f);
+
+        // The first short rows keyed late, then nothing: the next row is missed and ends the run.
+        const std::vector<ChartRow> rows = rowsOf(*autoplay);
+        const double late = c.lateShare * autoplay->designHeight * 0.25 * 0.25 / autoplay->speed;
+        melodrift::Replay r = *autoplay;
+        r.events.assign(autoplay->events.begin(), autoplay->events.begin() + 2);
+        using Kind = melodrift::ReplayEvent::Kind;
+        int keyed = 0;
+        for (size_t i = 0; i < rows.size() && i < 8 && !rows[i].held; ++i) {
+            const std::int64_t at = rows[i].timeUs + std::llround(late * 1e6);
+            for (const int column : rows[i].columns) {
+                r.events.push_back({Kind::KeyDown, at, column, 0.f, 0.f});
+                r.events.push_back({Kind::KeyUp, at + 20000, column, 0.f, 0.f});
+                ++keyed;
+            }
+        }
+        ASSERT_GE(keyed, 3);
+        const bool best = c.lateShare < 1.0;
+        r.outcome = {};
+        r.outcome.best = best ? keyed : 0;
+        r.outcome.good = best ? 0 : keyed;
+        r.outcome.misses = 1;
+        r.outcome.score = (best ? 3 : 2) * keyed;
+        const std::string file = folder.dir.path() + "/late.mdr";
+        tests::writeFile(file, melodrift::writeReplay(r));
+
+        EXPECT_EQ(replay(folder, file, c.nowExtra), 0) << "the recorded score and judgements";
+        EXPECT_EQ(melodrift::GameManager::getInstance().getGameScore(), r.outcome.score);
+        EXPECT_FLOAT_EQ(melodrift::GameManager::getInstance().getTileOffSpeed(), c.nowExtra);
     }
 }
 
