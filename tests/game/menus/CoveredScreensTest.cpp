@@ -137,6 +137,26 @@ TEST_F(CoveredScreens, TheResultScreenPaysLogsAndPlaysItsArrivalOnce)
     }
 }
 
+TEST_F(CoveredScreens, TheSettingsComeBackFromTheKeysAndTheCalibrationBuiltOnce)
+{
+    ASSERT_EQ(launch(ToList), 0);
+    Navigation::getInstance().pushScene(Destination::Settings);
+    frames(3);
+    auto* settings = running<melodrift::SettingScene>();
+    ASSERT_NE(settings, nullptr);
+    const int nodes = nodeCount(settings);
+    for (const char* button : {"ImgBtn_Keys", "ImgBtn_Calibrate"}) {
+        SCOPED_TRACE(button);
+        tapNamed(button);
+        ASSERT_NE(running<melodrift::BaseScene>(), settings);
+        tapNamed("ImgBtn_Return");
+        ASSERT_EQ(running<melodrift::SettingScene>(), settings);
+        EXPECT_EQ(nodeCount(settings), nodes);
+    }
+    tapNamed("ImgBtn_Return");
+    EXPECT_NE(running<melodrift::MainScene>(), nullptr);
+}
+
 TEST_F(CoveredScreens, ALanguageChosenInTheSettingsShowsOnReturn)
 {
     const melodrift::JsonManager& strings = melodrift::JsonManager::getInstance();
