@@ -13,7 +13,7 @@ MELODRIFT_PACKAGES=(
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-thai-tlwg
   xvfb xauth
   clang-format
-  strace gdb
+  strace gdb jq
 )
 
 melodrift_install_missing() {
