@@ -721,7 +721,8 @@ void SongDataCell::onTurnTableClick(Ref*)
 void SongDataCell::onAnimalShopClick(Ref*)
 {
     NavigationArgs args;
-    args.countryId = m_song.CountryId;
+    // The country of this row; the row's song is left over from whatever row the cell drew before.
+    args.countryId = m_countryNumber;
     Navigation::getInstance().replaceScene(Destination::Animals, args);
 }
 

@@ -176,6 +176,26 @@ TEST_F(AnimalCollection, TheCompanionStandsOnTheLastPlayedCountryOrTheRowItCameF
     }
 }
 
+TEST_F(AnimalCollection, BeforeAnySongTheCompanionStandsOnTheCountryOfTheRowTapped)
+{
+    preferences("{\"novice_step\": 2, \"last_play_song_idx\": 0}");
+    ASSERT_EQ(launch("wait-scene MainScene 3\nframes 30\n", [&] { seedUser(0); }), 0) << log();
+    auto* home = running<melodrift::MainScene>();
+    ASSERT_NE(home, nullptr);
+    // Country 3's row (row 62) brought into view, as scrolling down the list does.
+    engine::TableView* table = home->getTableView();
+    table->setContentOffset({0.f, table->minContainerOffset().y + 62 * 145.f + 2 * 659.f}, false);
+    frames(5);
+    auto* row = dynamic_cast<melodrift::SongDataCell*>(table->cellAtIndex(62));
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->getCountryNumber(), 3);
+    tap(find("ImgBtn_Animal", row->getRowRoot()));
+    frames(10);
+    AnimalScene* animals = running<AnimalScene>();
+    ASSERT_NE(animals, nullptr);
+    EXPECT_EQ(picture(animals->getRoot(), "Img_Country"), "animaltile_img_country3.jpg");
+}
+
 TEST_F(AnimalCollection, ATaskAnimalSaysWhichTask)
 {
     ASSERT_EQ(launch(ToAnimals, [&] { seedUser(0); }), 0) << log();
