@@ -3,12 +3,14 @@
 #include "game/bonus/TurnTableScene.h"
 
 #include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/SongDataManager.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Helpers.h"
 #include "game/core/JsonManager.h"
@@ -20,6 +22,7 @@
 #include "game/ui/UIHelper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -206,6 +209,13 @@ engine::Action* TurnTableScene::turnTableRotate()
 {
     const float q = m_speedOffset * 0.25f;
     const float last = finalTurn(m_rewardType);
+    if (AccessibilitySettings::getReducedMotion()) {
+        // One short eased turn, the shortest way, to where the long spin would have stopped.
+        float turn = std::fmod(last, 360.f);
+        if (turn > 180.f) turn -= 360.f;
+        return engine::Sequence::create(engine::EaseSineInOut::create(engine::RotateBy::create(ReducedTurnSeconds, turn)),
+                                        engine::CallFunc::create([this] { onTurnTableRotateFinish(); }));
+    }
     return engine::Sequence::create(engine::RotateBy::create(0.8f - q, 180.f), engine::RotateBy::create(2.0f - q, 720.f),
                                     engine::RotateBy::create(0.8f - q, 180.f),
                                     engine::RotateBy::create(last / 60.f * 0.2f - q, last),

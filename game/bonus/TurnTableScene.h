@@ -20,6 +20,8 @@ enum class TurnTableReward {
 class TurnTableScene : public BaseScene {
 public:
     static constexpr const char* LayoutFile = "TurnTableScene.csb";
+    // With reduced motion the wheel turns straight to its prize in this time.
+    static constexpr float ReducedTurnSeconds = 0.5f;
 
     static TurnTableScene* createScene();
     // The coins of a coin kind, 0 for the head.

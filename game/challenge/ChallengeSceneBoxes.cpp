@@ -15,6 +15,7 @@
 #include "game/sdk/SdkTools.h"
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/CoinManager.h"
+#include "game/ui/Decoration.h"
 #include "game/ui/UIHelper.h"
 
 #include <algorithm>
@@ -54,9 +55,9 @@ std::string boxValueFrame(int box)
 // A box that may be opened wobbles around its resting scale k, then rests half a second.
 Action* boxWobble(float k)
 {
-    return RepeatForever::create(Sequence::create(ScaleTo::create(0.15f, 1.2f * k, 0.8f * k), ScaleTo::create(0.1f, k, k),
-                                                  ScaleTo::create(0.15f, 1.1f * k, 0.9f * k), ScaleTo::create(0.1f, k, k),
-                                                  DelayTime::create(0.5f)));
+    return Decoration::create(RepeatForever::create(
+        Sequence::create(ScaleTo::create(0.15f, 1.2f * k, 0.8f * k), ScaleTo::create(0.1f, k, k),
+                         ScaleTo::create(0.15f, 1.1f * k, 0.9f * k), ScaleTo::create(0.1f, k, k), DelayTime::create(0.5f))));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/core/Navigation.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/storage/LocalDataManager.h"
+#include "game/ui/Decoration.h"
 #include "game/ui/UIHelper.h"
 
 #include <string>
@@ -67,7 +68,7 @@ void NoviceScene::onPointerActionDone()
     UIHelper& ui = UIHelper::getInstance();
     if (Node* light = ui.seekNodeByName(m_root, "Img_Light")) light->setVisible(true);
     if (Node* record = ui.seekNodeByName(m_root, "Img_CD"))
-        record->runAction(RepeatForever::create(RotateBy::create(1.f, RecordDegreesPerSecond)));
+        record->runAction(Decoration::create(RepeatForever::create(RotateBy::create(1.f, RecordDegreesPerSecond))));
     const SongData song = SongDataManager::getInstance().getSongDataById(TutorialSongId);
     AudioManager::getInstance().playAudio(song.MusicPath + song.MusicFile, true, -1);
 }
@@ -84,9 +85,9 @@ void NoviceScene::playNoteAction(int note, float delayIn, float rise, float dela
     }
     image->setOpacity(0);
     const Vec2 start = image->getPosition();
-    image->runAction(RepeatForever::create(Sequence::create(
+    image->runAction(Decoration::create(RepeatForever::create(Sequence::create(
         CallFunc::create([image, start] { image->setPosition(start); }), DelayTime::create(delayIn), FadeIn::create(0.45f),
-        Spawn::create(MoveBy::create(0.6f, Vec2(0.f, rise)), FadeOut::create(0.6f)), DelayTime::create(delayOut))));
+        Spawn::create(MoveBy::create(0.6f, Vec2(0.f, rise)), FadeOut::create(0.6f)), DelayTime::create(delayOut)))));
 }
 
 void NoviceScene::playNoteAction1() { playNoteAction(1, 0.42f, 42.f, 1.86f); }

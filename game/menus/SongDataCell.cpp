@@ -11,7 +11,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/SongDataManager.h"
-#include "game/core/AccessibilitySettings.h"
 #include "game/core/GDataManager.h"
 #include "game/core/Helpers.h"
 #include "game/core/JsonManager.h"
@@ -24,6 +23,7 @@
 #include "game/ui/CoinManager.h"
 #include "game/ui/CommonActions.h"
 #include "game/ui/CountryColors.h"
+#include "game/ui/Decoration.h"
 #include "game/ui/SongStart.h"
 #include "game/ui/UIHelper.h"
 
@@ -343,8 +343,8 @@ void SongDataCell::showPlayBtnAction()
     ImageView* play = ui().initBtnImageView(
         m_rowRoot, "ImgBtn_Play", [this](Ref* sender) { onPlayBtnClick(sender); }, "game_start.mp3");
     if (!play) return;
-    play->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::ScaleTo::create(0.75f, 1.1f), engine::ScaleTo::create(0.75f, 1.f))));
+    play->runAction(Decoration::create(engine::RepeatForever::create(
+        engine::Sequence::create(engine::ScaleTo::create(0.75f, 1.1f), engine::ScaleTo::create(0.75f, 1.f)))));
 }
 
 void SongDataCell::onPlayBtnClick(Ref*)
@@ -509,9 +509,9 @@ void SongDataCell::storeBoxStates() const
 
 engine::Action* SongDataCell::boxWobbleAction()
 {
-    return engine::RepeatForever::create(engine::Sequence::create(
+    return Decoration::create(engine::RepeatForever::create(engine::Sequence::create(
         engine::ScaleTo::create(0.15f, 1.2f, 0.8f), engine::ScaleTo::create(0.1f, 1.f, 1.f),
-        engine::ScaleTo::create(0.15f, 1.1f, 0.9f), engine::ScaleTo::create(0.1f, 1.f, 1.f), engine::DelayTime::create(0.5f)));
+        engine::ScaleTo::create(0.15f, 1.1f, 0.9f), engine::ScaleTo::create(0.1f, 1.f, 1.f), engine::DelayTime::create(0.5f))));
 }
 
 void SongDataCell::showCountryData()
@@ -541,7 +541,7 @@ void SongDataCell::showCountryData()
         } else if (stars >= BoxStarThresholds[static_cast<size_t>(i)]) {
             box = ui().initImageView(
                 root, name, [this, i](Ref*) { onBoxClick(i); }, true, "box_click.mp3");
-            if (box && !AccessibilitySettings::getReducedMotion()) box->runAction(boxWobbleAction());
+            if (box) box->runAction(boxWobbleAction());
         } else {
             box = ui().initImageView(root, name, [this, i](Ref*) { onBoxTipClick(i); });
         }
@@ -550,9 +550,8 @@ void SongDataCell::showCountryData()
             hint->setString(JsonManager::getInstance().getCountString("map_box_tip", BoxStarThresholds[static_cast<size_t>(i)]));
     }
 
-    // Wobbling forever is motion that a player who asked for less does not get.
     ImageView* pullRod = ui().initBtnImageView(root, "ImgBtn_PullRod", [this](Ref* sender) { onPullRodClick(sender); });
-    if (pullRod && !AccessibilitySettings::getReducedMotion()) pullRod->runAction(boxWobbleAction());
+    if (pullRod) pullRod->runAction(boxWobbleAction());
     if (Node* turnTable = ui().seekNodeByName(root, "Node_TurnTable")) {
         const int left = LocalDataManager::getInstance().getTurnTableLeftNum();
         const bool shown = SdkTools::getInstance().isFullAdLoaded() && left > 0;

@@ -9,7 +9,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Text.h"
-#include "game/core/AccessibilitySettings.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GDataManager.h"
 #include "game/core/JsonManager.h"
@@ -17,6 +16,7 @@
 #include "game/sdk/SdkTools.h"
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/CommonActions.h"
+#include "game/ui/Decoration.h"
 #include "game/ui/UIHelper.h"
 
 #include <string>
@@ -70,8 +70,7 @@ void StarUnlockLayer::onEnterTransitionDidFinish()
     BaseLayer::onEnterTransitionDidFinish();
     // The spinning rays hold still while motion is reduced.
     Node* light = UIHelper::getInstance().seekNodeByName(m_root, "img_light");
-    if (light && !AccessibilitySettings::getReducedMotion())
-        light->runAction(RepeatForever::create(RotateBy::create(0.2f, 10.f)));
+    if (light) light->runAction(Decoration::create(RepeatForever::create(RotateBy::create(0.2f, 10.f))));
     if (m_root) {
         m_root->setScale(0.1f);
         m_root->runAction(ShowPopupWindow(1.f, nullptr));

@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/ParticleSystem.h"
 #include "game/core/AccessibilitySettings.h"
+#include "game/ui/Decoration.h"
 
 namespace melodrift {
 
@@ -79,14 +80,14 @@ void ApplyMotionSetting(Node* root)
 
 Action* CommonAdBtnScaleAction()
 {
-    return RepeatForever::create(Sequence::create(ScaleTo::create(0.75f, 1.1f), ScaleTo::create(0.75f, 1.f)));
+    return Decoration::create(RepeatForever::create(Sequence::create(ScaleTo::create(0.75f, 1.1f), ScaleTo::create(0.75f, 1.f))));
 }
 
 Action* GameStartAction()
 {
-    return RepeatForever::create(Sequence::create(MoveBy::create(0.05f, Vec2(0.f, 15.f)), MoveBy::create(0.05f, Vec2(0.f, 5.f)),
-                                                  DelayTime::create(0.15f), MoveBy::create(0.05f, Vec2(0.f, -20.f)),
-                                                  DelayTime::create(0.15f)));
+    return Decoration::create(RepeatForever::create(
+        Sequence::create(MoveBy::create(0.05f, Vec2(0.f, 15.f)), MoveBy::create(0.05f, Vec2(0.f, 5.f)), DelayTime::create(0.15f),
+                         MoveBy::create(0.05f, Vec2(0.f, -20.f)), DelayTime::create(0.15f))));
 }
 
 ActionInterval* GameStarOutAction(const Vec2& position, const ActionCallback& callback)
@@ -119,7 +120,8 @@ ActionInterval* GameBonusCoinAction(const Vec2& position, const ActionCallback& 
 
 Action* ReliveAdBtnAction(float scale)
 {
-    return RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 1.15f * scale), ScaleTo::create(0.5f, scale)));
+    return Decoration::create(
+        RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 1.15f * scale), ScaleTo::create(0.5f, scale))));
 }
 
 ActionInterval* RewardTabBtnAction(int index, const ActionCallback& callback)
@@ -130,9 +132,9 @@ ActionInterval* RewardTabBtnAction(int index, const ActionCallback& callback)
 
 Action* NoviceRightHandAction()
 {
-    return RepeatForever::create(Sequence::create(
+    return Decoration::create(RepeatForever::create(Sequence::create(
         Spawn::create(MoveBy::create(0.25f, Vec2(20.f, -20.f)), ScaleTo::create(0.25f, 1.1f)),
-        Spawn::create(MoveBy::create(0.25f, Vec2(-20.f, 20.f)), ScaleTo::create(0.25f, 1.f)), DelayTime::create(0.25f)));
+        Spawn::create(MoveBy::create(0.25f, Vec2(-20.f, 20.f)), ScaleTo::create(0.25f, 1.f)), DelayTime::create(0.25f))));
 }
 
 } // namespace melodrift

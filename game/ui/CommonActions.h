@@ -33,6 +33,7 @@ engine::Action* CommonStarBlinkAction(int index);
 // Everything under root follows the motion setting now chosen: star twinkles restart in it and,
 // with reduced motion, particle systems stop.
 void ApplyMotionSetting(engine::Node* root);
+// The endless loops below are decorations: they hold still while motion is reduced.
 engine::Action* CommonAdBtnScaleAction();
 // A hop that comes back to where it started.
 engine::Action* GameStartAction();

@@ -12,6 +12,7 @@
 #include "engine/scene/NodeSearch.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/FontLibrary.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GDataManager.h"
 #include "game/sdk/SdkTools.h"
@@ -256,6 +257,8 @@ void UIHelper::playStudioAnimation(Node* target, const std::string& file, const 
     if (!timeline) return;
     target->stopAllActions();
     target->runAction(timeline);
+    // Clips are decoration or feedback: a player who asked for less motion gets them calm.
+    timeline->setCalmWhile(&AccessibilitySettings::getReducedMotion);
     timeline->play(clip, loop);
     if (callback) timeline->setLastFrameCallFunc(std::move(callback));
 }

@@ -65,7 +65,8 @@ public:
     bool showLanguageNodes(engine::Node* root);
     void loadImageTexture(engine::ImageView* view, const std::string& file, bool adaptSize, engine::TextureResType kind);
     engine::Sprite* createSpriteByFrameName(const std::string& frame);
-    // The callback runs at the end of every pass of the clip.
+    // The callback runs at the end of every pass of the clip. With reduced motion a looping clip
+    // holds its first frame and a one-shot clip plays settled (no movement; its callback comes).
     void playStudioAnimation(engine::Node* target, const std::string& file, const std::string& clip, bool loop,
                              std::function<void()> callback);
 
