@@ -271,3 +271,81 @@ TEST_F(Layouts, ShrinkToFitKeepsALongLabelInItsBox)
 }
 
 } // namespace
+
+namespace calm {
+
+bool g_calm = false;
+bool calm() { return g_calm; }
+
+} // namespace calm
+
+TEST_F(Layouts, ACalmTimelineHoldsItsLoopsAndPlaysOneShotClipsWithoutMovement)
+{
+    tests::TempDir dir;
+    const std::string path = dir.path() + "/calm.csb";
+    std::ofstream(path) << R"({"root": {"type": "Node", "name": "Root", "children": [
+        {"type": "Node", "name": "Img_Word"}, {"type": "Node", "name": "Node_Reel"}, {"type": "Node", "name": "Img_Line"}]},
+      "timeline": {"clips": {"Word": [0, 40], "Roll": [0, 150], "Breath": [200, 290]}, "tracks": [
+        {"node": "Img_Word", "property": "scale", "keys": [{"frame": 0, "value": 0.6, "ease": "backOut"}, {"frame": 8, "value": 1.1}, {"frame": 14, "value": 1.0}]},
+        {"node": "Img_Word", "property": "opacity", "keys": [{"frame": 0, "value": 0}, {"frame": 5, "value": 255}, {"frame": 10, "value": 60}, {"frame": 30, "value": 255}, {"frame": 40, "value": 0}]},
+        {"node": "Node_Reel", "property": "position", "keys": [{"frame": 0, "value": [0, 210], "ease": "cubicInOut"}, {"frame": 150, "value": [0, 1860]}]},
+        {"node": "Img_Line", "property": "opacity", "keys": [{"frame": 200, "value": 255}, {"frame": 245, "value": 100}, {"frame": 290, "value": 255}]}]}})";
+    Scene* scene = stage();
+    Node* root = LayoutReader::createNode(path);
+    ASSERT_NE(root, nullptr);
+    scene->addChild(root);
+    Node* word = seekNodeByName(root, "Img_Word");
+    Node* reel = seekNodeByName(root, "Node_Reel");
+    Node* line = seekNodeByName(root, "Img_Line");
+    const auto play = [&](Node* target, const char* clip, bool loop, int* passes) {
+        ActionTimeline* timeline = LayoutReader::createTimeline(path);
+        timeline->setCalmWhile(&calm::calm);
+        target->runAction(timeline);
+        if (passes) timeline->setLastFrameCallFunc([passes] { ++*passes; });
+        timeline->play(clip, loop);
+        return timeline;
+    };
+    calm::g_calm = true;
+
+    // Feedback: at its resting size at once, at its brightest until the authored fade.
+    int passes = 0;
+    play(word, "Word", false, &passes);
+    for (int frame = 0; frame < 30; ++frame) {
+        EXPECT_FLOAT_EQ(word->getScale(), 1.f) << frame;
+        EXPECT_EQ(word->getOpacity(), 255) << frame;
+        frames(1);
+    }
+    frames(5);
+    EXPECT_GT(word->getOpacity(), 0);
+    EXPECT_LT(word->getOpacity(), 255);
+    EXPECT_EQ(passes, 0);
+    frames(6);
+    EXPECT_EQ(word->getOpacity(), 0);
+    EXPECT_EQ(passes, 1);
+
+    // Movement alone: there at once, and over by the next frame.
+    passes = 0;
+    play(reel, "Roll", false, &passes);
+    EXPECT_EQ(reel->getPosition(), Vec2(0.f, 1860.f));
+    frames(1);
+    EXPECT_EQ(passes, 1);
+
+    // A loop holds its first frame while calm, and goes on when it is not.
+    ActionTimeline* breath = play(line, "Breath", true, nullptr);
+    line->setOpacity(10);
+    frames(90);
+    EXPECT_EQ(line->getOpacity(), 255);
+    calm::g_calm = false;
+    frames(45);
+    EXPECT_NEAR(line->getOpacity(), 100, 3);
+    calm::g_calm = true;
+    frames(1);
+    EXPECT_EQ(line->getOpacity(), 255);
+    EXPECT_TRUE(breath->isPlaying());
+    calm::g_calm = false;
+
+    // Not calm: played as authored.
+    play(word, "Word", false, nullptr);
+    frames(8);
+    EXPECT_NEAR(word->getScale(), 1.1f, 1e-3);
+}

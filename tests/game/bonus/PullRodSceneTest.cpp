@@ -4,6 +4,7 @@
 
 #include "game/bonus/PullRodScene.h"
 #include "game/catalogue/SongDataManager.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/download/DownloadScene.h"
 #include "game/gameplay/GameScene.h"
 #include "game/menus/MainScene.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,47 @@ TEST_F(SlotReel, AnItemIsOwnedWhenWonAndChosenOnlyWhenClaimed)
             EXPECT_FALSE(reel->getRewardNode()->isVisible());
         }
     }
+}
+
+TEST_F(SlotReel, WithReducedMotionThePullShowsItsResultWithoutTheRollAndStillPays)
+{
+    launchWithCoins(1000);
+    // Coins only, so the light behind the result turns while they are counted.
+    ownEverything();
+    int frameCounts[2] = {0, 0};
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        melodrift::AccessibilitySettings::setReducedMotion(reduced);
+        auto* reel = open<PullRodScene>(Destination::SlotReel);
+        ASSERT_NE(reel, nullptr);
+        const engine::Node* strip = find("Node_Reel", reel->getRoot());
+        const engine::Node* light = find("Img_BgLight", reel->getRoot());
+        ASSERT_NE(strip, nullptr);
+        const int coinsBefore = stored().Coin;
+        tap(find("ImgBtn_Coin", reel->getRoot()));
+        ASSERT_TRUE(touchMaskUp(reel));
+        std::set<float> stripPlaces;
+        std::set<float> lightTurns;
+        int& frameCount = frameCounts[reduced ? 1 : 0];
+        for (; frameCount < 900 && touchMaskUp(reel); ++frameCount) {
+            frames(1);
+            stripPlaces.insert(strip->getPositionY());
+            if (shown(light)) lightTurns.insert(light->getRotation());
+        }
+        // The result row is in place, and the prize shown: coins counted, or the item's panel up.
+        ASSERT_FALSE(touchMaskUp(reel));
+        EXPECT_EQ(*stripPlaces.rbegin(), 1860.f);
+        if (reduced) {
+            EXPECT_EQ(stripPlaces.size(), 1u) << "no roll";
+            EXPECT_LE(lightTurns.size(), 1u) << "the light behind the result holds still";
+        } else {
+            EXPECT_GT(stripPlaces.size(), 60u);
+            EXPECT_GT(lightTurns.size(), 1u);
+        }
+        EXPECT_EQ(stored().Coin, coinsBefore - 100 + PullRodScene::rewardCoins(reel->getRewardType()));
+    }
+    EXPECT_LT(frameCounts[1], frameCounts[0] - 120) << "the prize comes without the roll's two and a half seconds";
+    melodrift::AccessibilitySettings::setReducedMotion(false);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tests/game/bonus/BonusFixture.h"
 
 #include "game/bonus/TurnTableScene.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/gameplay/GameScene.h"
 #include "game/menus/MainScene.h"
 #include "tests/support/Binomial.h"
@@ -193,6 +194,57 @@ TEST_F(LuckyWheel, AClaimedHeadIsSelectedAndPlayedAClosedOneOnlyOwned)
             EXPECT_NE(running<melodrift::MainScene>(), nullptr);
         }
     }
+}
+
+TEST_F(LuckyWheel, WithReducedMotionTheWheelTurnsStraightToItsPrizeAndStillPays)
+{
+    launchWithCoins(0);
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        melodrift::AccessibilitySettings::setReducedMotion(reduced);
+        auto* wheel = open<TurnTableScene>(Destination::LuckyWheel);
+        ASSERT_NE(wheel, nullptr);
+        const int coinsBefore = stored().Coin;
+        engine::Node* table = find("Img_Table", wheel->getRoot());
+        engine::Node* flash = find("Node_Ani", wheel->getRoot());
+        const float start = table->getRotation();
+        tap(find("ImgBtn_Spin", wheel->getRoot()));
+        ASSERT_TRUE(wheel->getIsSpun());
+        EXPECT_EQ(stored().Coin, coinsBefore + TurnTableScene::rewardCoins(wheel->getRewardType())) << "stored at the spin";
+        float farthest = 0.f;
+        int turning = 0;
+        for (; turning < 600 && table->getNumberOfRunningActions() > 0; ++turning) {
+            frames(1);
+            farthest = std::max(farthest, std::fabs(table->getRotation() - start));
+        }
+        const float off =
+            std::fmod(table->getRotation() - start - 60.f * static_cast<float>(wheel->getRewardType()) + 720.f, 360.f);
+        EXPECT_LT(std::min(off, 360.f - off), 0.01f) << "resting on the prize";
+        // The light after the stop: a blinking one, or one that comes up and fades once.
+        int falls = 0;
+        int rises = 0;
+        for (int frame = 0, last = flash->getOpacity(); frame < 50; ++frame, last = flash->getOpacity()) {
+            frames(1);
+            if (flash->getOpacity() < last) ++falls;
+            else if (flash->getOpacity() > last && falls > 0) ++rises;
+        }
+        if (reduced) {
+            EXPECT_LE(turning, static_cast<int>(TurnTableScene::ReducedTurnSeconds * 60.f) + 2);
+            EXPECT_LE(farthest, 180.01f) << "the shortest way";
+            EXPECT_EQ(rises, 0) << "no blinking";
+        } else {
+            EXPECT_GE(turning, 200);
+            EXPECT_GT(farthest, 1080.f);
+            EXPECT_GT(rises, 0);
+        }
+        // The prize is shown all the same: coins counted home, or the head's panel up.
+        if (wheel->getRewardType() == TurnTableReward::TileHead) {
+            EXPECT_TRUE(runUntil([wheel] { return shown(find("Node_Reward", wheel->getRoot())); }, 10.f));
+        } else {
+            EXPECT_TRUE(runUntil([wheel] { return running<TurnTableScene>() != wheel; }, 12.f));
+        }
+    }
+    melodrift::AccessibilitySettings::setReducedMotion(false);
 }
 
 } // namespace

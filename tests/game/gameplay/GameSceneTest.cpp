@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/Text.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/GDataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/JsonManager.h"
@@ -850,6 +851,49 @@ TEST_F(GameSceneTest, TheSecondAndThirdReliveCost45And60)
         }
         engine::Director::getInstance().reset();
     }
+}
+
+TEST_F(GameSceneTest, WithReducedMotionTheStartMarkerAndTheJudgementWordsHoldStillAndTheSongStillEnds)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        melodrift::AccessibilitySettings::setReducedMotion(reduced);
+        makeSong(kChart, 10.0);
+        startScene();
+        // The start tile's caption hops until the first tap.
+        const engine::Node* marker = engine::seekShownNodeByName(startTile(), "Img_Start");
+        ASSERT_NE(marker, nullptr);
+        std::set<float> heights;
+        for (int frame = 0; frame < 30; ++frame) {
+            frames(1);
+            heights.insert(marker->getPositionY());
+        }
+        EXPECT_EQ(heights.size() > 1, !reduced) << "the start marker's hop";
+        desktop::Autoplayer player;
+        player.attach();
+        // Each judgement word as it shows: its sizes, and whether it faded out.
+        std::set<float> wordScales;
+        bool faded = false;
+        for (int frame = 0; frame < 5000 && !onSummary(); ++frame) {
+            frames(1);
+            if (onSummary()) break;
+            for (int i = 1; i <= 3; ++i) {
+                const engine::Node* word = engine::seekShownNodeByName(m_scene.get(), "Node_PlayState" + std::to_string(i));
+                if (!word) continue;
+                wordScales.insert(word->getScale());
+                faded = faded || (word->getOpacity() > 0 && word->getOpacity() < 255);
+            }
+        }
+        ASSERT_TRUE(onSummary()) << "the run never ended";
+        EXPECT_EQ(GameManager::getInstance().getGameScore(), kExpectedScore);
+        ASSERT_FALSE(wordScales.empty());
+        if (reduced) EXPECT_EQ(wordScales, std::set<float>{1.f}) << "shown at rest";
+        else EXPECT_GT(wordScales.size(), 3u) << "popping";
+        EXPECT_TRUE(faded) << "and faded out";
+        m_scene = nullptr;
+        engine::Director::getInstance().reset();
+    }
+    melodrift::AccessibilitySettings::setReducedMotion(false);
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 #include "game/ui/CommonActions.h"
 
 #include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "game/core/AccessibilitySettings.h"
+#include "game/ui/Decoration.h"
+#include "tests/support/GameSandbox.h"
 #include "tests/support/StageFixture.h"
 
 #include <functional>
@@ -153,6 +157,54 @@ TEST_F(CommonActionsTest, LoopingMovesComeBackToTheirStart)
     EXPECT_NEAR(ad->getScale(), 2.3f, 1e-3f);
     frames(30);
     EXPECT_NEAR(ad->getScale(), 2.f, 1e-3f);
+}
+
+// The loops that decorate a screen, each on a node at rest, as the motion setting goes off, on and off.
+TEST_F(CommonActionsTest, LoopingDecorationsHoldTheirRestWhileMotionIsReducedAndMoveWhenItIsNot)
+{
+    tests::GameSandbox sandbox;
+    struct Case {
+        const char* name;
+        std::function<Action*()> make;
+    };
+    const std::vector<Case> cases = {
+        {"ad button pulse", [] { return CommonAdBtnScaleAction(); }},
+        {"start hop", [] { return GameStartAction(); }},
+        {"relive pulse", [] { return ReliveAdBtnAction(1.f); }},
+        {"tutorial hand", [] { return NoviceRightHandAction(); }},
+        {"spinning rays", [] { return Decoration::create(RepeatForever::create(RotateBy::create(0.2f, 10.f))); }},
+    };
+    const auto pose = [](const Node* node) {
+        return std::vector<float>{node->getPositionX(), node->getPositionY(), node->getScaleX(), node->getScaleY(),
+                                  node->getRotation()};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccessibilitySettings::setReducedMotion(true);
+        Node* node = onStage();
+        node->setPosition(50.f, 60.f);
+        const std::vector<float> rest = pose(node);
+        node->runAction(c.make());
+        bool moved = false;
+        for (int frame = 0; frame < 90; ++frame) {
+            frames(1);
+            moved = moved || pose(node) != rest;
+        }
+        EXPECT_FALSE(moved) << "still while reduced";
+        AccessibilitySettings::setReducedMotion(false);
+        for (int frame = 0; frame < 60; ++frame) {
+            frames(1);
+            moved = moved || pose(node) != rest;
+        }
+        EXPECT_TRUE(moved) << "moving once motion is back";
+        // Switched on half way through a loop: back at rest at once.
+        frames(7);
+        AccessibilitySettings::setReducedMotion(true);
+        frames(1);
+        EXPECT_EQ(pose(node), rest);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    }
+    AccessibilitySettings::setReducedMotion(false);
 }
 
 } // namespace
