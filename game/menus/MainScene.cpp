@@ -151,10 +151,12 @@ void MainScene::showSongList()
     const engine::Size win = engine::Director::getInstance().getWinSize();
     engine::Node* panel = ui().seekNodeByName(m_root, "Panel_TabelView");
     if (!panel) return;
-    panel->setContentSize(win);
-    // Adaptation lifted the layout's children by the offset; the list itself fills the window.
+    // Adaptation lifted the layout's children by the offset; the list itself fills the window
+    // up to the notch, below which the top bar has come down.
+    const engine::Size view(win.width, win.height - static_cast<float>(GDataManager::getInstance().getTopNotchHeight()));
+    panel->setContentSize(view);
     if (engine::Node* parent = panel->getParent()) panel->setPosition(parent->convertToNodeSpace(engine::Vec2()));
-    m_tableView = ui().addVerticalTableView(panel, this, this, win);
+    m_tableView = ui().addVerticalTableView(panel, this, this, view);
     m_tableView->setBounceable(false);
     m_tableView->reloadData();
     m_tableView->setContentOffset(engine::Vec2(0.f, static_cast<float>(calcCurOffset())), false);
@@ -184,7 +186,10 @@ int MainScene::calcCurOffset()
 {
     if (!m_tableView) return 0;
     const float top = m_tableView->getContentOffset().y;
-    const float viewHeight = m_tableView->getViewSize().height;
+    // Measured as without a notch: the list has lost the notch at its top, and the rows above
+    // the song keep their place below the top bar.
+    const float viewHeight =
+        m_tableView->getViewSize().height + static_cast<float>(GDataManager::getInstance().getTopNotchHeight());
     const int last = LocalDataManager::getInstance().lastPlayedSongIdx();
     float y = top;
     if (last <= static_cast<int>(m_songs.size())) {

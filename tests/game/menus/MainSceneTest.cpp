@@ -399,8 +399,12 @@ TEST_F(MainList, TheStarLockGoesAtExactlyTheSongsStars)
 // The country row's buttons to the animals, the wheel and the slot reel show wholly below the
 // top bar where the list opens after the first song (scrolled to song 1, the row's top under
 // the bar), so a new player sees them without scrolling back.
-TEST_F(MainList, TheCountryRowsButtonsShowBelowTheTopBarAndTakeTaps)
+// Below a notch the bar comes down by the notch's height, and the list with it.
+class MainListUnderANotch : public MainList, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MainListUnderANotch, TheCountryRowsButtonsShowBelowTheTopBarAndTakeTaps)
 {
+    m_options.notch = GetParam();
     rememberSong(1);
     ASSERT_EQ(launch(std::string(kToList) + "wait 12\n"), 0);
     // Built again after the wait, the row shows the wheel too: its ad has loaded.
@@ -417,6 +421,8 @@ TEST_F(MainList, TheCountryRowsButtonsShowBelowTheTopBarAndTakeTaps)
     tap(find("ImgBtn_PullRod", country->getRowRoot()));
     EXPECT_TRUE(runUntil([] { return running<melodrift::PullRodScene>() != nullptr; }, 3.f));
 }
+
+INSTANTIATE_TEST_SUITE_P(Notches, MainListUnderANotch, ::testing::Values(0, 100));
 
 TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
 {
