@@ -199,21 +199,30 @@ void ChallengeScene::onBoxClaimClick(int multiplier)
     const Size win = Director::getInstance().getWinSize();
     const Vec2 start(win.width * 0.5f, win.height * 0.5f + GDataManager::getInstance().getOffset());
     const int coins = challenge::BoxCoins[box - 1] * multiplier;
-    WeakRef<ChallengeScene> self(this);
     LocalDataManager& store = LocalDataManager::getInstance();
+    const int coinsBefore = store.getCurUserData().Coin;
     // The coins and the note that the box is open land together or not at all.
     const bool paid = store.runTransaction([&] {
-        store.insertChallengeBoxRecord(m_year, m_shownMonth, box);
-        CoinManager::getInstance().showAddCoin(
-            "challenge_img_coin.png", this, coins, start, find("Img_IconCoin"), ui().initText(m_root, "Text_Coin"),
-            [self] {
-                if (ChallengeScene* scene = self.get()) scene->onGetCoinActionDone();
-            },
-            -1);
-        return true;
+        if (!store.insertChallengeBoxRecord(m_year, m_shownMonth, box)) return false;
+        UserData user = store.getCurUserData();
+        user.Coin += coins;
+        return store.updateUserData(user);
     });
-    // Unpaid, the box stays closed and can be opened again.
-    if (!paid) return;
+    if (!paid) {
+        // Nothing flies for coins that were not stored: the box waits in its pop-up to be claimed.
+        m_pendingBox = box;
+        if (Node* popup = m_boxPopup.get())
+            for (const char* name : {"ImgBtn_Claim", "ImgBtn_Claim3"})
+                if (auto* button = dynamic_cast<ImageView*>(ui().seekNodeByName(popup, name))) button->setTouchEnabled(true);
+        return;
+    }
+    WeakRef<ChallengeScene> self(this);
+    CoinManager::getInstance().showStoredCoin(
+        "challenge_img_coin.png", this, coins, start, find("Img_IconCoin"), ui().initText(m_root, "Text_Coin"),
+        [self] {
+            if (ChallengeScene* scene = self.get()) scene->onGetCoinActionDone();
+        },
+        coinsBefore);
     m_boxStates[box] = 1;
     storeBoxStates();
     if (ImageView* image = findImage(numbered("Img_Box", box))) {

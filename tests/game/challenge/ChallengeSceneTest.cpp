@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Navigation.h"
 #include "tests/game/challenge/ChallengeFixture.h"
+#include "tests/support/SqliteShell.h"
 
 #include <set>
 
@@ -233,6 +234,31 @@ TEST_F(ChallengeSceneTest, BoxCoinsAreStoredWithTheBoxAndTheVideoTriplesThem)
         EXPECT_EQ(m_scene->getPendingBox(), 0);
     }
     EXPECT_EQ(storedUser().Coin, StartCoins + 1200);
+}
+
+TEST_F(ChallengeSceneTest, ABoxClaimTheDatabaseRefusesCanBeClaimedAgain)
+{
+    setMedals(5);
+    arrive();
+    const std::string refuse = "create trigger refuse before insert on ChallengeBoxRecord begin "
+                               "select raise(abort, 'disk full'); end;";
+    tests::sqliteShell(LocalDataManager::getInstance().getDatabasePath(), refuse);
+    tapNode(find("Img_Box1"));
+    tapNode(find("ImgBtn_Claim"));
+    advance(3.f);
+    EXPECT_EQ(storedUser().Coin, StartCoins) << "nothing was stored, so nothing was paid";
+    EXPECT_EQ(boxStates(), "10&20&30");
+    auto* counter = dynamic_cast<Text*>(find("Text_Coin"));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->getString(), std::to_string(StartCoins)) << "and no coins were counted up as if it had been";
+    // The pop-up is not left stuck with dead buttons: the claim goes through once the disk takes it.
+    tests::sqliteShell(LocalDataManager::getInstance().getDatabasePath(), "drop trigger refuse;");
+    ASSERT_NE(find("ImgBtn_Claim"), nullptr);
+    tapNode(find("ImgBtn_Claim"));
+    EXPECT_EQ(storedUser().Coin, StartCoins + 100);
+    advance(3.f);
+    EXPECT_EQ(find("ImgBtn_Claim"), nullptr);
+    EXPECT_EQ(boxStates(), "11&20&30");
 }
 
 TEST_F(ChallengeSceneTest, BoxStatesBehindTheDatabaseAreMendedWithoutPayingAgain)
