@@ -213,8 +213,10 @@ TEST_F(Settings, RowsOpenWhatTheyName)
 // A row's title is read between its icon and the switch or arrow at its end, in every row.
 TEST_F(Settings, RowTitlesStandClearOfTheirIconAndOfTheirSwitchOrArrow)
 {
-    m_options.lang = "pt";
+    // Portuguese chosen by the player, on the fixture's English device.
+    preferences(R"({"novice_step": 2, "user_select_lan_id": 12})");
     ASSERT_EQ(launch(kToSettings), 0);
+    ASSERT_EQ(LocalDataManager::getInstance().getCurUserData().LanguageId, 12);
     const auto box = [](const std::string& name) {
         engine::Node* node = find(name);
         if (!node) return engine::Rect();
