@@ -16,7 +16,7 @@ using engine::TouchPhase;
 
 void InputTranslator::pushTouch(TouchPhase phase, int id, engine::Vec2 designLocation)
 {
-    engine::ColumnKeys::getInstance().setLastInputWasKey(false);
+    engine::ColumnKeys::getInstance().setLastInput(engine::ColumnKeys::Input::Touch);
     engine::FocusNavigator::getInstance().hideFocus();
     engine::InputQueue::getInstance().push(
         engine::TouchEvent{phase, id, designLocation, engine::Clock::getInstance().monotonic()});
@@ -106,7 +106,7 @@ void InputTranslator::finger(const SDL_TouchFingerEvent& event, TouchPhase phase
 
 void InputTranslator::key(engine::KeyCode code, bool pressed, double stamp)
 {
-    engine::ColumnKeys::getInstance().setLastInputWasKey(true);
+    engine::ColumnKeys::getInstance().setLastInput(engine::ColumnKeys::Input::Keyboard);
     engine::InputQueue::getInstance().push(
         engine::KeyEvent{code, pressed, stamp > 0.0 ? stamp : engine::Clock::getInstance().monotonic()});
 }

@@ -2,6 +2,7 @@
 #include "desktop/PadInput.h"
 
 #include "engine/base/Log.h"
+#include "engine/input/ColumnKeys.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/Clock.h"
 
@@ -28,6 +29,7 @@ constexpr std::pair<const char*, SDL_GameControllerButton> kButtonNames[] = {
 
 void emit(KeyCode code, bool pressed)
 {
+    if (pressed) engine::ColumnKeys::getInstance().setLastInput(engine::ColumnKeys::Input::Pad);
     engine::InputQueue::getInstance().push(engine::KeyEvent{code, pressed, engine::Clock::getInstance().monotonic()});
 }
 

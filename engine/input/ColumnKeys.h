@@ -27,15 +27,16 @@ public:
     // Four keys, each known and none twice.
     static bool isValid(const Keys& keys);
 
-    // Whether the player's last input was a key rather than a touch or a click: the platform
-    // edge tells, the play field shows the keys when it was.
-    void setLastInputWasKey(bool key) { m_lastInputWasKey = key; }
-    bool getLastInputWasKey() const { return m_lastInputWasKey; }
+    // Where the player's last input came from: the platform edge tells, the play field hints
+    // the keys or the pad's buttons by it.
+    enum class Input { Touch, Keyboard, Pad };
+    void setLastInput(Input input) { m_lastInput = input; }
+    Input getLastInput() const { return m_lastInput; }
 
 private:
     ColumnKeys() = default;
     Keys m_keys{KeyCode::D, KeyCode::F, KeyCode::J, KeyCode::K};
-    bool m_lastInputWasKey = false;
+    Input m_lastInput = Input::Touch;
 };
 
 } // namespace engine

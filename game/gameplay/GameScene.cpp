@@ -10,7 +10,6 @@
 #include "engine/base/Log.h"
 #include "engine/input/ColumnKeys.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/input/KeyNames.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
@@ -146,6 +145,8 @@ void GameScene::onEnterTransitionDidFinish()
     if (!m_keyListener) {
         m_keyListener = engine::EventListenerKeyboard::create();
         m_keyListener->onKey = [this](const engine::KeyEvent& event) {
+            // A key after the pad, or the pad after a key, changes the hints.
+            if (event.pressed) showColumnKeys();
             if (event.pressed && isPauseKey(event.code)) {
                 onPauseKey();
                 return;
@@ -789,22 +790,14 @@ void GameScene::onPauseKey()
 
 void GameScene::showColumnKeys()
 {
-    const engine::ColumnKeys& keys = engine::ColumnKeys::getInstance();
-    if (!keys.getLastInputWasKey() || !m_root || m_columnKeys) return;
-    m_columnKeys = engine::Node::create();
-    m_columnKeys->setName("Node_ColumnKeys");
-    const float y = GameManager::getInstance().getPitchLineY() - playfield::rowHeight() * 0.35f;
-    for (int column = 0; column < engine::ColumnKeys::kColumns; ++column) {
-        std::string name = engine::keyName(keys.getKeys()[static_cast<size_t>(column)]);
-        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        engine::Text* label = engine::Text::create(name, "", 44.f);
-        label->setName(format("Text_ColumnKey%d", column + 1));
-        label->setTextColor(engine::Color4B(255, 255, 255, 255));
-        label->setOpacity(110);
-        label->setPosition(engine::Vec2(playfield::columnX(column) + playfield::tileWidth() * 0.5f, y));
-        m_columnKeys->addChild(label);
+    // Hints are for the start only: once the song runs they are gone for good.
+    if (!m_root || GameManager::getInstance().getCurGameState() != GameStateNew) return;
+    if (m_columnKeys && !m_columnKeys->isVisible()) return;
+    if (!m_columnKeys) {
+        m_columnKeys = ColumnHints::create(GameManager::getInstance().getPitchLineY() - playfield::rowHeight() * 0.35f);
+        m_root->addChild(m_columnKeys);
     }
-    m_root->addChild(m_columnKeys);
+    m_columnKeys->showFor(engine::ColumnKeys::getInstance().getLastInput());
 }
 
 void GameScene::showPauseButton(bool shown)

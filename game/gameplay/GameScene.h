@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/core/GameClock.h"
 #include "game/core/PracticeSettings.h"
+#include "game/gameplay/ColumnHints.h"
 #include "game/gameplay/GamePauseLayer.h"
 #include "game/gameplay/PracticeSection.h"
 #include "game/gameplay/ReplayRecorder.h"
@@ -162,7 +163,8 @@ private:
     float fieldShiftAt(double eventTime) const;
     void scheduleLoop();
     void showPauseButton(bool shown);
-    // The column keys, faint under the columns until the start, when the player last used keys.
+    // The column keys or the pad's buttons, faint under the columns until the start, by the
+    // player's last input.
     void showColumnKeys();
     // Escape, back and space: pause a running song, or resume from the overlay.
     static bool isPauseKey(engine::KeyCode code);
@@ -198,7 +200,7 @@ private:
     engine::Node* m_returnBtn = nullptr;
     engine::Node* m_pauseBtn = nullptr;
     engine::RefPtr<GamePauseLayer> m_pauseLayer;
-    engine::Node* m_columnKeys = nullptr;
+    ColumnHints* m_columnKeys = nullptr;
     engine::Node* m_progress = nullptr;
     engine::Node* m_progressLight = nullptr;
     // Found once: the per-frame loop looks nothing up.

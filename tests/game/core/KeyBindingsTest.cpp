@@ -24,7 +24,7 @@ protected:
     void TearDown() override
     {
         ColumnKeys::getInstance().setKeys(kDefault);
-        ColumnKeys::getInstance().setLastInputWasKey(false);
+        ColumnKeys::getInstance().setLastInput(ColumnKeys::Input::Touch);
     }
     tests::GameSandbox m_sandbox;
 };
@@ -66,34 +66,37 @@ protected:
     void TearDown() override
     {
         ColumnKeys::getInstance().setKeys(kDefault);
-        ColumnKeys::getInstance().setLastInputWasKey(false);
+        ColumnKeys::getInstance().setLastInput(ColumnKeys::Input::Touch);
         tests::PlayFixture::TearDown();
     }
 };
 
-TEST_F(ColumnKeyHintsTest, KeysShowFaintlyUnderTheColumnsUntilTheStartOnlyAfterAKey)
+TEST_F(ColumnKeyHintsTest, KeysOrPadButtonsShowFaintlyUnderTheColumnsUntilTheStartByTheLastInput)
 {
     ColumnKeys::getInstance().setKeys({KeyCode::A, KeyCode::S, KeyCode::Left, KeyCode::Num9});
-    for (const bool lastWasKey : {false, true}) {
-        SCOPED_TRACE(lastWasKey);
-        ColumnKeys::getInstance().setLastInputWasKey(lastWasKey);
+    for (const ColumnKeys::Input last : {ColumnKeys::Input::Touch, ColumnKeys::Input::Keyboard, ColumnKeys::Input::Pad}) {
+        SCOPED_TRACE(static_cast<int>(last));
+        ColumnKeys::getInstance().setLastInput(last);
         makeSong({"2000,0,0,1,0,0,0"}, 4.0);
         startScene();
-        auto* first = dynamic_cast<engine::Text*>(engine::seekShownNodeByName(m_scene.get(), "Text_ColumnKey1"));
-        auto* third = dynamic_cast<engine::Text*>(engine::seekShownNodeByName(m_scene.get(), "Text_ColumnKey3"));
-        if (!lastWasKey) {
-            EXPECT_EQ(first, nullptr);
-            continue;
+        const auto shown = [this](const std::string& name) { return engine::seekShownNodeByName(m_scene.get(), name); };
+        auto* first = dynamic_cast<engine::Text*>(shown("Text_ColumnKey1"));
+        auto* third = dynamic_cast<engine::Text*>(shown("Text_ColumnKey3"));
+        EXPECT_EQ(first != nullptr, last == ColumnKeys::Input::Keyboard);
+        for (int column = 1; column <= 4; ++column)
+            EXPECT_EQ(shown("Img_PadColumn" + std::to_string(column)) != nullptr, last == ColumnKeys::Input::Pad) << column;
+        if (last == ColumnKeys::Input::Touch) continue;
+        if (first) {
+            ASSERT_NE(third, nullptr);
+            EXPECT_EQ(first->getString(), "A");
+            EXPECT_EQ(third->getString(), "LEFT");
+            EXPECT_LT(first->getOpacity(), 128);
         }
-        ASSERT_NE(first, nullptr);
-        ASSERT_NE(third, nullptr);
-        EXPECT_EQ(first->getString(), "A");
-        EXPECT_EQ(third->getString(), "LEFT");
-        EXPECT_LT(first->getOpacity(), 128);
         const melodrift::TileNode& start = *m_scene->getTileRows().front().front();
         tap(start.convertToWorldSpace(engine::Vec2(50.f, 50.f)));
         ASSERT_TRUE(runUntil([this] { return m_scene->isRunning(); }, 5));
-        EXPECT_EQ(engine::seekShownNodeByName(m_scene.get(), "Text_ColumnKey1"), nullptr);
+        EXPECT_EQ(shown("Text_ColumnKey1"), nullptr);
+        EXPECT_EQ(shown("Img_PadColumn1"), nullptr);
     }
 }
 
