@@ -84,6 +84,7 @@ void DailySignLayer::initData()
     m_adBtn = nullptr;
     m_signBtn = nullptr;
     m_closing = false;
+    m_claimed = false;
 }
 
 void DailySignLayer::initRes()
@@ -233,12 +234,15 @@ void DailySignLayer::onBgImgShow()
 
 void DailySignLayer::onSignBtnClick(Ref*)
 {
+    if (m_claimed) return;
     SdkTools::getInstance().logFBParamsEvent("click_Daily_Claim", {FirebaseEventParam("Days_num", signTotalCount() + 1)});
     dailySign(1);
 }
 
 void DailySignLayer::onAdBtnClick(Ref*)
 {
+    // After the claim a video would double nothing.
+    if (m_claimed) return;
     logPosition("adv_btn_click");
     showRewardAdOrTip([this] { onRewardViewedCallback(); });
 }
@@ -285,7 +289,10 @@ void DailySignLayer::dailySign(int multiplier)
     });
     // Nothing was stored, so nothing is shown as won; the player may try again.
     if (!stored) return;
-    if (m_closeBtn) m_closeBtn->setTouchEnabled(false);
+    // A second tap while the coins fly is not a second claim.
+    m_claimed = true;
+    for (ImageView* button : {m_closeBtn, m_signBtn, m_adBtn})
+        if (button) button->setTouchEnabled(false);
 
     const int claimed = day + 1;
     Node* item = ui().seekNodeByName(m_root, "Img_Item" + std::to_string(claimed));

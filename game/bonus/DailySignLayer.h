@@ -63,6 +63,8 @@ private:
     engine::WeakRef<engine::Node> m_coinTarget;
     engine::WeakRef<engine::Text> m_coinLabel;
     bool m_closing = false;
+    // Today's reward has been stored: the buttons are spent.
+    bool m_claimed = false;
 };
 
 } // namespace melodrift

@@ -7,8 +7,11 @@
 #include "game/menus/MainScene.h"
 #include "game/menus/SongDataCell.h"
 #include "game/sdk/SdkTools.h"
+#include "tests/support/AnalyticsLog.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -143,6 +146,31 @@ TEST_F(DailySign, OneClaimPerUtcDay)
         }
         // Refused claims count as attempts.
         EXPECT_EQ(LocalDataManager::getInstance().getUserIntValue("sign_total_count", 0), 2);
+    }
+}
+
+TEST_F(DailySign, ASecondTapAfterTheClaimNeitherSaysSignedNorPlaysAVideo)
+{
+    for (const char* second : {"ImgBtn_Sign", "ImgBtn_AD"}) {
+        SCOPED_TRACE(second);
+        nextRun(std::string("data") + second);
+        launchWithCoins(0);
+        ASSERT_TRUE(runUntil([] { return melodrift::SdkTools::getInstance().isRewardAdLoaded(); }, 20.f));
+        DailySignLayer* layer = arriveHome(3600);
+        ASSERT_NE(layer, nullptr);
+        engine::RefPtr<DailySignLayer> keep(layer);
+        tapAt(layer, "ImgBtn_Sign", 3600);
+        frames(6);
+        // A quick second tap while the coins fly: the day is claimed, nothing more happens.
+        tapAt(layer, second, 3600);
+        frames(2);
+        EXPECT_FALSE(shown(find("Img_TipBg2", layer))) << "the claim just made is not called a second one";
+        const std::vector<std::string> events = tests::analyticsEvents(dataFile("analytics.jsonl"), "click_Daily_Claim");
+        EXPECT_EQ(std::count(events.begin(), events.end(), "adv_btn_click {\"Position\":\"DailyRewards\"}"), 0)
+            << "no video is offered for a day already claimed";
+        ASSERT_TRUE(runUntil([layer] { return layer->getParent() == nullptr; }, 12.f));
+        EXPECT_EQ(stored().Coin, 50);
+        EXPECT_EQ(LocalDataManager::getInstance().getUserIntValue("sign_total_count", 0), 1);
     }
 }
 
