@@ -9,6 +9,7 @@
 #include "engine/scene/NodeSearch.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Helpers.h"
 #include "game/storage/LocalDataManager.h"
@@ -113,14 +114,19 @@ void CoinManager::createCoinSprite(float)
     const float scale = engine::Director::getInstance().getContentScaleFactor();
     coin->setScale(scale);
     coin->setOpacity(0);
-    coin->setPosition(m_startPoint);
+    // With reduced motion the coins do not burst and fly: each comes up on the counter and fades
+    // there, in the same time.
+    const bool calm = AccessibilitySettings::getReducedMotion();
+    coin->setPosition(calm ? m_targetPoint : m_startPoint);
     parent->addChild(coin, kCoinZOrder);
 
     const float burstX = static_cast<float>(RandomValue(200, -100));
     const float burstY = static_cast<float>(RandomValue(200, -100));
     const unsigned reward = m_reward;
     std::vector<engine::FiniteTimeAction*> steps = {
-        engine::Spawn::create(engine::MoveBy::create(0.35f, engine::Vec2(burstX, burstY)), engine::FadeIn::create(0.2f)),
+        calm ? static_cast<engine::FiniteTimeAction*>(
+                   engine::Sequence::create(engine::FadeIn::create(0.2f), engine::DelayTime::create(0.15f)))
+             : engine::Spawn::create(engine::MoveBy::create(0.35f, engine::Vec2(burstX, burstY)), engine::FadeIn::create(0.2f)),
         engine::DelayTime::create(static_cast<float>(left) * 0.05f),
     };
     if (left == kCountUpCoin) {
@@ -128,8 +134,10 @@ void CoinManager::createCoinSprite(float)
             if (reward == m_reward) delayPlayAddCoinEffect();
         }));
     }
-    steps.push_back(
-        engine::Spawn::create(engine::MoveTo::create(0.25f, m_targetPoint), engine::ScaleTo::create(0.25f, 0.7f * scale)));
+    if (calm) steps.push_back(engine::FadeOut::create(0.25f));
+    else
+        steps.push_back(
+            engine::Spawn::create(engine::MoveTo::create(0.25f, m_targetPoint), engine::ScaleTo::create(0.25f, 0.7f * scale)));
     steps.push_back(engine::CallFuncN::create(
         [this, reward, last = left <= 0](engine::Node* node) { onCoinFlyActionDone(node, last && reward == m_reward); }));
     coin->runAction(engine::Sequence::create(steps));

@@ -21,10 +21,16 @@ CallFunc* optionalCall(const ActionCallback& callback) { return callback ? CallF
 
 float contentScale() { return Director::getInstance().getContentScaleFactor(); }
 
+// With reduced motion a bounce or a flight becomes a cut to where it ends, at the same moment
+// its movement would have got there, so callbacks keep their timing.
+bool calm() { return AccessibilitySettings::getReducedMotion(); }
+ActionInterval* cutTo(float scale) { return ScaleTo::create(0.f, scale); }
+
 } // namespace
 
 ActionInterval* CommonZoomAction(float scale)
 {
+    if (calm()) return Sequence::create(cutTo(scale), DelayTime::create(0.2f));
     return Sequence::create(ScaleTo::create(0.1f, 1.2f * scale), ScaleTo::create(0.1f, scale));
 }
 
@@ -37,16 +43,22 @@ ActionInterval* CommonFadeOutAction(float duration) { return FadeOut::create(dur
 
 ActionInterval* CommonMoveByAction(float duration, const Vec2& delta) { return MoveBy::create(duration, delta); }
 
-ActionInterval* CoinCostAction() { return Spawn::create(MoveBy::create(0.25f, Vec2(0.f, 25.f)), FadeOut::create(0.25f)); }
+ActionInterval* CoinCostAction()
+{
+    if (calm()) return FadeOut::create(0.25f);
+    return Spawn::create(MoveBy::create(0.25f, Vec2(0.f, 25.f)), FadeOut::create(0.25f));
+}
 
 ActionInterval* ShowPopupWindow(float scale, const ActionCallback& callback)
 {
+    if (calm()) return Sequence::create({cutTo(scale), DelayTime::create(0.40f), optionalCall(callback)});
     return Sequence::create({ScaleTo::create(0.15f, 1.1f * scale), ScaleTo::create(0.08f, 0.9f * scale),
                              ScaleTo::create(0.17f, scale), optionalCall(callback)});
 }
 
 ActionInterval* ClosePopupWindow(float scale, const ActionCallback& callback)
 {
+    if (calm()) return Sequence::create({cutTo(0.f), DelayTime::create(0.25f), optionalCall(callback)});
     return Sequence::create({ScaleTo::create(0.08f, 1.1f * scale), ScaleTo::create(0.17f, 0.f), optionalCall(callback)});
 }
 
@@ -93,6 +105,10 @@ Action* GameStartAction()
 ActionInterval* GameStarOutAction(const Vec2& position, const ActionCallback& callback)
 {
     const float csf = contentScale();
+    if (calm()) {
+        return Sequence::create(cutTo(csf), DelayTime::create(1.f), Spawn::create(MoveTo::create(0.f, position), cutTo(0.28f)),
+                                DelayTime::create(0.3f), CallFunc::create(callback));
+    }
     return Sequence::create(ScaleTo::create(0.15f, 1.3f * csf), ScaleTo::create(0.3f, 0.7f * csf), ScaleTo::create(0.15f, csf),
                             DelayTime::create(0.4f), Spawn::create(MoveTo::create(0.3f, position), ScaleTo::create(0.3f, 0.28f)),
                             CallFunc::create(callback));
@@ -101,12 +117,14 @@ ActionInterval* GameStarOutAction(const Vec2& position, const ActionCallback& ca
 ActionInterval* GameStarShadowAction()
 {
     const float csf = contentScale();
+    if (calm()) return Sequence::create(cutTo(csf), FadeOut::create(0.5f));
     return Sequence::create(ScaleTo::create(0.2625f, 0.6f * csf),
                             Spawn::create(ScaleTo::create(0.2375f, csf), FadeOut::create(0.2375f)));
 }
 
 ActionInterval* GameBonusAction(const ActionCallback& callback)
 {
+    if (calm()) return Sequence::create({cutTo(1.f), DelayTime::create(2.1f), cutTo(0.f), CallFunc::create(callback)});
     return Sequence::create({ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.15f, 0.8f), ScaleTo::create(0.15f, 1.1f),
                              ScaleTo::create(0.15f, 0.9f), ScaleTo::create(0.15f, 1.f), DelayTime::create(1.f),
                              ScaleTo::create(0.15f, 1.2f), ScaleTo::create(0.15f, 0.f), CallFunc::create(callback)});
@@ -114,6 +132,11 @@ ActionInterval* GameBonusAction(const ActionCallback& callback)
 
 ActionInterval* GameBonusCoinAction(const Vec2& position, const ActionCallback& callback)
 {
+    if (calm()) {
+        return Sequence::create(DelayTime::create(0.25f),
+                                Spawn::create(MoveTo::create(0.f, position), cutTo(0.4f * contentScale())),
+                                CallFunc::create(callback));
+    }
     return Sequence::create(Spawn::create(MoveTo::create(0.25f, position), ScaleTo::create(0.25f, 0.4f * contentScale())),
                             CallFunc::create(callback));
 }
@@ -126,6 +149,10 @@ Action* ReliveAdBtnAction(float scale)
 
 ActionInterval* RewardTabBtnAction(int index, const ActionCallback& callback)
 {
+    if (calm()) {
+        return Sequence::create(
+            {DelayTime::create(0.25f * static_cast<float>(index)), cutTo(1.f), DelayTime::create(0.6f), optionalCall(callback)});
+    }
     return Sequence::create({DelayTime::create(0.25f * static_cast<float>(index)), ScaleTo::create(0.2f, 1.2f),
                              ScaleTo::create(0.4f, 1.f), optionalCall(callback)});
 }

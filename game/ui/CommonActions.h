@@ -16,7 +16,8 @@ namespace melodrift {
 using ActionCallback = std::function<void()>;
 
 // Each returns a new action for the caller to run; a callback step is added only for a
-// non-empty callback unless noted.
+// non-empty callback unless noted. With reduced motion the bounces and flights among them cut
+// to where they end, at the moment they would have got there, with their callbacks as timed.
 engine::ActionInterval* CommonZoomAction(float scale);
 engine::ActionInterval* CommonFadeInAction(float duration, const ActionCallback& callback);
 engine::ActionInterval* CommonFadeOutAction(float duration);

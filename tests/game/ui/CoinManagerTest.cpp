@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/storage/LocalDataManager.h"
 #include "tests/support/GameSandbox.h"
 #include "tests/support/UiFixture.h"
@@ -12,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,6 +107,25 @@ TEST_F(CoinManagerTest, RewardIsStoredAtItsStartAndCountedUpAfterOneSecond)
     runFor(1.0f);
     EXPECT_EQ(m_done, 1);
     EXPECT_EQ(storedCoins(), 130);
+}
+
+TEST_F(CoinManagerTest, WithReducedMotionTheCoinsShowOnTheCounterWithoutFlyingAndEndAsTimed)
+{
+    melodrift::AccessibilitySettings::setReducedMotion(true);
+    reward(30);
+    EXPECT_EQ(storedCoins(), 130);
+    const engine::Vec2 icon = m_icon->getPosition();
+    std::set<std::pair<float, float>> places;
+    for (int frame = 0; frame < 200 && m_done == 0; ++frame) {
+        frames(1);
+        for (Node* child : m_screen->getChildren())
+            if (child->getLocalZOrder() == CoinManager::kCoinZOrder)
+                places.insert({child->getPositionX(), child->getPositionY()});
+    }
+    EXPECT_EQ(places, (std::set<std::pair<float, float>>{{icon.x, icon.y}})) << "every coin on the counter, still";
+    EXPECT_EQ(m_done, 1);
+    EXPECT_EQ(m_counter->getString(), "130");
+    melodrift::AccessibilitySettings::setReducedMotion(false);
 }
 
 TEST_F(CoinManagerTest, CountUpStepsAndEnds)

@@ -8,7 +8,10 @@
 #include "tests/support/GameSandbox.h"
 #include "tests/support/StageFixture.h"
 
+#include <algorithm>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,7 +36,7 @@ protected:
     Scene* m_scene = nullptr;
 };
 
-TEST_F(CommonActionsTest, FiniteBuildersLastTheirTimesAndEndWhereTheyShould)
+TEST_F(CommonActionsTest, FiniteBuildersLastTheirTimesAndEndWhereTheyShouldWithOrWithoutMotion)
 {
     struct Case {
         const char* name;
@@ -76,6 +79,34 @@ TEST_F(CommonActionsTest, FiniteBuildersLastTheirTimesAndEndWhereTheyShould)
         EXPECT_NEAR(node->getScaleX(), c.endScale, 1e-4f);
         EXPECT_EQ(calls, c.calls);
     }
+
+    // With reduced motion: the same lengths, ends and callbacks, the callbacks no earlier, and no
+    // bounce on the way (never beyond where it starts or ends) nor any flight.
+    tests::GameSandbox sandbox;
+    AccessibilitySettings::setReducedMotion(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("reduced motion: ") + c.name);
+        int calls = 0;
+        RefPtr<ActionInterval> action(c.make([&] { ++calls; }));
+        EXPECT_NEAR(action->getDuration(), c.duration, 1e-4f);
+        RefPtr<Node> node(Node::create());
+        action->startWithTarget(node.get());
+        const float low = std::min(1.f, c.endScale), high = std::max(1.f, c.endScale);
+        std::set<float> xs;
+        for (float t = 0.f; t < c.duration - 0.02f; t += 1.f / 60.f) {
+            action->step(t == 0.f ? 0.f : 1.f / 60.f);
+            EXPECT_GE(node->getScaleX(), low - 1e-4f) << t;
+            EXPECT_LE(node->getScaleX(), high + 1e-4f) << t;
+            xs.insert(node->getPositionX());
+        }
+        EXPECT_EQ(calls, 0) << "not before its time";
+        EXPECT_LE(xs.size(), 2u) << "no flight";
+        action->step(0.05f);
+        EXPECT_TRUE(action->isDone());
+        EXPECT_NEAR(node->getScaleX(), c.endScale, 1e-4f);
+        EXPECT_EQ(calls, c.calls);
+    }
+    AccessibilitySettings::setReducedMotion(false);
 }
 
 TEST_F(CommonActionsTest, ShowPopupWindowCallsBackAtFortyHundredths)
