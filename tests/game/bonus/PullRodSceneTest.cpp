@@ -151,7 +151,14 @@ TEST_F(SlotReel, AWonSongThatIsNotDownloadedOpensTheDownloadScreen)
     EXPECT_EQ(stored().Coin, 900);
     ASSERT_TRUE(runUntil([reel] { return shown(find("Node_Element3", reel->getRoot())); }, 12.f));
     EXPECT_EQ(textOf("Text_SongName", reel->getRewardNode()), before.SongName);
-    tap(find("ImgBtn_Claim", reel->getRewardNode()));
+    // The result row says what was won: the claim button stands clear of it.
+    const engine::Rect said = find("Text_Content", reel->getRoot())->getBoundingBox();
+    engine::Node* claim = find("ImgBtn_Claim", reel->getRewardNode());
+    const engine::Rect button(claim->getParent()->convertToWorldSpace(claim->getBoundingBox().origin),
+                              claim->getBoundingBox().size);
+    const engine::Rect text(find("Text_Content", reel->getRoot())->getParent()->convertToWorldSpace(said.origin), said.size);
+    EXPECT_FALSE(button.intersectsRect(text)) << "the claim button covers the result text";
+    tap(claim);
     frames(2);
     EXPECT_NE(running<melodrift::DownloadScene>(), nullptr);
     EXPECT_EQ(SongDataManager::getInstance().getCurSongIdx(), before.SongIdx);
