@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/PlayField.h"
+#include "game/ui/PadPictures.h"
 
 #include <cctype>
 #include <string>
@@ -40,7 +41,7 @@ void ColumnHints::build(float y)
         label->enableOutline(engine::Color4B(43, 35, 80, 255), 3);
         label->setPosition(at);
         addChild(label);
-        if (engine::Sprite* pad = engine::Sprite::createWithSpriteFrameName("game_img_pad_column" + number + ".png")) {
+        if (engine::Sprite* pad = engine::Sprite::createWithSpriteFrameName(padColumnPicture(column))) {
             pad->setName("Img_PadColumn" + number);
             pad->setOpacity(PadOpacity);
             pad->setPosition(at);

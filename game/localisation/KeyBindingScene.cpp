@@ -6,11 +6,13 @@
 #include "engine/input/ColumnKeys.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/KeyNames.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "game/core/JsonManager.h"
 #include "game/core/KeyBindings.h"
 #include "game/core/Navigation.h"
+#include "game/ui/PadPictures.h"
 #include "game/ui/UIHelper.h"
 
 #include <cctype>
@@ -70,6 +72,7 @@ void KeyBindingScene::initRes()
     if (engine::Text* pad = ui().initText(m_root, "Text_Pad")) pad->setString(text("key_pad"));
     showTip(text("key_tip"));
     showKeys();
+    showPadButtons();
 
     m_keys = engine::EventListenerKeyboard::create();
     m_keys->onKeyPressed = [this](KeyCode code) { onKey(code); };
@@ -84,6 +87,19 @@ void KeyBindingScene::showKeys()
         if (!cap) continue;
         ui().loadImageTexture(cap, column == m_waiting ? kWaitingCapPicture : kCapPicture, false, engine::TextureResType::Plist);
         if (engine::Text* label = ui().initText(cap, "Text_Key")) label->setString(capName(keys[static_cast<size_t>(column)]));
+    }
+}
+
+void KeyBindingScene::showPadButtons()
+{
+    for (int column = 0; column < ColumnKeys::kColumns; ++column) {
+        engine::Node* cap = ui().seekNodeByName(m_root, columnButton(column));
+        engine::Sprite* pad = engine::Sprite::createWithSpriteFrameName(padColumnPicture(column));
+        if (!cap || !pad) continue;
+        pad->setName("Img_PadColumn" + std::to_string(column + 1));
+        pad->setScale(PadPictureScale);
+        pad->setPosition(cap->getContentSize().width * 0.5f, -pad->getContentSize().height * PadPictureScale * 0.5f);
+        cap->addChild(pad);
     }
 }
 
@@ -107,6 +123,7 @@ void KeyBindingScene::onResetBtnClick(Ref*)
     KeyBindings::save({KeyCode::D, KeyCode::F, KeyCode::J, KeyCode::K});
     showTip(text("key_tip"));
     showKeys();
+    showPadButtons();
 }
 
 void KeyBindingScene::onKey(KeyCode code)

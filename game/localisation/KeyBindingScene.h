@@ -12,6 +12,8 @@ namespace melodrift {
 class KeyBindingScene : public BaseScene {
 public:
     static constexpr const char* LayoutFile = "KeyBindingScene.csb";
+    // The pad's button for a column, under its key cap, fits between the cap and the pad line.
+    static constexpr float PadPictureScale = 0.8f;
 
     static KeyBindingScene* createScene();
 
@@ -31,6 +33,8 @@ public:
 private:
     KeyBindingScene() = default;
     void showKeys();
+    // The fixed pad buttons beside the keys: the pictures the play field hints with.
+    void showPadButtons();
     void showTip(const std::string& text);
 
     engine::Node* m_root = nullptr;

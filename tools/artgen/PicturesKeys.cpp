@@ -90,8 +90,8 @@ void addKeyPictures(Catalogue& cat)
     static const char* kArms[] = {"left", "down", "up", "right"};
     static const char* kFaces[] = {"left", "bottom", "top", "right"};
     for (int column = 0; column < 4; ++column) {
-        cat.addFrame("game", "game_img_pad_column" + std::to_string(column + 1) + ".png", 150, 72,
-                     std::string("gamepad hint under column ") + std::to_string(column + 1) + " before the start (\"Img_PadColumn" +
+        cat.addFrame("common", "base_img_pad_column" + std::to_string(column + 1) + ".png", 150, 72,
+                     std::string("gamepad hint under column ") + std::to_string(column + 1) + " before the start and under the key caps (\"Img_PadColumn" +
                          std::to_string(column + 1) + "\"): the d-pad's " + kArms[column] + " arm and the " + kFaces[column] +
                          " face button lit",
                      [=](cairo_t* cr, double w, double h) { padColumn(cr, w, h, column); });

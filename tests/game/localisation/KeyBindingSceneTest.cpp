@@ -127,4 +127,29 @@ TEST_F(KeyBindingScreen, EveryLanguageFitsItsLabels)
     }
 }
 
+TEST_F(KeyBindingScreen, EachCapHasThePadsButtonForItsColumnBetweenItAndThePadLine)
+{
+    ASSERT_EQ(launch(kToKeys), 0);
+    const engine::Node* line = find("Text_Pad");
+    ASSERT_NE(line, nullptr);
+    const float lineTop = line->convertToWorldSpace(engine::Vec2(0.f, line->getContentSize().height)).y;
+    for (int column = 1; column <= 4; ++column) {
+        SCOPED_TRACE(column);
+        engine::Node* cap = find("ImgBtn_Column" + std::to_string(column));
+        const engine::Node* pad = find("Img_PadColumn" + std::to_string(column), cap);
+        ASSERT_NE(pad, nullptr);
+        EXPECT_TRUE(shown(pad));
+        const engine::Size size = pad->getContentSize();
+        const engine::Vec2 low = pad->convertToWorldSpace(engine::Vec2(0.f, 0.f));
+        const engine::Vec2 high = pad->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        const engine::Vec2 capLow = cap->convertToWorldSpace(engine::Vec2(0.f, 0.f));
+        const engine::Vec2 capHigh =
+            cap->convertToWorldSpace(engine::Vec2(cap->getContentSize().width, cap->getContentSize().height));
+        EXPECT_LE(high.y, capLow.y + 1.f) << "under its cap";
+        EXPECT_GE(low.y, lineTop) << "above the pad line";
+        EXPECT_GE(low.x, capLow.x - 1.f);
+        EXPECT_LE(high.x, capHigh.x + 1.f);
+    }
+}
+
 } // namespace
