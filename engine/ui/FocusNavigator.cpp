@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TouchCover.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,21 +21,6 @@ namespace {
 
 // Above everything a scene adds, so the frame is never hidden under a pop-up.
 constexpr int kFrameZOrder = 1 << 20;
-
-bool shown(const Node* node)
-{
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
-Rect worldBox(const Node* node)
-{
-    const Size size = node->getContentSize();
-    const Vec2 a = node->convertToWorldSpace(Vec2(0.f, 0.f));
-    const Vec2 b = node->convertToWorldSpace(Vec2(size.width, size.height));
-    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
-}
 
 Vec2 centreOf(const Node* node)
 {
@@ -108,32 +94,14 @@ bool FocusNavigator::standsAside() const
 
 std::vector<Widget*> FocusNavigator::reachableButtons() const
 {
-    struct Target {
-        Node* node;
-        Widget* widget;
-        bool swallows;
-    };
-    std::vector<Target> front;
-    for (const auto& listener : EventDispatcher::getInstance().nodeTouchListenersFrontToBack()) {
-        Node* node = listener->getSceneGraphNode();
-        auto* widget = dynamic_cast<Widget*>(node);
-        if ((widget && !widget->isTouchEnabled()) || !shown(node)) continue;
-        front.push_back({node, widget, listener->isSwallowTouches()});
-    }
-    // A pop-up that stops touches with a listener of its own stops them over its whole box.
-    const auto blocks = [](const Target& t, const Vec2& point) {
-        return t.swallows && (t.widget ? t.widget->hitTest(point) : worldBox(t.node).containsPoint(point));
-    };
     const Size win = Director::getInstance().getWinSize();
     std::vector<Widget*> reachable;
-    for (const Target& target : front) {
-        Widget* button = target.widget;
-        if (!button || !button->hasTouchHandlers()) continue;
+    for (const auto& listener : EventDispatcher::getInstance().nodeTouchListenersFrontToBack()) {
+        auto* button = dynamic_cast<Widget*>(listener->getSceneGraphNode());
+        if (!button || !button->isTouchEnabled() || !button->isShown() || !button->hasTouchHandlers()) continue;
         const Vec2 centre = centreOf(button);
         if (centre.x < 0.f || centre.y < 0.f || centre.x > win.width || centre.y > win.height) continue;
-        const auto first =
-            std::find_if(front.begin(), front.end(), [&](const Target& t) { return t.node == button || blocks(t, centre); });
-        if (first->node == button && button->hitTest(centre)) reachable.push_back(button);
+        if (button->hitTest(centre) && !isTouchCoveredAt(button, centre)) reachable.push_back(button);
     }
     return reachable;
 }

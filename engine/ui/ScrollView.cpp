@@ -4,6 +4,7 @@
 
 #include "engine/actions/Easing.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/ui/TouchCover.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,10 +210,11 @@ bool ScrollView::interceptTouch(TouchEventType phase, Widget*, Touch* touch)
 }
 
 // A turn over the view moves it at once, as far as the ends allow; a view that takes no
-// touches now (a list still flying in) lets it pass.
+// touches now (a list still flying in) lets it pass, and so does one under a pop-up's mask.
 bool ScrollView::onWheel(const ScrollEvent& event)
 {
     if (!isTouchEnabled() || m_trackId >= 0 || !isShown() || !hitTest(event.designLocation)) return false;
+    if (isTouchCoveredAt(this, event.designLocation)) return false;
     const float distance = event.notches * WheelStep;
     Vec2 offset = getContentOffset();
     // Up shows what lies above: the top of a vertical list, the start of a horizontal one.

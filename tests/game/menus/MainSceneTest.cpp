@@ -458,6 +458,52 @@ TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
     EXPECT_EQ(find("Text_Coin", scene->getRoot())->getAutomationText(), "25");
 }
 
+// A pop-up's mask keeps the wheel from the list as it keeps a finger: the box's row stays the
+// box's row, and its claim still pays.
+TEST_F(MainList, TheWheelDoesNotScrollTheListUnderAPopup)
+{
+    rememberSong(0);
+    ASSERT_EQ(launch(kToList,
+                     [] {
+                         seedUser(10);
+                         seedPlayed(10001, 3);
+                         seedPlayed(50, 3);
+                     }),
+              0);
+    MainScene* scene = running<MainScene>();
+    engine::TableView* table = scene->getTableView();
+    const auto turnWheel = [](float notches) {
+        engine::InputQueue::getInstance().push(engine::ScrollEvent{engine::Vec2(360.f, 640.f), notches, 0.0});
+        frames(2);
+    };
+    auto* country = dynamic_cast<SongDataCell*>(table->cellAtIndex(0));
+    ASSERT_NE(country, nullptr);
+    tap(find("Img_Box1", country->getRowRoot()));
+    ASSERT_NE(country->getBoxPopup(), nullptr);
+    frames(30);
+    const float opened = table->getContentOffset().y;
+    turnWheel(-40.f);
+    turnWheel(40.f);
+    EXPECT_FLOAT_EQ(table->getContentOffset().y, opened);
+    EXPECT_EQ(country->getPendingBox(), 0);
+    tap(find("ImgBtn_Claim", country->getBoxPopup()));
+    EXPECT_EQ(LocalDataManager::getInstance().loadUserRecordById(1).Coin, 25);
+    frames(300);
+    EXPECT_EQ(country->getBoxPopup(), nullptr);
+
+    // The free-coin frame likewise; once it is closed the wheel scrolls again.
+    tap(find("Img_CoinBg", scene->getRoot()));
+    frames(30);
+    ASSERT_TRUE(shown(scene->getGetCoinFrame()));
+    turnWheel(-3.f);
+    EXPECT_FLOAT_EQ(table->getContentOffset().y, opened);
+    tap(find("ImgBtn_Close", scene->getGetCoinFrame()));
+    frames(60);
+    ASSERT_FALSE(shown(scene->getGetCoinFrame()));
+    turnWheel(-3.f);
+    EXPECT_NEAR(table->getContentOffset().y, opened + 3 * engine::ScrollView::WheelStep, 1.f);
+}
+
 TEST_F(MainList, AStarBoxAndItsCoinsLandTogetherAndTheDatabaseSaysItIsClaimed)
 {
     rememberSong(0);
