@@ -153,8 +153,18 @@ bool writeAtlas(const std::string& atlas, const std::vector<const Picture*>& pic
     cairo_t* cr = cairo_create(sheet);
     for (size_t i = 0; i < pics.size(); ++i) {
         cairo_surface_t* s = render(*pics[i]);
-        cairo_set_source_surface(cr, s, items[i].x, items[i].y);
-        cairo_paint(cr);
+        // Each picture's edge pixels go on one pixel into the padding: a picture stretched over
+        // the window keeps its colour to its edge instead of fading into the transparent gap,
+        // wherever the packing puts it.
+        cairo_pattern_t* edge = cairo_pattern_create_for_surface(s);
+        cairo_pattern_set_extend(edge, CAIRO_EXTEND_PAD);
+        cairo_matrix_t at;
+        cairo_matrix_init_translate(&at, -items[i].x, -items[i].y);
+        cairo_pattern_set_matrix(edge, &at);
+        cairo_set_source(cr, edge);
+        cairo_rectangle(cr, items[i].x - 1, items[i].y - 1, pics[i]->width + 2, pics[i]->height + 2);
+        cairo_fill(cr);
+        cairo_pattern_destroy(edge);
         cairo_surface_destroy(s);
     }
     cairo_destroy(cr);
