@@ -212,6 +212,8 @@ void BaseScene::pressBackButton()
     // Tapped ids stay clear of the mouse (0), fingers (1 up) and the column keys (100-103).
     constexpr int kBackTouchId = 110;
     Node* button = seekShownNodeByName(this, "ImgBtn_Close");
+    // The star-unlock pop-up closes with its OK.
+    if (!button) button = seekShownNodeByName(this, "btn_ok");
     if (!button) button = seekShownNodeByName(this, "ImgBtn_Return");
     if (!button) return;
     const Size size = button->getContentSize();

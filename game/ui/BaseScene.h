@@ -38,8 +38,8 @@ public:
     void onGetCoinActionDone();
 
     engine::Node* getGetCoinFrame() const { return m_getCoinFrame; }
-    // The back key (Escape on the desktop) presses the open pop-up's close button, else the
-    // screen's return button, as a tap would: the button switch and blockers still apply.
+    // The back key (Escape on the desktop) presses the open pop-up's close (or OK) button, else
+    // the screen's return button, as a tap would: the button switch and blockers still apply.
     void pressBackButton();
     int getCoinAmount() const { return m_coinAmount; }
 

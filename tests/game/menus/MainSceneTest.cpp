@@ -604,6 +604,14 @@ TEST_F(MainList, StarsAlreadyEarnedUnlockTheirSongsOnce)
     EXPECT_TRUE(LocalDataManager::getInstance().loadSongRecordById(58).IsUnlock);
     EXPECT_TRUE(LocalDataManager::getInstance().getUserBoolValue("is_first_star_unlock", false));
 
+    // The back key closes the pop-up as its OK does, and leaves the list where it is.
+    ASSERT_TRUE(shown(find("btn_ok")));
+    engine::InputQueue::getInstance().push(engine::KeyEvent{engine::KeyCode::Escape, true, 0.0});
+    engine::InputQueue::getInstance().push(engine::KeyEvent{engine::KeyCode::Escape, false, 0.0});
+    frames(60);
+    EXPECT_FALSE(shown(find("btn_ok")));
+    EXPECT_NE(running<MainScene>(), nullptr);
+
     // Coming home again lists nothing more.
     engine::Director::getInstance().replaceScene(MainScene::createScene());
     frames(3);
