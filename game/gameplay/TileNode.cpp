@@ -317,7 +317,10 @@ bool TileNode::pressKey(double eventTime)
     engine::Vec2 line = convertToNodeSpace(engine::Vec2(0.f, GameManager::getInstance().getPitchLineY()));
     line.x = playfield::columnStep() * 0.5f;
     if (m_fieldShift) line.y += m_fieldShift(eventTime);
-    if (!hitArea().containsPoint(line)) return false;
+    // A row marked to start the run again waits wherever a pause left it, often far above the
+    // line: its column's key starts it as a tap on it does.
+    const bool waitsToStart = m_IsStartTile && m_BlockType == TileTypeNormal;
+    if (!waitsToStart && !hitArea().containsPoint(line)) return false;
     // A tile is on time when the line crosses it half a row above its bottom edge, where the
     // start tile stands.
     takeTap(line, eventTime, std::fabs(line.y - playfield::rowHeight() * 0.5f));

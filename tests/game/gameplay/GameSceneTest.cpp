@@ -636,6 +636,28 @@ TEST_F(GamePauseTest, EachPauseWayStopsTheRunAndEachResumeWayMarksTheLowestRow)
     }
 }
 
+// Paused early, the row to play next still stands high above the line: its column's key starts
+// the run again all the same, as a tap on it does.
+TEST_F(GamePauseTest, TheMarkedRowsKeyResumesWhereverTheRowWaits)
+{
+    makeSong({"2000,0,0,0,0,1,0", "2500,0,0,1,0,0,0"}, 10.0);
+    startScene();
+    tapTile(*startTile());
+    frames(10);
+    press(engine::KeyCode::Escape);
+    press(engine::KeyCode::Escape);
+    const double pausedAt = musicTime();
+    melodrift::TileNode* marked = m_scene->getNextTilesList().front().get();
+    ASSERT_TRUE(marked->getIsStartTile());
+    const float line = GameManager::getInstance().getPitchLineY();
+    ASSERT_GT(marked->convertToWorldSpace(engine::Vec2()).y - Row, line) << "the line is far below the row";
+    press(engine::KeyCode::J);
+    frames(10);
+    EXPECT_TRUE(marked->getIsPlayed());
+    EXPECT_TRUE(m_scene->isRunning());
+    EXPECT_GT(musicTime(), pausedAt);
+}
+
 TEST_F(GamePauseTest, NoPauseBeforeTheStartOrWhileStopped)
 {
     makeSong(kChart, 10.0);
