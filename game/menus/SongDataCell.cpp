@@ -337,6 +337,14 @@ void SongDataCell::setLikeBtnVisible(bool visible)
         if (Node* node = ui().seekNodeByName(m_rowRoot, name)) node->setVisible(visible);
 }
 
+void SongDataCell::setIsStartUnlockCell(bool value)
+{
+    m_isStartUnlockCell = value;
+    // The pop-up marks its rows after drawing them.
+    if (Node* practice = m_rowRoot && value ? ui().seekNodeByName(m_rowRoot, "ImgBtn_Practice") : nullptr)
+        practice->setVisible(false);
+}
+
 void SongDataCell::showPlayBtnAction()
 {
     if (!m_rowRoot) return;

@@ -89,7 +89,8 @@ public:
     bool getIsCnyLastCell() const { return m_isCnyLastCell; }
     void setIsCnyLastCell(bool value) { m_isCnyLastCell = value; }
     bool getIsStartUnlockCell() const { return m_isStartUnlockCell; }
-    void setIsStartUnlockCell(bool value) { m_isStartUnlockCell = value; }
+    // A row of the star-unlock pop-up offers its song to play, not to practise.
+    void setIsStartUnlockCell(bool value);
 
     engine::Node* getRowRoot() const { return m_rowRoot; }
     engine::Node* getBoxPopup() const { return m_boxPopup.get(); }

@@ -50,6 +50,11 @@ TEST_F(StarUnlockLayerTest, TableFitsUpToFourSongsAroundTheLightAndScrollsBeyond
         auto* first = dynamic_cast<melodrift::SongDataCell*>(table->cellAtIndex(0));
         ASSERT_NE(first, nullptr) << c.songs;
         EXPECT_TRUE(first->getIsStartUnlockCell());
+        // The pop-up offers the song to play; its practice is for the song list (the first
+        // songs' music ships with the game, so the button would otherwise show).
+        const Node* practice = findIn(first->getRowRoot(), "ImgBtn_Practice");
+        ASSERT_NE(practice, nullptr);
+        EXPECT_FALSE(practice->isVisible()) << c.songs;
     }
 }
 
