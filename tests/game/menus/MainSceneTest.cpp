@@ -15,6 +15,7 @@
 #include "game/menus/SongDataCell.h"
 #include "tests/support/SqliteShell.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -574,6 +575,38 @@ TEST_F(MainList, BoxClaimsByVideoPayThreeTimesAndStoreEveryCountrysBoxes)
         EXPECT_EQ(paid, c.paid);
         EXPECT_EQ(cell->getBoxPopup(), nullptr);
         EXPECT_EQ(LocalDataManager::getInstance().getUserStringValue("star_box_progress", ""), c.after);
+        m_runner.reset();
+    }
+}
+
+// Each box opens at its own country stars (6, 15, 24) and only offers its hint one star short.
+TEST_F(MainList, EachStarBoxOpensAtExactlyItsStars)
+{
+    for (const int stars : {5, 6, 14, 15, 23, 24}) {
+        SCOPED_TRACE(stars);
+        freshData("stars" + std::to_string(stars));
+        // The one-time star unlock has run: no pop-up over the row.
+        preferences("{\"novice_step\": 2, \"last_play_song_idx\": 0, \"is_first_star_unlock\": true}");
+        ASSERT_EQ(launch(kToList,
+                         [stars] {
+                             // First-country songs: 10001, then ids 50 on.
+                             for (int left = stars, id = 10001; left > 0; left -= 3, id = id == 10001 ? 50 : id + 1)
+                                 seedPlayed(id, std::min(left, 3));
+                         }),
+                  0);
+        auto* country = dynamic_cast<SongDataCell*>(running<MainScene>()->getTableView()->cellAtIndex(0));
+        ASSERT_NE(country, nullptr);
+        EXPECT_EQ(find("Text_StarNum", country->getRowRoot())->getAutomationText(), std::to_string(stars) + "/90");
+        for (int box = 0; box < 3; ++box) {
+            const bool opens = stars >= std::array{6, 15, 24}[static_cast<size_t>(box)];
+            tap(find("Img_Box" + std::to_string(box + 1), country->getRowRoot()));
+            EXPECT_EQ(country->getBoxPopup() != nullptr, opens) << "box " << box + 1;
+            EXPECT_EQ(shown(find("Img_BoxTip" + std::to_string(box + 1), country->getRowRoot())), !opens) << "box " << box + 1;
+            if (!opens) continue;
+            // Closed again without a claim, so the next box can be tapped.
+            country->onGetCoinActionDone();
+            frames(2);
+        }
         m_runner.reset();
     }
 }
