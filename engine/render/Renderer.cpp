@@ -274,14 +274,26 @@ void Renderer::appendTriangles(const uint16_t* indices, size_t count, const Rect
         }
         return;
     }
-    // Vertices shared between triangles go over once.
-    for (size_t i = 0; i < count; ++i) {
-        int& placed = batch.placed[indices[i]];
-        if (placed < 0) {
-            placed = static_cast<int>(batch.vertices.size());
-            batch.vertices.push_back(batch.incoming[indices[i]]);
+    // Vertices shared between triangles go over once; a triangle too big for SDL's software
+    // rasteriser (a turned picture the size of the wheel) goes in pieces of its own.
+    for (size_t i = 0; i + 3 <= count; i += 3) {
+        const SDL_Vertex& a = batch.incoming[indices[i]];
+        const SDL_Vertex& b = batch.incoming[indices[i + 1]];
+        const SDL_Vertex& c = batch.incoming[indices[i + 2]];
+        if (!isWithinReach(a, b, c)) {
+            const size_t before = batch.vertices.size();
+            appendTriangleWithinReach(a, b, c, batch.vertices);
+            for (size_t k = before; k < batch.vertices.size(); ++k) batch.indices.push_back(static_cast<int>(k));
+            continue;
         }
-        batch.indices.push_back(placed);
+        for (size_t k = i; k < i + 3; ++k) {
+            int& placed = batch.placed[indices[k]];
+            if (placed < 0) {
+                placed = static_cast<int>(batch.vertices.size());
+                batch.vertices.push_back(batch.incoming[indices[k]]);
+            }
+            batch.indices.push_back(placed);
+        }
     }
 }
 

@@ -55,9 +55,14 @@ float longestSide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c)
 
 // SDL's software rasteriser overflows its fixed-point steps on large textured triangles (it then
 // samples outside the texture): big ones go in quarters, cut at the sides' midpoints.
+bool isWithinReach(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c)
+{
+    return longestSide(a, b, c) <= kMaxTriangleSide;
+}
+
 void appendTriangleWithinReach(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out)
 {
-    if (longestSide(a, b, c) <= kMaxTriangleSide) {
+    if (isWithinReach(a, b, c)) {
         out.insert(out.end(), {a, b, c});
         return;
     }

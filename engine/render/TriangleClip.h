@@ -14,6 +14,8 @@ namespace engine {
 // colour and texture coordinates interpolated along the cut edges; long ones come in pieces.
 void appendClippedTriangle(const SDL_Vertex triangle[3], const Rect& clip, std::vector<SDL_Vertex>& out);
 
+// Whether SDL's rasteriser takes the triangle whole: none of its sides is too long.
+bool isWithinReach(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
 // Appends the triangle whole, in pieces where its sides are too long for SDL's rasteriser.
 void appendTriangleWithinReach(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out);
 

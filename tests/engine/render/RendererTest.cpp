@@ -342,6 +342,45 @@ TEST_F(RendererTest, LargePicturesUnderAClipKeepTheirPixelsWhenScaled)
     for (const auto& p : probes) expectNear(renderer.readPixel(p.x, p.y), p.expected, p.where, 3);
 }
 
+TEST_F(RendererTest, LargeTurnedPicturesKeepTheirPixelsWithoutAClip)
+{
+    // The lucky wheel: a 600x600 picture turned on an 800x800 screen, left half red, right half
+    // blue. Its triangles' sides are longer than SDL's software rasteriser steps through.
+    renderer.start("offscreen", {800, 800});
+    // As the atlas holds it: a frame near the right edge of a wide sheet, green round it.
+    const int w = 1984, h = 908, left = 1366, top = 2, side = 600;
+    std::vector<Color4B> pixels(static_cast<size_t>(w) * h, Color4B{0, 255, 0, 255});
+    for (int y = top; y < top + side; ++y)
+        for (int x = left; x < left + side; ++x)
+            pixels[static_cast<size_t>(y) * w + x] = x < left + side / 2 ? Color4B{255, 0, 0, 255} : Color4B{0, 0, 255, 255};
+    engine::Texture2D* picture = engine::Texture2D::createWithRGBA(&pixels[0].r, w, h);
+    const float u0 = static_cast<float>(left) / w, u1 = static_cast<float>(left + side) / w;
+    const float v0 = static_cast<float>(top) / h, v1 = static_cast<float>(top + side) / h;
+    for (const float degrees : {0.f, 60.f, 120.f, 200.f, 300.f}) {
+        SCOPED_TRACE(degrees);
+        const float turn = degrees * 3.14159265f / 180.f, c = std::cos(turn), s = std::sin(turn);
+        // Design units (y up) about the centre; pixels have y down.
+        const auto place = [&](float x, float y) { return engine::Vec2(400.f + x * c - y * s, 400.f + x * s + y * c); };
+        const Color4B white{255, 255, 255, 255};
+        const Vertex v[4] = {{place(-300, 300), white, {u0, v0}},
+                             {place(300, 300), white, {u1, v0}},
+                             {place(300, -300), white, {u1, v1}},
+                             {place(-300, -300), white, {u0, v1}}};
+        const uint16_t i[6] = {0, 1, 2, 0, 2, 3};
+        renderer.beginFrame();
+        renderer.drawTriangles(picture, v, 4, i, 6, BlendMode::Normal);
+        renderer.endFrame();
+        for (const float along : {-250.f, -150.f, -50.f, 50.f, 150.f, 250.f}) {
+            for (const float across : {-250.f, 0.f, 250.f}) {
+                const engine::Vec2 at = place(along, across);
+                const Color4B expected = along < 0 ? Color4B{255, 0, 0, 255} : Color4B{0, 0, 255, 255};
+                expectNear(renderer.readPixel(static_cast<int>(at.x), static_cast<int>(800.f - at.y)), expected,
+                           (std::to_string(along) + "," + std::to_string(across)).c_str(), 3);
+            }
+        }
+    }
+}
+
 TEST_F(RendererTest, DesignMappingScalesAndOffsets)
 {
     // A 200x100 frame showing a 360x200 design at scale 0.5, moved right by 10 pixels.
