@@ -14,11 +14,11 @@
 #include "game/core/GDataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/JsonManager.h"
-#include "game/core/Navigation.h"
 #include "game/sdk/PlatformFunc.h"
 #include "game/sdk/SdkTools.h"
 #include "game/storage/LocalDataManager.h"
 #include "game/ui/CountryColors.h"
+#include "game/ui/SongStart.h"
 #include "game/ui/TopBar.h"
 #include "game/ui/UIHelper.h"
 
@@ -321,8 +321,9 @@ void ChallengeScene::onPlayBtnClick(const SongData& song, const ChallengeData& r
     GDataManager& session = GDataManager::getInstance();
     session.setIsChallenge(true);
     session.setCurChallengeData(record);
-    // An unreadable chart leaves the player here, and the next song played is no challenge.
-    if (!Navigation::getInstance().startSong(song)) session.setIsChallenge(false);
+    // An unreadable chart leaves the player here, told why, and the next song played is no
+    // challenge.
+    if (!startSongOrSayWhy(song)) session.setIsChallenge(false);
 }
 
 // ---- the medal

@@ -6,6 +6,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/JsonManager.h"
 #include "game/core/Navigation.h"
 #include "tests/game/challenge/ChallengeFixture.h"
 #include "tests/support/SqliteShell.h"
@@ -373,6 +374,28 @@ TEST_F(ChallengeSceneTest, PlayingADaySetsUpAChallengeRunOfItsSong)
     EXPECT_EQ(session.getCurChallengeData().Day, Day);
     EXPECT_EQ(session.getCurChallengeData().SongId, 50);
     EXPECT_EQ(SongDataManager::getInstance().getCurSongIdx(), 2);
+}
+
+TEST_F(ChallengeSceneTest, ADaysSongWhoseChartWillNotLoadSaysWhy)
+{
+    // Today plays Amazing Grace, downloaded, but its chart is an error page.
+    storeDay(Day, 52);
+    auto& files = engine::FileUtils::getInstance();
+    const std::string writable = files.getWritablePath();
+    files.createDirectory(writable + "Songs");
+    files.createDirectory(writable + "Tiles");
+    files.writeDataToFile(files.getDataFromFile("Songs/twinkle_twinkle.mp3"), writable + "Songs/amazing_grace.mp3");
+    files.writeStringToFile("<html>Service moved</html>\n", writable + "Tiles/amazing_grace.csv");
+    arrive();
+    tapNode(find("ImgBtn_Play"));
+    frames(2);
+    EXPECT_EQ(runningScene(), "ChallengeScene");
+    EXPECT_FALSE(GDataManager::getInstance().getIsChallenge());
+    // As on the song list: a dialog says why nothing plays, rather than a tap doing nothing.
+    ASSERT_TRUE(m_scene->getTipFrame() && m_scene->getTipFrame()->isVisible());
+    auto* why = dynamic_cast<Text*>(findIn(findIn(m_scene->getTipFrame(), "Img_TipBg2"), "Text_Content"));
+    ASSERT_NE(why, nullptr);
+    EXPECT_EQ(why->getString(), melodrift::JsonManager::getInstance().getMultyLanString("song_damaged"));
 }
 
 TEST_F(ChallengeSceneTest, LeavingByTheTabBarEndsTheChallenge)
