@@ -29,6 +29,13 @@ constexpr const char* kToList = "wait-scene MainScene 2\nframes 30\n";
 
 class MainList : public tests::LaunchFixture {
 protected:
+    // English whatever language an earlier test in this process left the device in.
+    void SetUp() override
+    {
+        LaunchFixture::SetUp();
+        m_options.lang = "en";
+    }
+
     // Preferences past the tutorial with the list remembering song `lastPlayed`.
     void rememberSong(int lastPlayed) const
     {
