@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -18,6 +19,8 @@ namespace {
 
 uint64_t g_nextGeneration = 1;
 uint64_t g_liveGeneration = 0;
+// Set once the process has begun to end.
+bool g_exiting = false;
 
 int pixels(float value) { return std::max(1, static_cast<int>(value + 0.5f)); }
 
@@ -60,6 +63,10 @@ public:
     WindowBackend() : RenderBackend("window") {}
     ~WindowBackend() override
     {
+        // At the process's end the system takes the window back. The display may be gone by
+        // then (Xlib ends the process from inside when its X server goes away), and asking SDL
+        // to close the window would wait for it for ever.
+        if (g_exiting) return;
         // The renderer goes before its window.
         if (m_renderer) SDL_DestroyRenderer(std::exchange(m_renderer, nullptr));
         if (m_window) SDL_DestroyWindow(m_window);
@@ -67,6 +74,10 @@ public:
 
     bool open(Size framePixels, const std::string& title)
     {
+        // Registered after the renderer that owns this backend was made, so it runs before the
+        // renderer is destroyed at the end.
+        static const bool watched = std::atexit([] { g_exiting = true; }) == 0;
+        (void)watched;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             logError("Renderer: no video: %s", SDL_GetError());
             return false;

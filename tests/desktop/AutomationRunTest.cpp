@@ -346,6 +346,27 @@ TEST(MelodriftProgram, OpensAWindowUnderXvfb)
     engine::TextureCache::getInstance().removeAllTextures();
 }
 
+// An X server that goes away ends the program from inside Xlib; closing the window on the way
+// out then waited for that server for ever, spinning and deaf to SIGTERM.
+TEST(MelodriftProgram, EndsWhenItsDisplayGoesAway)
+{
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+    tests::TempDir dir;
+    // The tutorial's screen, its song playing: the window is up and drawing when the file appears.
+    engine::FileUtils::getInstance().writeStringToFile(
+        "wait-scene NoviceScene 20\nframes 60\nscreenshot " + dir.path() + "/up.png\n", dir.path() + "/window.txt");
+    const std::string script =
+        "d=" + dir.path() + "; Xvfb -displayfd 3 -screen 0 800x1000x24 3>$d/display 2>/dev/null & xv=$!; " +
+        "for i in $(seq 100); do [ -s $d/display ] && break; sleep 0.1; done; " + "DISPLAY=:$(cat $d/display) " +
+        std::string(MELODRIFT_BUILD_DIR) + "/melodrift --data-dir $d/data " +
+        "--script $d/window.txt >/dev/null 2>&1 & app=$!; " +
+        "for i in $(seq 300); do [ -e $d/up.png ] && break; sleep 0.1; done; kill $xv; " +
+        "for i in $(seq 100); do kill -0 $app 2>/dev/null || exit 0; sleep 0.1; done; " + "kill -9 $app; exit 1";
+    engine::FileUtils::getInstance().writeStringToFile(script, dir.path() + "/run.sh");
+    EXPECT_EQ(std::system(("bash " + dir.path() + "/run.sh").c_str()), 0) << "still running 10 s after its display went";
+    EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(dir.path() + "/up.png"));
+}
+
 // The song list at 1080 x 1920 drawn by SDL's OpenGL renderer in a window (a GPU scales the
 // pictures; asked for by name, as the window passes over a GL drawn on the CPU), by its software
 // renderer in a window, and offscreen headless (pictures go up at the screen's density): the
