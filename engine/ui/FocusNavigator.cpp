@@ -57,6 +57,7 @@ void FocusNavigator::attach()
     m_keys = EventListenerKeyboard::create();
     m_keys->onKeyPressed = [this](KeyCode code) {
         if (isPadButton(code)) onPadButton(code);
+        else onKey(code);
     };
     // Before the scenes' listeners, so a press that changes the screen is seen once.
     EventDispatcher::getInstance().addEventListenerWithFixedPriority(m_keys.get(), -10);
@@ -84,6 +85,26 @@ void FocusNavigator::setStandAside(Node* owner, std::function<bool()> standAside
 {
     m_owner = WeakRef<Node>(owner);
     m_standAside = std::move(standAside);
+}
+
+void FocusNavigator::setKeysAside(Node* owner, std::function<bool()> keysAside)
+{
+    m_keysOwner = WeakRef<Node>(owner);
+    m_keysAside = std::move(keysAside);
+}
+
+bool FocusNavigator::onKey(KeyCode code)
+{
+    const Node* owner = m_keysOwner.get();
+    if (owner && owner->isRunning() && m_keysAside && m_keysAside()) return false;
+    switch (code) {
+    case KeyCode::Up: return onPadButton(KeyCode::PadUp);
+    case KeyCode::Down: return onPadButton(KeyCode::PadDown);
+    case KeyCode::Left: return onPadButton(KeyCode::PadLeft);
+    case KeyCode::Right: return onPadButton(KeyCode::PadRight);
+    case KeyCode::Enter: return onPadButton(KeyCode::PadA);
+    default: return false;
+    }
 }
 
 bool FocusNavigator::standsAside() const

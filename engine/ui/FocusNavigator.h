@@ -1,8 +1,8 @@
-// Menus driven by a gamepad: the d-pad moves a focus between the buttons a tap could reach now
-// (those of the front-most pop-up when one is open), a frame shows which, A presses it as a tap
-// on its centre would, B goes back as the back key does; up or down past a list's last button on
-// screen turns the list a wheel notch while it has more that way. A play field that takes the pad's
-// buttons for its columns asks it to stand aside.
+// Menus driven by a gamepad or the keyboard: the d-pad (or the arrow keys) moves a focus between
+// the buttons a tap could reach now (those of the front-most pop-up when one is open), a frame
+// shows which, A (or Enter) presses it as a tap on its centre would, B goes back as the back key
+// does; up or down past a list's last button on screen turns the list a wheel notch while it has
+// more that way. A play field that takes the pad's buttons for its columns asks it to stand aside.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -40,8 +40,14 @@ public:
     // While standAside says so and owner is on stage, the pad's buttons are left to owner.
     void setStandAside(Node* owner, std::function<bool()> standAside);
 
+    // While keysAside says so and owner is on stage, the keyboard's keys are left to owner (a
+    // screen waiting for a key to bind); the pad's buttons still walk the menus.
+    void setKeysAside(Node* owner, std::function<bool()> keysAside);
+
     // A pad button pressed; true when it moved, pressed or went back.
     bool onPadButton(KeyCode code);
+    // A keyboard key: the arrows and Enter stand for the d-pad and A. True when it did something.
+    bool onKey(KeyCode code);
     // A touch or a click: the player has left the pad, the frame goes.
     void hideFocus();
 
@@ -64,6 +70,8 @@ private:
     Rect m_capInsets;
     WeakRef<Node> m_owner;
     std::function<bool()> m_standAside;
+    WeakRef<Node> m_keysOwner;
+    std::function<bool()> m_keysAside;
     WeakRef<Widget> m_focused;
     bool m_shown = false;
     RefPtr<ImageView> m_frame;

@@ -7,6 +7,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/KeyNames.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "game/core/JsonManager.h"
@@ -59,6 +60,8 @@ void KeyBindingScene::initRes()
     m_root = ui().getUIRootNode(LayoutFile);
     if (!m_root) return;
     addChild(m_root);
+    // An arrow or Enter pressed to be bound is not also a step of the menu focus.
+    engine::FocusNavigator::getInstance().setKeysAside(this, [this] { return m_waiting >= 0; });
     const std::string click = UIHelper::DefaultClickSound;
     ui().initBtnImageView(
         m_root, "ImgBtn_Return", [this](Ref* sender) { onReturnBtnClick(sender); }, click);

@@ -4,6 +4,7 @@
 #include "engine/ui/FocusNavigator.h"
 
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputQueue.h"
 #include "engine/scene/Layer.h"
 #include "tests/support/StageFixture.h"
 
@@ -60,6 +61,14 @@ protected:
     static void press(KeyCode code)
     {
         FocusNavigator::getInstance().onPadButton(code);
+        frames(2);
+    }
+
+    // A key of the keyboard, down and up, as the window delivers it.
+    static void key(KeyCode code)
+    {
+        InputQueue::getInstance().push(KeyEvent{code, true, 0.0});
+        InputQueue::getInstance().push(KeyEvent{code, false, 0.0});
         frames(2);
     }
 
@@ -129,6 +138,31 @@ TEST_F(Focus, AFieldThatStandsAsideKeepsThePadsButtons)
     playing = false;
     EXPECT_TRUE(FocusNavigator::getInstance().onPadButton(KeyCode::PadDown));
     EXPECT_EQ(focused(), "Pause");
+}
+
+TEST_F(Focus, TheArrowsAndEnterWalkAsTheDpadAndAUnlessAScreenTakesTheKeys)
+{
+    button(m_scene, "Top", 100.f, 1200.f);
+    button(m_scene, "Bottom", 100.f, 100.f);
+    key(KeyCode::Down);
+    EXPECT_EQ(focused(), "Top");
+    key(KeyCode::Down);
+    EXPECT_EQ(focused(), "Bottom");
+    key(KeyCode::Enter);
+    EXPECT_EQ(m_clicks, (std::vector<std::string>{"Bottom"}));
+    // A screen waiting for a key to bind keeps the keyboard; the pad still walks.
+    bool binding = true;
+    FocusNavigator::getInstance().setKeysAside(m_scene, [&binding] { return binding; });
+    key(KeyCode::Up);
+    key(KeyCode::Enter);
+    EXPECT_EQ(focused(), "Bottom");
+    EXPECT_EQ(m_clicks.size(), 1u);
+    press(KeyCode::PadUp);
+    EXPECT_EQ(focused(), "Top");
+    binding = false;
+    key(KeyCode::Down);
+    EXPECT_EQ(focused(), "Bottom");
+    FocusNavigator::getInstance().setKeysAside(nullptr, nullptr);
 }
 
 } // namespace
