@@ -2,7 +2,7 @@
 # and installing whichever of them are missing.
 MELODRIFT_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libthai-dev
   libmpg123-dev libmp3lame-dev libsamplerate0-dev libsoundtouch-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev sqlite3 rapidjson-dev libtinyxml2-dev

@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/TexturedQuad.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/LineBreaker.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -270,11 +271,18 @@ void Text::rebuild()
     const Size box = getContentSize();
     const bool boxed = !m_adaptToText;
     const int wrap = boxed ? static_cast<int>(box.width * scale) : 0;
+    // Text with runs SDL_ttf would break inside words is laid out into lines here, at each size
+    // tried, and rendered with its line feeds alone.
+    const LineBreaker breaker(m_text);
+    const bool ownLines = wrap > 0 && breaker.needsOwnWrapping();
+    const auto layOut = [&](TTF_Font* font) { return ownLines ? breaker.wrap(font, wrap) : m_text; };
+    const int renderWrap = ownLines ? 0 : wrap;
     int size = std::max(1, static_cast<int>(std::lround(m_fontSize)));
     auto pixels = [scale](int points) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(points) * scale))); };
     if (boxed && m_overflow == Overflow::Shrink && size > 1 && !m_text.empty()) {
         const auto fits = [&](int points) {
-            const Size measured = measureText(fonts.getFont(file, pixels(points)), m_text, wrap) * (1.f / scale);
+            TTF_Font* font = fonts.getFont(file, pixels(points));
+            const Size measured = measureText(font, layOut(font), renderWrap) * (1.f / scale);
             return measured.width <= box.width && measured.height <= box.height;
         };
         // The largest size that fits: a text too wide for one line and too low for two stays on
@@ -291,13 +299,14 @@ void Text::rebuild()
         }
     }
     // Text can be rendered again, so its pixels need not stay beside its upload.
-    const auto renderAgain = [file, text = m_text, align = m_hAlign](int fontPixels, int outline, int width) {
+    const std::string lines = layOut(fonts.getFont(file, pixels(size)));
+    const auto renderAgain = [file, lines, align = m_hAlign](int fontPixels, int outline, int width) {
         return [=] {
-            return renderText(FontLibrary::getInstance().getFont(file, fontPixels, outline), text, width, align).texture.get();
+            return renderText(FontLibrary::getInstance().getFont(file, fontPixels, outline), lines, width, align).texture.get();
         };
     };
-    Rendered fill = renderText(fonts.getFont(file, pixels(size)), m_text, wrap, m_hAlign);
-    if (fill.texture) fill.texture->setSource(renderAgain(pixels(size), 0, wrap));
+    Rendered fill = renderText(fonts.getFont(file, pixels(size)), lines, renderWrap, m_hAlign);
+    if (fill.texture) fill.texture->setSource(renderAgain(pixels(size), 0, renderWrap));
     fill.size = fill.size * (1.f / scale);
     m_renderedFontSize = static_cast<float>(size);
     m_fill = fill.texture;
@@ -305,8 +314,8 @@ void Text::rebuild()
     if (const int rim = getDrawnOutlineSize(); rim > 0 && !m_text.empty()) {
         const int outlinePixels = pixels(rim);
         // Unwrapped text stays unwrapped: a width of a few pixels would put every word on a line of its own.
-        const int outlineWrap = wrap > 0 ? wrap + 2 * outlinePixels : 0;
-        m_outline = renderText(fonts.getFont(file, pixels(size), outlinePixels), m_text, outlineWrap, m_hAlign).texture;
+        const int outlineWrap = renderWrap > 0 ? renderWrap + 2 * outlinePixels : 0;
+        m_outline = renderText(fonts.getFont(file, pixels(size), outlinePixels), lines, outlineWrap, m_hAlign).texture;
         if (m_outline) m_outline->setSource(renderAgain(pixels(size), outlinePixels, outlineWrap));
     }
     // Already at the screen's density: the renderer uploads them as they are.

@@ -13,6 +13,11 @@
 #include "engine/ui/TextAtlas.h"
 #include "tests/support/UiFixture.h"
 
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -170,6 +175,42 @@ TEST_F(Widgets, ShrinkToFitTakesTheLargestSizeThatFitsTheBox)
         const Size over = larger->getRenderedSize();
         EXPECT_TRUE(over.width > c.box.width || over.height > c.box.height) << size;
     }
+}
+
+TEST_F(Widgets, BoxedLabelsWrapWithinTheirWidth)
+{
+    FontLibrary& fonts = FontLibrary::getInstance();
+    const float scale = std::clamp(Director::getInstance().getFitScale(), 0.25f, 4.f);
+    struct Case {
+        const char* language;
+        const char* text;
+        // Lines are laid out as SDL_ttf wraps them.
+        bool asSdl;
+    };
+    const Case cases[] = {
+        {"en", "Play the first song to the end to unlock it", true},
+        {"ja", "最初の曲を最後までプレイしてロックを解除しよう", true},
+        {"th", "รับรางวัลประจำวันให้ครบเจ็ดวันเพื่อปลดล็อก", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fonts.setSystemFontLanguage(c.language);
+        Text* label = Text::create(c.text, "", 30.f);
+        label->setTextAreaSize({260.f, 400.f});
+        const Size drawn = label->getRenderedSize();
+        TTF_Font* font = fonts.getFont(fonts.resolve(""), static_cast<int>(std::lround(30.f * scale)));
+        EXPECT_LE(drawn.width, 260.f);
+        EXPECT_GT(drawn.height * scale, 1.5f * static_cast<float>(TTF_FontLineSkip(font)));
+        if (c.asSdl) {
+            SDL_Surface* sdl =
+                TTF_RenderUTF8_Solid_Wrapped(font, c.text, {255, 255, 255, 255}, static_cast<Uint32>(260.f * scale));
+            ASSERT_NE(sdl, nullptr);
+            EXPECT_NEAR(drawn.width, static_cast<float>(sdl->w) / scale, 0.5f);
+            EXPECT_NEAR(drawn.height, static_cast<float>(sdl->h) / scale, 0.5f);
+            SDL_FreeSurface(sdl);
+        }
+    }
+    fonts.setSystemFontLanguage("en");
 }
 
 TEST_F(Widgets, AnOutlineStaysAroundItsLabel)
