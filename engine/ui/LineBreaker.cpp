@@ -2,6 +2,8 @@
 // boundaries libthai finds inside Thai runs.
 #include "engine/ui/LineBreaker.h"
 
+#include "engine/base/Utf8.h"
+
 #include <thai/thbrk.h>
 #include <thai/thwbrk.h>
 
@@ -28,29 +30,6 @@ bool isCombining(char32_t code)
 // Thai vowels written before their consonant: a line never ends with one.
 bool isLeadingVowel(char32_t code) { return code >= 0x0E40 && code <= 0x0E44; }
 
-struct Decoded {
-    std::vector<char32_t> codes;
-    // Byte offset of each code, and the text's length after the last.
-    std::vector<size_t> offsets;
-};
-
-Decoded decode(const std::string& text)
-{
-    Decoded out;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (int k = 1; k < length && i + k < text.size(); ++k)
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        out.codes.push_back(code);
-        out.offsets.push_back(i);
-        i = std::min(text.size(), i + static_cast<size_t>(length));
-    }
-    out.offsets.push_back(text.size());
-    return out;
-}
-
 // The dictionary loads once and stays for the process.
 ThBrk* thaiBreaker()
 {
@@ -70,7 +49,7 @@ int widthOf(TTF_Font* font, const std::string& text, size_t begin, size_t end)
 
 LineBreaker::LineBreaker(std::string text) : m_text(std::move(text))
 {
-    const Decoded decoded = decode(m_text);
+    const Utf8Text decoded = decodeUtf8(m_text);
     ThBrk* breaker = nullptr;
     for (size_t run = 0; run < decoded.codes.size();) {
         if (!isThai(decoded.codes[run])) {
@@ -98,7 +77,7 @@ LineBreaker::LineBreaker(std::string text) : m_text(std::move(text))
 std::string LineBreaker::wrap(TTF_Font* font, int width) const
 {
     if (!font || width <= 0) return m_text;
-    const Decoded decoded = decode(m_text);
+    const Utf8Text decoded = decodeUtf8(m_text);
     // A place to break: the line before ends at end, the next starts at next (past any spaces).
     struct Break {
         size_t end;

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TexturedQuad.h"
 #include "engine/ui/FontLibrary.h"
@@ -40,15 +41,8 @@ int wrappedAlign(TextHAlignment alignment)
 int missingGlyphs(TTF_Font* font, const std::string& text)
 {
     int missing = 0;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        Uint32 code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (int k = 1; k < length && i + k < text.size(); ++k)
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += static_cast<size_t>(length);
-        if (code >= 0x20 && (!font || !TTF_GlyphIsProvided32(font, code))) ++missing;
-    }
+    for (const char32_t code : decodeUtf8(text).codes)
+        if (code >= 0x20 && (!font || !TTF_GlyphIsProvided32(font, static_cast<Uint32>(code)))) ++missing;
     return missing;
 }
 
