@@ -28,6 +28,7 @@ using engine::Ref;
 namespace {
 
 constexpr const char* kEnterKey = "MainScene::cellEnterInOrder";
+constexpr const char* kTurnTableKey = "MainScene::checkTurnTableOffer";
 constexpr int64_t kDaySeconds = 86400;
 
 UIHelper& ui() { return UIHelper::getInstance(); }
@@ -101,6 +102,8 @@ void MainScene::onEnterTransitionDidFinish()
     SdkTools::getInstance().logFBNullParamEvent("show_Main");
     showCoinAndStar();
     showSongList();
+    m_fullAdReady = SdkTools::getInstance().isFullAdLoaded();
+    schedule([this](float dt) { checkTurnTableOffer(dt); }, 1.f, kTurnTableKey);
     SdkTools::getInstance().setBannerAdVisible(false, nullptr);
     if (!showSignLayer()) showStarUnlockView();
 }
@@ -115,6 +118,7 @@ void MainScene::onLanguageChanged()
 void MainScene::onExitTransitionDidStart()
 {
     unschedule(kEnterKey);
+    unschedule(kTurnTableKey);
     GDataManager::getInstance().setShowRewardBtn(false);
     for (auto& cell : m_enteringCells) cell->removeFromParent();
     m_enteringCells.clear();
@@ -296,6 +300,15 @@ void MainScene::onSignCloseCallback()
             if (auto* row = dynamic_cast<SongDataCell*>(child)) row->showCompanion();
     }
     showStarUnlockView();
+}
+
+void MainScene::checkTurnTableOffer(float)
+{
+    const bool ready = SdkTools::getInstance().isFullAdLoaded();
+    if (ready == m_fullAdReady || !m_tableView) return;
+    m_fullAdReady = ready;
+    for (Node* child : m_tableView->getContainer()->getChildren())
+        if (auto* row = dynamic_cast<SongDataCell*>(child)) row->showTurnTable();
 }
 
 void MainScene::showStarUnlockView()

@@ -41,6 +41,9 @@ public:
     void onCoinImgClick(engine::Ref* sender);
     void onAdImgClick(engine::Ref* sender);
     void onSignCloseCallback();
+    // Once a second: the rows on screen offer the wheel as soon as an interstitial is ready, and
+    // stop when none is.
+    void checkTurnTableOffer(float dt);
     void onStarBoxClaimClick(int amount, int coinsBefore, std::function<void()> done);
     void onSongDataChanged(const SongData& song);
 
@@ -65,6 +68,7 @@ private:
     std::vector<SongData> m_songs;
     std::vector<engine::RefPtr<SongDataCell>> m_enteringCells;
     TabBar m_tabBar{Destination::Home};
+    bool m_fullAdReady = false;
 };
 
 } // namespace melodrift

@@ -560,17 +560,22 @@ void SongDataCell::showCountryData()
 
     ImageView* pullRod = ui().initBtnImageView(root, "ImgBtn_PullRod", [this](Ref* sender) { onPullRodClick(sender); });
     if (pullRod) pullRod->runAction(boxWobbleAction());
-    if (Node* turnTable = ui().seekNodeByName(root, "Node_TurnTable")) {
-        const int left = LocalDataManager::getInstance().getTurnTableLeftNum();
-        const bool shown = SdkTools::getInstance().isFullAdLoaded() && left > 0;
-        turnTable->setVisible(shown);
-        if (shown) {
-            ui().playStudioAnimation(turnTable, kCountryLayout, "TableRotate", true, nullptr);
-            ui().initBtnImageView(turnTable, "ImgBtn_TurnTable", [this](Ref* sender) { onTurnTableClick(sender); });
-            if (engine::Text* num = ui().initText(turnTable, "Text_Num")) num->setString(Int2String(left));
-        }
-    }
+    showTurnTable();
     ui().initBtnImageView(root, "ImgBtn_Animal", [this](Ref* sender) { onAnimalShopClick(sender); });
+}
+
+void SongDataCell::showTurnTable()
+{
+    if (!m_rowRoot || m_countryNumber < 1) return;
+    Node* turnTable = ui().seekNodeByName(m_rowRoot, "Node_TurnTable");
+    if (!turnTable) return;
+    const int left = LocalDataManager::getInstance().getTurnTableLeftNum();
+    const bool shown = SdkTools::getInstance().isFullAdLoaded() && left > 0;
+    turnTable->setVisible(shown);
+    if (!shown) return;
+    ui().playStudioAnimation(turnTable, kCountryLayout, "TableRotate", true, nullptr);
+    ui().initBtnImageView(turnTable, "ImgBtn_TurnTable", [this](Ref* sender) { onTurnTableClick(sender); });
+    if (engine::Text* num = ui().initText(turnTable, "Text_Num")) num->setString(Int2String(left));
 }
 
 void SongDataCell::showCompanion()

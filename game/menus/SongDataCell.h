@@ -52,6 +52,8 @@ public:
     void showCountryData();
     // The country row's companion: the animal the player has in use.
     void showCompanion();
+    // The country row's wheel: offered while an interstitial is ready and spins are left.
+    void showTurnTable();
 
     void onLikeBtnClick(engine::Ref* sender);
     void onPlayBtnClick(engine::Ref* sender);

@@ -152,12 +152,10 @@ TEST_F(LuckyWheel, ASpinIsUsedExactlyWhenItsPrizeIsStored)
     // Killed before the preference followed the prize: the database still counts the spin.
     LocalDataManager::getInstance().setUserIntValue("turntable_left_num", 5);
     m_runner.reset();
-    // Long enough for the interstitial to load; the list built again then offers the wheel.
+    // Long enough for the interstitial to load: the list offers the wheel once it is ready.
     ASSERT_EQ(launch(std::string(ToList) + "wait 12\n"), 0);
     EXPECT_EQ(spinsLeft(), 4);
     EXPECT_EQ(stored().Coin, prize);
-    running<melodrift::MainScene>()->getTableView()->reloadData();
-    frames(2);
     engine::Node* onTheList = find("Node_TurnTable");
     ASSERT_TRUE(shown(onTheList));
     EXPECT_EQ(textOf("Text_Num", onTheList), "4");

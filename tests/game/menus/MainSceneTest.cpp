@@ -415,9 +415,7 @@ TEST_P(MainListUnderANotch, TheCountryRowsButtonsShowBelowTheTopBarAndTakeTaps)
     m_options.notch = GetParam();
     rememberSong(1);
     ASSERT_EQ(launch(std::string(kToList) + "wait 12\n"), 0);
-    // Built again after the wait, the row shows the wheel too: its ad has loaded.
-    running<MainScene>()->getTableView()->reloadData();
-    frames(2);
+    // The row offers the wheel by itself once its interstitial has loaded during the wait.
     SongDataCell* country = row(0);
     ASSERT_NE(country, nullptr);
     const engine::Rect bar = desktop::worldBox(*find("Img_TopBg"));
