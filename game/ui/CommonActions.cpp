@@ -41,7 +41,11 @@ ActionInterval* CommonFadeInAction(float duration, const ActionCallback& callbac
 
 ActionInterval* CommonFadeOutAction(float duration) { return FadeOut::create(duration); }
 
-ActionInterval* CommonMoveByAction(float duration, const Vec2& delta) { return MoveBy::create(duration, delta); }
+ActionInterval* CommonMoveByAction(float duration, const Vec2& delta)
+{
+    if (calm()) return Sequence::create(MoveBy::create(0.f, delta), DelayTime::create(duration));
+    return MoveBy::create(duration, delta);
+}
 
 ActionInterval* CoinCostAction()
 {

@@ -63,6 +63,11 @@ TEST_F(CommonActionsTest, FiniteBuildersLastTheirTimesAndEndWhereTheyShouldWithO
          0.25f, 0.4f, 1},
         {"reward tab 2", [](const ActionCallback& cb) { return RewardTabBtnAction(2, cb); }, 1.1f, 1.f, 1},
         {"coin cost", [](const ActionCallback&) { return CoinCostAction(); }, 0.25f, 1.f, 0},
+        {"move by",
+         [](const ActionCallback&) {
+             return CommonMoveByAction(0.25f, {30.f, 0.f});
+         },
+         0.25f, 1.f, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
