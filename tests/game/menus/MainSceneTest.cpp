@@ -61,6 +61,14 @@ protected:
         LocalDataManager::getInstance().insertSongRecord(song);
     }
 
+    // A player of 10 coins whose first country has 6 stars, its first box's threshold exactly.
+    static void seedSixCountryStars()
+    {
+        seedUser(10);
+        seedPlayed(10001, 3);
+        seedPlayed(50, 3);
+    }
+
     // The row of a first-country song (SongIdx 1..30) while it is in view.
     static SongDataCell* row(int songIdx)
     {
@@ -433,13 +441,7 @@ INSTANTIATE_TEST_SUITE_P(Notches, MainListUnderANotch, ::testing::Values(0, 100)
 TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
 {
     rememberSong(0);
-    ASSERT_EQ(launch(kToList,
-                     [] {
-                         seedUser(10);
-                         seedPlayed(10001, 3);
-                         seedPlayed(50, 3);
-                     }),
-              0);
+    ASSERT_EQ(launch(kToList, seedSixCountryStars), 0);
     MainScene* scene = running<MainScene>();
     auto* country = dynamic_cast<SongDataCell*>(scene->getTableView()->cellAtIndex(0));
     ASSERT_NE(country, nullptr);
@@ -469,13 +471,7 @@ TEST_F(MainList, StarBoxAtSixCountryStarsPaysFifteenCoins)
 TEST_F(MainList, TheWheelDoesNotScrollTheListUnderAPopup)
 {
     rememberSong(0);
-    ASSERT_EQ(launch(kToList,
-                     [] {
-                         seedUser(10);
-                         seedPlayed(10001, 3);
-                         seedPlayed(50, 3);
-                     }),
-              0);
+    ASSERT_EQ(launch(kToList, seedSixCountryStars), 0);
     MainScene* scene = running<MainScene>();
     engine::TableView* table = scene->getTableView();
     const auto turnWheel = [](float notches) {
@@ -513,12 +509,7 @@ TEST_F(MainList, TheWheelDoesNotScrollTheListUnderAPopup)
 TEST_F(MainList, AStarBoxAndItsCoinsLandTogetherAndTheDatabaseSaysItIsClaimed)
 {
     rememberSong(0);
-    const auto seed = [] {
-        seedUser(10);
-        seedPlayed(10001, 3);
-        seedPlayed(50, 3);
-    };
-    ASSERT_EQ(launch(kToList, seed), 0);
+    ASSERT_EQ(launch(kToList, seedSixCountryStars), 0);
     const std::string db = LocalDataManager::getInstance().getDatabasePath();
     const auto claimFirstBox = [this] {
         auto* country = dynamic_cast<SongDataCell*>(running<MainScene>()->getTableView()->cellAtIndex(0));
