@@ -4,6 +4,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchCover.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -19,7 +20,7 @@ using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
 void writeNode(Writer& w, const engine::Node& node)
 {
-    const engine::Rect box = worldBox(node);
+    const engine::Rect box = engine::worldBox(&node);
     w.StartObject();
     w.Key("name");
     w.String(node.getName().c_str());
@@ -69,11 +70,6 @@ engine::Node* findNode(const std::string& name, bool shownOnly)
         for (engine::Node* child : node->getChildren()) queue.push_back(child);
     }
     return nullptr;
-}
-
-engine::Rect worldBox(const engine::Node& node)
-{
-    return node.getNodeToWorldTransform().applyToRect({engine::Vec2::zero(), node.getContentSize()});
 }
 
 std::string dumpTreeJson()

@@ -16,9 +16,6 @@ namespace desktop {
 // visible). Null when there is none or nothing runs.
 engine::Node* findNode(const std::string& name, bool shownOnly);
 
-// The node's content rectangle in world (design) coordinates, as an axis-aligned box.
-engine::Rect worldBox(const engine::Node& node);
-
 // {"scene": tree, "overlay": tree (when set)}; each tree has name, class, visible, position,
 // size, opacity, text and children.
 std::string dumpTreeJson();

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/TouchCover.h"
 
 #include <filesystem>
 
@@ -26,7 +27,7 @@ constexpr int kScreenshotFrames = 5;
 
 engine::Vec2 centreOf(const engine::Node& node)
 {
-    const engine::Rect box = worldBox(node);
+    const engine::Rect box = engine::worldBox(&node);
     return {box.getMidX(), box.getMidY()};
 }
 

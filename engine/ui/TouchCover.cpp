@@ -6,7 +6,6 @@
 #include "engine/ui/Widget.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -23,10 +22,7 @@ bool isInside(const Node* node, const Node* ancestor)
 
 Rect worldBox(const Node* node)
 {
-    const Size size = node->getContentSize();
-    const Vec2 a = node->convertToWorldSpace(Vec2(0.f, 0.f));
-    const Vec2 b = node->convertToWorldSpace(Vec2(size.width, size.height));
-    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    return node->getNodeToWorldTransform().applyToRect(Rect(Vec2::zero(), node->getContentSize()));
 }
 
 bool isTouchCoveredAt(const Node* target, const Vec2& point)

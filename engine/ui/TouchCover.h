@@ -8,7 +8,7 @@ namespace engine {
 
 class Node;
 
-// The node's content rectangle in world coordinates, as an upright box.
+// The node's content rectangle in world coordinates, as an upright box round all its corners.
 Rect worldBox(const Node* node);
 
 // True when a swallowing widget or touch listener in front of target covers the point. What

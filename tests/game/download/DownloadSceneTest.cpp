@@ -3,7 +3,6 @@
 // outlive the screen reach nothing.
 #include "game/download/DownloadScene.h"
 
-#include "desktop/NodeInspector.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/InputQueue.h"
@@ -11,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/TouchCover.h"
 #include "game/catalogue/SongDataManager.h"
 #include "game/core/GDataManager.h"
 #include "game/core/GameManager.h"
@@ -306,9 +306,9 @@ TEST_F(DownloadSceneTest, UnderABannerTheErrorPanelClearsTheBarAndSaysOnlyTheErr
         for (const char* name : {"Text_Content", "Img_Content", "Text_Loading", "Img_Loading"})
             EXPECT_EQ(shown(name), nullptr) << name;
         // Retry keeps the room above the bar that it has without a banner.
-        const engine::Rect retry = desktop::worldBox(*shown("ImgBtn_Retry"));
-        EXPECT_GE(retry.getMinY() - desktop::worldBox(*shown("LoadingBar")).getMaxY(), 100.f);
-        EXPECT_GE(desktop::worldBox(*shown("Img_InfoBg")).getMinY(), retry.getMaxY());
+        const engine::Rect retry = engine::worldBox(shown("ImgBtn_Retry"));
+        EXPECT_GE(retry.getMinY() - engine::worldBox(shown("LoadingBar")).getMaxY(), 100.f);
+        EXPECT_GE(engine::worldBox(shown("Img_InfoBg")).getMinY(), retry.getMaxY());
 
         tapNode("ImgBtn_Retry");
         EXPECT_TRUE(shown("Text_Content") || shown("Img_Content"));

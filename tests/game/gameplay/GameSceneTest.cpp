@@ -1,7 +1,6 @@
 #include "game/gameplay/GameScene.h"
 
 #include "desktop/Autoplayer.h"
-#include "desktop/NodeInspector.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/input/InputQueue.h"
 #include "engine/input/Touch.h"
@@ -10,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchCover.h"
 #include "game/core/AccessibilitySettings.h"
 #include "game/core/GDataManager.h"
 #include "game/core/GameManager.h"
@@ -403,7 +403,7 @@ TEST_F(GameSceneTest, UnderABannerTheStartTipStaysBetweenTheBannerAndTheStartTil
         const engine::Size size = tip->getRenderedSize();
         const float centre = tip->getParent()->convertToWorldSpace(tip->getPosition()).y;
         EXPECT_GE(centre - size.height * 0.5f, 112.f) << "above the banner";
-        EXPECT_LE(centre + size.height * 0.5f, desktop::worldBox(*startTile()).getMinY()) << "below the start tile";
+        EXPECT_LE(centre + size.height * 0.5f, engine::worldBox(startTile()).getMinY()) << "below the start tile";
         EXPECT_GT(size.height, 20.f);
         engine::Director::getInstance().reset();
     }
@@ -430,13 +430,13 @@ TEST_F(GameSceneTest, TheOffersTitlesStayClearOfTheStarProgressBar)
         missFirstRow();
         frames(70);
         ASSERT_NE(reliveLayer(), nullptr);
-        const engine::Rect bar = desktop::worldBox(*engine::seekNodeByName(m_scene.get(), "Slider_Progress"));
+        const engine::Rect bar = engine::worldBox(engine::seekNodeByName(m_scene.get(), "Slider_Progress"));
         const auto clear = [&](const char* stage) {
             engine::Node* node = engine::seekNodeByName(reliveLayer(), stage);
             for (const char* name : {"Img_Title", "Text_Title", "Img_SubTitle", "Text_SubTitle"}) {
                 const engine::Node* title = engine::seekShownNodeByName(node, name);
                 if (!title) continue;
-                EXPECT_LT(desktop::worldBox(*title).getMaxY(), bar.getMinY()) << stage << " " << name;
+                EXPECT_LT(engine::worldBox(title).getMaxY(), bar.getMinY()) << stage << " " << name;
             }
         };
         clear("Node_Relive");

@@ -2,10 +2,10 @@
 // coins, the star boxes, the one-time star unlock and the sign-in check on arrival.
 #include "tests/game/app/LaunchFixture.h"
 
-#include "desktop/NodeInspector.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchCover.h"
 #include "game/bonus/PullRodScene.h"
 #include "game/catalogue/SongDataManager.h"
 #include "game/core/JsonManager.h"
@@ -119,12 +119,12 @@ TEST_F(MainList, ASongsNameNeverRunsUnderItsButtonsOrLock)
         auto* name = dynamic_cast<engine::Text*>(find("Text_SongName", cell->getRowRoot()));
         ASSERT_NE(name, nullptr);
         // Where the letters are drawn: from the box's left edge, as wide as the rendered text.
-        const engine::Rect box = desktop::worldBox(*name);
+        const engine::Rect box = engine::worldBox(name);
         const engine::Rect text(box.getMinX(), box.getMinY(), name->getRenderedSize().width, box.size.height);
         for (const char* offer : {"ImgBtn_Like", "ImgBtn_Coin", "ImgBtn_AD", "ImgBtn_Play", "Img_Unlock_Bg"}) {
             engine::Node* node = find(offer, cell->getRowRoot());
             if (!node || !node->isVisible()) continue;
-            EXPECT_FALSE(text.intersectsRect(desktop::worldBox(*node))) << cell->getSong().SongName << " under " << offer;
+            EXPECT_FALSE(text.intersectsRect(engine::worldBox(node))) << cell->getSong().SongName << " under " << offer;
         }
         ++checked;
     }
@@ -426,11 +426,11 @@ TEST_P(MainListUnderANotch, TheCountryRowsButtonsShowBelowTheTopBarAndTakeTaps)
     // The row offers the wheel by itself once its interstitial has loaded during the wait.
     SongDataCell* country = row(0);
     ASSERT_NE(country, nullptr);
-    const engine::Rect bar = desktop::worldBox(*find("Img_TopBg"));
+    const engine::Rect bar = engine::worldBox(find("Img_TopBg"));
     for (const char* name : {"ImgBtn_Animal", "ImgBtn_TurnTable", "ImgBtn_PullRod"}) {
         engine::Node* button = find(name, country->getRowRoot());
         ASSERT_TRUE(shown(button)) << name;
-        EXPECT_LE(desktop::worldBox(*button).getMaxY(), bar.getMinY()) << name;
+        EXPECT_LE(engine::worldBox(button).getMaxY(), bar.getMinY()) << name;
     }
     tap(find("ImgBtn_PullRod", country->getRowRoot()));
     EXPECT_TRUE(runUntil([] { return running<melodrift::PullRodScene>() != nullptr; }, 3.f));
